@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The Unicode code point of a CP1251 byte (0 for the one unassigned byte, 0x98).
+char32_t cp1251_to_unicode(std::uint8_t byte);
+
+// The CP1251 byte of a code point, if CP1251 has one.
+std::optional<std::uint8_t> unicode_to_cp1251(char32_t code_point);
+
+std::string cp1251_to_utf8(std::string_view cp1251);
+
+// Characters that CP1251 cannot hold are dropped.
+std::string utf8_to_cp1251(std::string_view utf8);
+
+// Like utf8_to_cp1251, but tells whether every character could be converted.
+std::optional<std::string> utf8_to_cp1251_exact(std::string_view utf8);
+
+}

@@ -1,0 +1,171 @@
+#include "platform/file_system.h"
+
+#include "platform/cp1251.h"
+
+#include <filesystem>
+#include <mntent.h>
+#include <sys/statvfs.h>
+#include <system_error>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+char32_t fold(char32_t cp)
+{
+    if (cp >= 'A' && cp <= 'Z')
+        return cp + 32;
+    if (cp >= 0x0410 && cp <= 0x042F)
+        return cp + 32;
+    if (cp == 0x0401)
+        return 0x0451;
+    return cp;
+}
+
+// Compares two UTF-8 names with letter case folded.
+bool same_name_folded(std::string_view a, std::string_view b)
+{
+    std::string const a8 = utf8_to_cp1251(a);
+    std::string const b8 = utf8_to_cp1251(b);
+    if (a8.size() != b8.size() || a8.empty())
+        return false;
+    for (std::size_t i = 0; i < a8.size(); ++i) {
+        if (fold(cp1251_to_unicode(static_cast<std::uint8_t>(a8[i])))
+            != fold(cp1251_to_unicode(static_cast<std::uint8_t>(b8[i]))))
+            return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<std::string>> split_relative_name(std::string_view cp1251_name)
+{
+    if (cp1251_name.empty() || cp1251_name.front() == '/' || cp1251_name.front() == '\\')
+        return std::nullopt;
+    std::vector<std::string> parts;
+    std::string part;
+    auto flush = [&]() -> bool {
+        if (part == "..")
+            return false;
+        if (!part.empty() && part != ".")
+            parts.push_back(cp1251_to_utf8(part));
+        part.clear();
+        return true;
+    };
+    for (char c : cp1251_name) {
+        if (c == '/' || c == '\\') {
+            if (!flush())
+                return std::nullopt;
+        } else if (c == '\0') {
+            return std::nullopt;
+        } else {
+            part += c;
+        }
+    }
+    if (!flush() || parts.empty())
+        return std::nullopt;
+    // A drive letter ("C:") makes the name absolute on the system the data came from.
+    if (parts.front().size() >= 2 && parts.front()[1] == ':')
+        return std::nullopt;
+    return parts;
+}
+
+std::optional<std::string> find_entry(std::string_view folder, std::string_view cp1251_name, bool want_directory)
+{
+    auto parts = split_relative_name(cp1251_name);
+    if (!parts)
+        return std::nullopt;
+    fs::path path(folder);
+    std::error_code error;
+    for (std::size_t i = 0; i < parts->size(); ++i) {
+        const std::string& part = (*parts)[i];
+        fs::path exact = path / part;
+        if (fs::exists(exact, error)) {
+            path = exact;
+            continue;
+        }
+        std::optional<fs::path> match;
+        for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
+            if (same_name_folded(it->path().filename().string(), part)) {
+                match = it->path();
+                break;
+            }
+        }
+        if (!match)
+            return std::nullopt;
+        path = *match;
+    }
+    bool const is_directory = fs::is_directory(path, error);
+    if (is_directory != want_directory)
+        return std::nullopt;
+    std::string result = path.string();
+    if (want_directory && (result.empty() || result.back() != '/'))
+        result += '/';
+    return result;
+}
+
+}
+
+std::string current_directory()
+{
+    std::error_code error;
+    std::string dir = fs::current_path(error).string();
+    if (dir.empty() || dir.back() != '/')
+        dir += '/';
+    return dir;
+}
+
+std::optional<std::string> find_data_file(std::string_view folder, std::string_view cp1251_name)
+{
+    return find_entry(folder, cp1251_name, false);
+}
+
+std::optional<std::string> find_data_folder(std::string_view folder, std::string_view cp1251_name)
+{
+    return find_entry(folder, cp1251_name, true);
+}
+
+bool file_exists(const std::string& path)
+{
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+std::vector<MountPoint> read_mount_table()
+{
+    std::vector<MountPoint> mounts;
+    FILE* table = setmntent("/proc/self/mounts", "r");
+    if (!table)
+        return mounts;
+    while (mntent* entry = getmntent(table)) {
+        MountPoint mount;
+        mount.path = entry->mnt_dir;
+        struct statvfs info {};
+        if (statvfs(entry->mnt_dir, &info) == 0)
+            mount.full = info.f_blocks > 0 && info.f_bfree == 0;
+        mounts.push_back(std::move(mount));
+    }
+    endmntent(table);
+    return mounts;
+}
+
+std::string find_video_folder(const std::vector<MountPoint>& mounts, const std::string& app_dir)
+{
+    for (const MountPoint& mount : mounts) {
+        if (!mount.full)
+            continue;
+        std::string root = mount.path;
+        if (root.empty() || root.back() != '/')
+            root += '/';
+        if (auto video = find_data_folder(root, "video")) {
+            if (find_data_file(*video, "1.rmf"))
+                return *video;
+        }
+    }
+    if (auto video = find_data_folder(app_dir, "video"))
+        return *video;
+    return std::string(no_video_folder);
+}
+
+}

@@ -1,0 +1,22 @@
+#include "platform/font.h"
+
+#include <utility>
+
+namespace platform {
+
+GlyphFont::GlyphFont(int height, int ascent, std::array<Glyph, 256> glyphs)
+    : m_height(height)
+    , m_ascent(ascent)
+    , m_glyphs(std::move(glyphs))
+{
+}
+
+int GlyphFont::text_width(std::string_view cp1251) const
+{
+    int width = 0;
+    for (char c : cp1251)
+        width += m_glyphs[static_cast<std::uint8_t>(c)].advance;
+    return width;
+}
+
+}

@@ -1,0 +1,43 @@
+#include "platform/log.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+void write_line(const char* level, std::string_view message)
+{
+    std::fprintf(stderr, "velmora: %s%.*s\n", level, static_cast<int>(message.size()), message.data());
+}
+
+const char* channel_name(LogChannel channel)
+{
+    switch (channel) {
+    case LogChannel::Media:
+        return "media";
+    case LogChannel::Print:
+        return "print";
+    case LogChannel::Input:
+        return "input";
+    }
+    return "";
+}
+
+}
+
+void log_error(std::string_view message) { write_line("error: ", message); }
+
+void log_warning(std::string_view message) { write_line("warning: ", message); }
+
+void log_debug(LogChannel channel, std::string_view message)
+{
+    const char* wanted = std::getenv("VELMORA_DEBUG");
+    if (!wanted || std::string(wanted).find(channel_name(channel)) == std::string::npos)
+        return;
+    write_line("debug: ", message);
+}
+
+}

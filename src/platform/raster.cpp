@@ -1,0 +1,191 @@
+#include "platform/raster.h"
+
+#include "platform/font.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// The three inner loops over one already-clipped row.
+void copy_row_preclipped(Pixel* dst, const Pixel* src, int count, CopyMode mode)
+{
+    switch (mode) {
+    case CopyMode::Copy:
+        std::copy_n(src, count, dst);
+        break;
+    case CopyMode::And:
+        for (int i = 0; i < count; ++i)
+            dst[i] &= src[i];
+        break;
+    case CopyMode::Or:
+        for (int i = 0; i < count; ++i)
+            dst[i] |= src[i];
+        break;
+    }
+}
+
+inline void combine(Pixel& dst, Pixel src, CopyMode mode)
+{
+    switch (mode) {
+    case CopyMode::Copy:
+        dst = src;
+        break;
+    case CopyMode::And:
+        dst &= src;
+        break;
+    case CopyMode::Or:
+        dst |= src;
+        break;
+    }
+}
+
+void copy_unscaled(Bitmap& dst, Rect dst_rect, const Bitmap& src, Rect src_rect, CopyMode mode)
+{
+    // Shift the source rectangle with the destination while clipping both.
+    int const dx = src_rect.left - dst_rect.left;
+    int const dy = src_rect.top - dst_rect.top;
+    Rect area = dst_rect.intersected(dst.rect());
+    Rect const src_clip = src.rect().intersected(src_rect);
+    area = area.intersected({ src_clip.left - dx, src_clip.top - dy, src_clip.right - dx, src_clip.bottom - dy });
+    if (area.is_empty())
+        return;
+    int const count = area.width();
+    // Within one bitmap a copy downwards walks the rows bottom up, so that no
+    // source row is overwritten before it has been read.
+    bool const bottom_up = &dst == &src && dy < 0;
+    for (int i = 0; i < area.height(); ++i) {
+        int const y = bottom_up ? area.bottom - 1 - i : area.top + i;
+        Pixel* row = dst.scanline(y) + area.left;
+        const Pixel* from = src.scanline(y + dy) + area.left + dx;
+        if (mode == CopyMode::Copy)
+            std::memmove(row, from, static_cast<std::size_t>(count) * sizeof(Pixel));
+        else
+            copy_row_preclipped(row, from, count, mode);
+    }
+    dst.mark_dirty(area);
+}
+
+void copy_scaled(Bitmap& dst, Rect dst_rect, const Bitmap& src, Rect src_rect, CopyMode mode)
+{
+    int const dw = dst_rect.width();
+    int const dh = dst_rect.height();
+    int const sw = src_rect.width();
+    int const sh = src_rect.height();
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
+        return;
+    Rect const area = dst_rect.intersected(dst.rect());
+    if (area.is_empty())
+        return;
+    for (int y = area.top; y < area.bottom; ++y) {
+        int const sy = src_rect.top + static_cast<int>(static_cast<long long>(y - dst_rect.top) * sh / dh);
+        if (sy < 0 || sy >= src.height())
+            continue;
+        const Pixel* from = src.scanline(sy);
+        Pixel* row = dst.scanline(y);
+        for (int x = area.left; x < area.right; ++x) {
+            int const sx = src_rect.left + static_cast<int>(static_cast<long long>(x - dst_rect.left) * sw / dw);
+            if (sx < 0 || sx >= src.width())
+                continue;
+            combine(row[x], from[sx], mode);
+        }
+    }
+    dst.mark_dirty(area);
+}
+
+}
+
+void copy_rect(Bitmap& dst, Rect dst_rect, const Bitmap& src, Rect src_rect, CopyMode mode)
+{
+    if (dst_rect.width() == src_rect.width() && dst_rect.height() == src_rect.height())
+        copy_unscaled(dst, dst_rect, src, src_rect, mode);
+    else
+        copy_scaled(dst, dst_rect, src, src_rect, mode);
+}
+
+void fill_rect(Bitmap& dst, Rect rect, Pixel color)
+{
+    Rect const area = rect.intersected(dst.rect());
+    if (area.is_empty())
+        return;
+    for (int y = area.top; y < area.bottom; ++y)
+        std::fill_n(dst.scanline(y) + area.left, area.width(), color);
+    dst.mark_dirty(area);
+}
+
+void draw_text(Bitmap& dst, int x, int y, std::string_view cp1251, const GlyphFont& font, Pixel color,
+    Pixel background)
+{
+    int const width = font.text_width(cp1251);
+    Rect const cell { x, y, x + width, y + font.height() };
+    Rect const area = cell.intersected(dst.rect());
+    if (area.is_empty())
+        return;
+    for (int row = area.top; row < area.bottom; ++row)
+        std::fill_n(dst.scanline(row) + area.left, area.width(), background);
+    int pen = x;
+    for (char c : cp1251) {
+        const Glyph& glyph = font.glyph(static_cast<std::uint8_t>(c));
+        int const gx = pen + glyph.left;
+        int const gy = y + glyph.top;
+        Rect const glyph_area = Rect { gx, gy, gx + glyph.width, gy + glyph.height }.intersected(area);
+        for (int row = glyph_area.top; row < glyph_area.bottom; ++row) {
+            const std::uint8_t* bits = glyph.mask.data() + static_cast<std::size_t>(row - gy) * glyph.width;
+            Pixel* out = dst.scanline(row);
+            for (int col = glyph_area.left; col < glyph_area.right; ++col) {
+                if (bits[col - gx])
+                    out[col] = color;
+            }
+        }
+        pen += glyph.advance;
+    }
+    dst.mark_dirty(area);
+}
+
+void draw_line(Bitmap& dst, Point from, Point to, Pixel color, int width)
+{
+    width = std::max(width, 1);
+    int const half = (width - 1) / 2;
+    int x = from.x;
+    int y = from.y;
+    int const dx = std::abs(to.x - from.x);
+    int const dy = -std::abs(to.y - from.y);
+    int const step_x = from.x < to.x ? 1 : -1;
+    int const step_y = from.y < to.y ? 1 : -1;
+    int error = dx + dy;
+    Rect touched {};
+    while (x != to.x || y != to.y) {
+        Rect const dot = Rect { x - half, y - half, x - half + width, y - half + width }.intersected(dst.rect());
+        for (int row = dot.top; row < dot.bottom; ++row)
+            std::fill_n(dst.scanline(row) + dot.left, dot.width(), color);
+        touched = touched.united(dot);
+        int const twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += step_x;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += step_y;
+        }
+    }
+    dst.mark_dirty(touched);
+}
+
+void draw_rectangle(Bitmap& dst, Rect rect, Pixel pen, int pen_width, Pixel brush)
+{
+    if (rect.is_empty())
+        return;
+    fill_rect(dst, rect, brush);
+    int const right = rect.right - 1;
+    int const bottom = rect.bottom - 1;
+    draw_line(dst, { rect.left, rect.top }, { right, rect.top }, pen, pen_width);
+    draw_line(dst, { right, rect.top }, { right, bottom }, pen, pen_width);
+    draw_line(dst, { right, bottom }, { rect.left, bottom }, pen, pen_width);
+    draw_line(dst, { rect.left, bottom }, { rect.left, rect.top }, pen, pen_width);
+}
+
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Reads CP1251 text line by line: a line ends at CR, an LF right after the CR
+// is skipped, an LF anywhere else belongs to the line, and a byte 26 ends the
+// file. The reader is at its end when no byte is left or the next one is 26.
+class TextFile {
+public:
+    TextFile() = default;
+    explicit TextFile(std::string contents)
+        : m_contents(std::move(contents))
+    {
+    }
+
+    // Reads a whole file (UTF-8 path); nothing when it cannot be read.
+    static std::optional<TextFile> open(const std::string& path);
+
+    bool at_end() const;
+    // The next line without its end; an empty string at the end of the file.
+    std::string read_line();
+
+    // Every line up to the end, at most `limit` of them.
+    std::vector<std::string> read_lines(std::size_t limit = static_cast<std::size_t>(-1));
+
+private:
+    std::string m_contents;
+    std::size_t m_pos { 0 };
+};
+
+}

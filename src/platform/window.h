@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+// The program's one window, as the program's own code sees it.
+class Window {
+public:
+    virtual ~Window() = default;
+    // Closes the window; the event loop ends once the current frame is done.
+    virtual void close() = 0;
+    // Reports a failure that ends the program (a message box and standard error).
+    virtual void show_error(std::string_view message) = 0;
+};
+
+}
