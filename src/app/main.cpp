@@ -1,1 +1,63 @@
-int main() { return 0; }
+// The program entry: makes the platform services, lends them to the form,
+// runs the event loop until the window closes, and shuts down.
+
+#include "app/form1.h"
+#include "app/form_events.h"
+
+#include "platform/error.h"
+#include "platform/log.h"
+#include "platform/media/ffmpeg_media_player.h"
+#include "platform/print/cairo_cups_printer.h"
+#include "platform/sdl/sdl_event_loop.h"
+#include "platform/sdl/sdl_screen.h"
+#include "platform/sdl/sdl_wave_player.h"
+#include "platform/text/screen_fonts.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+int main()
+{
+    std::unique_ptr<platform::sdl::SdlScreen> screen;
+    try {
+        platform::GlyphFont const caption_font = platform::text::load_screen_font(platform::text::ScreenFace::Caption);
+        platform::GlyphFont const system_font = platform::text::load_screen_font(platform::text::ScreenFace::System);
+        screen = platform::sdl::SdlScreen::create();
+        auto audio = platform::sdl::SdlWavePlayer::create();
+        auto media_player = platform::media::FfmpegMediaPlayer::create();
+        auto printer = platform::print::CairoCupsPrinter::create();
+
+        TForm1* form_pointer = nullptr;
+        FormServices services {
+            .pointer = *screen,
+            .audio = *audio,
+            .media_player = *media_player,
+            .printer = *printer,
+            .window = *screen,
+            .caption_font = caption_font,
+            .system_font = system_font,
+        };
+        services.present = [&] {
+            if (form_pointer) {
+                screen->present(form_pointer->front(), form_pointer->front_damage());
+                form_pointer->front_damage().clear();
+            }
+        };
+        auto form = std::make_unique<TForm1>(services);
+        form_pointer = form.get();
+        media_player->set_notify_handler([&] { form->MediaPlayer1Notify(); });
+
+        form->FormCreate();
+        FormEvents events(*form, *media_player);
+        platform::sdl::run_event_loop(*screen, events, form->front(), form->front_damage());
+        form->FormDestroy();
+        return 0;
+    } catch (const std::exception& error) {
+        if (screen)
+            screen->show_error(error.what());
+        else
+            platform::log_error(error.what());
+        return 1;
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,5 +21,19 @@ std::string utf8_to_cp1251(std::string_view utf8);
 
 // Like utf8_to_cp1251, but tells whether every character could be converted.
 std::optional<std::string> utf8_to_cp1251_exact(std::string_view utf8);
+
+}
+
+namespace platform {
+
+// A table of program texts written in UTF-8 in the source, converted once.
+template<std::size_t N>
+std::array<std::string, N> cp1251_table(const std::array<std::string_view, N>& utf8)
+{
+    std::array<std::string, N> table;
+    for (std::size_t i = 0; i < N; ++i)
+        table[i] = utf8_to_cp1251(utf8[i]);
+    return table;
+}
 
 }

@@ -1,0 +1,299 @@
+#pragma once
+
+// The program's one window and the whole state of the running program.
+// Field and routine names are the program's own historic names; the members
+// are defined in the folder of their concern (app/, navigation/, reader/, extras/).
+
+#include "platform/bitmap.h"
+#include "platform/dirty_rects.h"
+#include "platform/file_system.h"
+#include "platform/font.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class MediaPlayer;
+class Pointer;
+class Printer;
+class WavePlayer;
+class Window;
+}
+
+// Scene ids.
+constexpr int SceneMainMenu = 0;
+constexpr int SceneAtlas = 100;
+constexpr int SceneExit = 101;
+
+// View modes of a chapter.
+constexpr int ViewNone = 0;
+constexpr int ViewPage = 1;
+constexpr int ViewPicture = 2;
+constexpr int ViewVideo = 3;
+
+// The value of the hit fields when nothing is hit.
+constexpr int NoneHit = 100;
+
+// Input kinds of a frame.
+constexpr int KindIdle = 0;
+constexpr int KindMove = 1;
+constexpr int KindClick = 2;
+
+// Virtual-key codes the keyboard handler knows.
+constexpr int VK_BACK = 8;
+constexpr int VK_RETURN = 13;
+constexpr int VK_ESCAPE = 27;
+constexpr int VK_PRIOR = 33;
+constexpr int VK_NEXT = 34;
+constexpr int VK_LEFT = 37;
+constexpr int VK_UP = 38;
+constexpr int VK_RIGHT = 39;
+constexpr int VK_DOWN = 40;
+
+constexpr platform::TColor PageColor = 0x0091E5F3;
+
+enum class MouseButton {
+    Left,
+    Right,
+    Middle,
+};
+
+// One link of the shown page.
+struct HyperLink {
+    int Kind { 0 };
+    std::string Target;
+    std::string Caption;
+    int Left { 0 };
+    int Top { 0 };
+    int Right { 0 };
+    int Bottom { 0 };
+};
+
+// One entry of the keyword index.
+struct SearchHL {
+    std::string Keyword;
+    std::string Target;
+    std::string LineText;
+};
+
+// What the form borrows from the platform; main() or a test owns them.
+struct FormServices {
+    platform::Pointer& pointer;
+    platform::WavePlayer& audio;
+    platform::MediaPlayer& media_player;
+    platform::Printer& printer;
+    platform::Window& window;
+    const platform::GlyphFont& caption_font; // "MS Sans Serif", 8 pt
+    const platform::GlyphFont& system_font;  // "System", fixed pitch
+    // The mounted file systems, for the video folder scan.
+    std::function<std::vector<platform::MountPoint>()> mounts = platform::read_mount_table;
+    // Puts the front surface on the screen at once (used while the intro plays).
+    std::function<void()> present = [] { };
+};
+
+class TForm1 {
+public:
+    explicit TForm1(FormServices services);
+    ~TForm1();
+
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    // --- Start-up and shutdown ----------------------------------------------
+    void FormCreate();
+    void Timer2Timer();
+    void Init();
+    void FormDestroy();
+    void LoadIndexFile();
+    void LoadAtlasInfo();
+
+    // --- Frame loop --------------------------------------------------------
+    void Timer1Timer();
+    void DXTimer1Timer() { Timer1Timer(); }
+    void PaintBox1MouseMove();
+    void PaintBox1Click();
+    void PaintBox1MouseDown(MouseButton button, int x, int y);
+    void PaintBox1MouseUp(MouseButton button);
+    void RenderFrame(int Kind);
+    void Recalc(int Kind);
+    void BuildImage();
+    void Flip();
+    void Blit(int slot, int dl, int dt, int dr, int db, int sl, int st, int sr, int sb);
+    void SampleCursor();
+    void EraseCursor();
+    void DrawCursor();
+
+    // --- Keyboard ------------------------------------------------------------
+    void FormKeyDown(int Key);
+    void FormKeyPress(std::uint8_t Key);
+
+    // --- Navigation ----------------------------------------------------------
+    void AnClick();
+    void Scene0Recalc(int Kind);
+    void Scene0Build();
+    void RecalcStatus(int type, int index);
+    void MarqueeStep();
+    void DrawStatusLine(int clip_width);
+    void Text3D(platform::Bitmap& Canvas, int X, int Y, std::string_view Text, platform::TColor Color, int Width);
+    void Text3D2(platform::Bitmap& Canvas, int X, int Y, std::string_view Text, platform::TColor Color, int Width);
+
+    // --- Chapter reader ------------------------------------------------------
+    void Scene1Recalc(int Kind);
+    void Scene1Build();
+    void LoadPage(const std::string& path, int first_page);
+    void ResetPage();
+    void FillInfo();
+    void HLHandler();
+    void StopVideo();
+    void MediaPlayer1Notify();
+    void StripClick();
+    void StripHoverStep();
+    void DrawStrip();
+
+    // --- Atlas, exit screen, index, printing ---------------------------------
+    void AtlasRecalc(int Kind);
+    void AtlasBuild();
+    void FinalRecalc(int Kind);
+    void FinalBuild();
+    void SearchIndex();
+    void IndexKeyUp();
+    void IndexKeyDown();
+    void OpenIndexEntry();
+    bool IndexClick();
+    void DrawIndexOverlay();
+    void DrawIndexCaret();
+    void PreparePrint();
+    void Print();
+
+    // --- Helpers of the program's own ---------------------------------------
+    // The file named by the data inside one of the data folders, if it exists.
+    std::optional<std::string> DataFile(const std::string& folder, std::string_view name) const;
+    platform::DirtyRects& front_damage() { return FrontDamage; }
+    const platform::Bitmap& front() const { return PaintBox1; }
+    platform::Bitmap& front_surface() { return PaintBox1; }
+
+    // --- Scene control -------------------------------------------------------
+    int CurScene { 0 };
+    int NextScene { 0 };
+    int ReturnScene { 0 };
+    int SceneTicks { 0 };
+    bool NeedsRedraw { false };
+    bool LoopActive { false };
+
+    // --- Input and cursor ----------------------------------------------------
+    int MouseX { 0 };
+    int MouseY { 0 };
+    int CursorDrawnX { 0 };
+    int CursorDrawnY { 0 };
+    bool LeftDown { false };
+    int CursorColumn { 0 };
+    bool SkipNextClick { false };
+    bool CursorLocked { false };
+    bool CursorLockedPrev { false };
+    bool HitFound { false };
+    int HitItem { 0 };
+    int HitButton { 0 };
+    int LastHitButton { 0 };
+
+    // --- Chapter, sub-topics, page and view ----------------------------------
+    int CurTopic { 0 };
+    int TopicBase { 0 };
+    int TopicCount { 0 };
+    std::array<std::string, 26> TopicTitles;
+    std::array<int, 26> TopicStates {};
+    int TopicSlide { 0 };
+    int TopicScroll { 0 };
+    std::array<int, 9> ChapterButtonStates {};
+    std::array<std::string, 300> PageLines;
+    std::array<std::string, 300> PrintLines;
+    int LastLine { 0 };
+    int CurPage { 0 };
+    int LastPage { 0 };
+    bool PageDirty { false };
+    int ViewMode { 0 };
+    int ModeTicks { 0 };
+    int HoverLink { 0 };
+    int StripHover { 0 };
+    int StripHoverPrev { 0 };
+    int SeekPos { 0 };
+    int PauseFrame { 0 };
+
+    // --- Links -----------------------------------------------------------------
+    int LinkAction { 0 };
+    std::string LinkTarget;
+    int LinkLine { 0 };
+    std::array<HyperLink, 100> Links;
+    int LinkBuildCount { 0 };
+    int LinkCount { 0 };
+
+    // --- Index -----------------------------------------------------------------
+    bool IndexMode { false };
+    std::array<SearchHL, 500> IndexEntries;
+    std::string SearchText;
+    int IndexTop { 0 };
+    int IndexCount { 0 };
+    int IndexSel { 0 };
+
+    // --- Media -----------------------------------------------------------------
+    bool MediaChanged { false };
+    bool Panel1Visible { false };
+
+    // --- Main menu, exit screen and atlas ------------------------------------
+    std::array<bool, 3> GroupOpen {};
+    std::array<int, 3> GroupSlide {};
+    std::array<int, 19> MenuStates {};
+    int YesState { 0 };
+    int NoState { 0 };
+    int AtlasBackState { 0 };
+    std::array<std::array<std::string, 5>, 60> AtlasInfo;
+
+    // --- Status line ---------------------------------------------------------
+    int TitleX { 0 };
+    int TitleY { 0 };
+    int MarqueeTick { 0 };
+    std::string StatusTitle;
+    std::string MarqueeText;
+    bool MarqueeOn { false };
+    int HintType { 0 };
+    int HintIndex { 0 };
+
+    // --- Surfaces and images -------------------------------------------------
+    platform::Bitmap Image1;   // the back buffer every scene draws into
+    platform::Bitmap PaintBox1; // the front surface the screen shows
+    platform::Bitmap PageBitmap;
+    platform::Bitmap PictureBitmap;
+    platform::Bitmap CursorUnder;
+    platform::Bitmap CaptionBitmap;
+    std::array<platform::Bitmap, 51> Images;
+    platform::TColor BackdropColor { 0 };
+
+    // --- Timers ----------------------------------------------------------------
+    bool Timer1Enabled { false };
+    bool Timer2Enabled { true };
+
+    // --- Data folders ----------------------------------------------------------
+    std::string AppDir;
+    std::string TextDir;
+    std::string SoundDir;
+    std::string GraphDir;
+    std::string VideoDir;
+
+private:
+    void CopyPageToScreen();
+    bool StripDrawnWhole() const;
+    int KnobLeft() const;
+    int PositionAt(int x) const;
+
+    FormServices m_services;
+    platform::DirtyRects BackDamage;
+    platform::DirtyRects FrontDamage;
+    // The front surface no longer matches the back buffer outside the damage
+    // (the video panel painted over it): the next full Flip copies everything.
+    bool m_front_stale { true };
+    // A print job was started by the press that is still held.
+    bool m_print_press_used { false };
+};

@@ -1,0 +1,209 @@
+// The frame loop: ticks and mouse events sample the cursor and make frames;
+// each frame runs the scene's input and drawing steps and shows the result.
+
+#include "app/form1.h"
+
+#include "navigation/scene_ids.h"
+#include "platform/pointer.h"
+#include "platform/raster.h"
+#include "platform/wave_player.h"
+
+#include <algorithm>
+
+using platform::CopyMode;
+using platform::Rect;
+
+namespace {
+
+// The control strip that confines the cursor while a picture or video is shown.
+constexpr int StripLeft = 376;
+constexpr int StripRight = 619;
+constexpr int StripTopVideo = 441;
+constexpr int StripTopPicture = 481;
+constexpr int StripBottom = 511;
+
+// Everything around the video window 335, 200, 655, 440, and the strip under it.
+constexpr Rect VideoPieces[] = { { 0, 0, 800, 200 }, { 0, 440, 800, 600 }, { 0, 200, 335, 440 },
+    { 655, 200, 800, 440 } };
+constexpr Rect VideoStrip { 375, 440, 650, 542 };
+
+// The cursor sheet: 30×35 cells, the hot spot at 2, 9 of a cell.
+constexpr int CursorWidth = 30;
+constexpr int CursorHeight = 35;
+constexpr int HotSpotX = 2;
+constexpr int HotSpotY = 9;
+
+}
+
+void TForm1::SampleCursor()
+{
+    platform::Point const p = m_services.pointer.position();
+    if (!CursorLocked) {
+        MouseX = p.x;
+        MouseY = p.y;
+        return;
+    }
+    MouseX = std::clamp(p.x, StripLeft, StripRight);
+    MouseY = std::clamp(p.y, ViewMode == ViewVideo ? StripTopVideo : StripTopPicture, StripBottom);
+    if (p.x != MouseX || p.y != MouseY)
+        m_services.pointer.set_position({ MouseX, MouseY });
+}
+
+static bool held_click(const TForm1& form)
+{
+    return form.LeftDown && is_chapter_frame_scene(form.CurScene) && form.ViewMode != ViewVideo && form.MouseX < 650;
+}
+
+void TForm1::Timer1Timer()
+{
+    SampleCursor();
+    if (!LoopActive)
+        return;
+    RenderFrame(held_click(*this) ? KindClick : KindIdle);
+}
+
+void TForm1::PaintBox1MouseMove()
+{
+    SampleCursor();
+    if (!LoopActive)
+        return;
+    if (held_click(*this))
+        RenderFrame(KindClick);
+    else if (LeftDown && CurScene >= 1 && ViewMode != ViewVideo)
+        RenderFrame(KindIdle);
+    else
+        RenderFrame(KindMove);
+}
+
+void TForm1::PaintBox1Click()
+{
+    SampleCursor();
+    if (LoopActive)
+        RenderFrame(SkipNextClick ? KindMove : KindClick);
+}
+
+void TForm1::PaintBox1MouseDown(MouseButton button, int x, int y)
+{
+    CursorDrawnX = MouseX;
+    CursorDrawnY = MouseY;
+    if (button == MouseButton::Left) {
+        m_services.audio.play();
+        MouseX = x;
+        MouseY = y;
+        LeftDown = true;
+    }
+    NeedsRedraw = true;
+}
+
+void TForm1::PaintBox1MouseUp(MouseButton button)
+{
+    if (ViewMode == ViewVideo)
+        SkipNextClick = false;
+    NeedsRedraw = true;
+    if (button == MouseButton::Left) {
+        LeftDown = false;
+        m_print_press_used = false;
+    }
+}
+
+void TForm1::RenderFrame(int Kind)
+{
+    SceneTicks += 1;
+    CurScene = NextScene;
+    ModeTicks += 1;
+    Recalc(Kind);
+    BuildImage();
+    Flip();
+    CursorLockedPrev = CursorLocked;
+    Panel1Visible = ViewMode == ViewVideo;
+    if (NextScene == SceneExit && CurScene != SceneExit) {
+        platform::Bitmap& snapshot = Images[45];
+        if (snapshot.width() != 800 || snapshot.height() != 600)
+            snapshot.resize(800, 600);
+        platform::copy_rect(snapshot, { 0, 0, 800, 600 }, Image1, { 0, 0, 800, 600 });
+    }
+    if (NextScene != CurScene)
+        AnClick();
+    MediaChanged = false;
+}
+
+void TForm1::Recalc(int Kind)
+{
+    CursorColumn = LeftDown ? 1 : 0;
+    if (CurScene == SceneMainMenu)
+        Scene0Recalc(Kind);
+    else if (is_chapter_scene(CurScene))
+        Scene1Recalc(Kind);
+    else if (CurScene == SceneAtlas)
+        AtlasRecalc(Kind);
+    else if (CurScene == SceneExit)
+        FinalRecalc(Kind);
+    MarqueeStep();
+}
+
+void TForm1::BuildImage()
+{
+    if (CurScene == SceneMainMenu)
+        Scene0Build();
+    else if (is_chapter_scene(CurScene))
+        Scene1Build();
+    else if (CurScene == SceneAtlas)
+        AtlasBuild();
+    else if (CurScene == SceneExit)
+        FinalBuild();
+}
+
+void TForm1::Flip()
+{
+    if (ViewMode != ViewVideo) {
+        // Only what changed since the last frame differs between the two surfaces.
+        if (m_front_stale || BackDamage.is_full()) {
+            platform::copy_rect(PaintBox1, Image1.rect(), Image1, Image1.rect());
+            m_front_stale = false;
+        } else {
+            for (std::size_t i = 0; i < BackDamage.size(); ++i)
+                platform::copy_rect(PaintBox1, BackDamage[i], Image1, BackDamage[i]);
+        }
+    } else {
+        if (ModeTicks < 4) {
+            for (Rect const& piece : VideoPieces)
+                platform::copy_rect(PaintBox1, piece, Image1, piece);
+        } else {
+            platform::copy_rect(PaintBox1, VideoStrip, Image1, VideoStrip);
+        }
+        // The video window on the screen now belongs to the player.
+        m_front_stale = true;
+    }
+    BackDamage.clear();
+    NeedsRedraw = false;
+}
+
+void TForm1::Blit(int slot, int dl, int dt, int dr, int db, int sl, int st, int sr, int sb)
+{
+    platform::copy_rect(Image1, { dl, dt, dr, db }, Images[slot], { sl, st, sr, sb }, Image1.canvas().copy_mode);
+}
+
+void TForm1::EraseCursor()
+{
+    platform::copy_rect(Image1,
+        { CursorDrawnX - HotSpotX, CursorDrawnY - HotSpotY, CursorDrawnX - HotSpotX + CursorWidth,
+            CursorDrawnY - HotSpotY + CursorHeight },
+        CursorUnder, { 0, 0, CursorWidth, CursorHeight });
+}
+
+void TForm1::DrawCursor()
+{
+    Rect const cell { MouseX - HotSpotX, MouseY - HotSpotY, MouseX - HotSpotX + CursorWidth,
+        MouseY - HotSpotY + CursorHeight };
+    int const c = CursorColumn;
+    platform::copy_rect(CursorUnder, { 0, 0, CursorWidth, CursorHeight }, Image1, cell);
+    Image1.canvas().copy_mode = CopyMode::And;
+    Blit(0, cell.left, cell.top, cell.right, cell.bottom, CursorWidth * c, CursorHeight, CursorWidth * c + CursorWidth,
+        2 * CursorHeight);
+    Image1.canvas().copy_mode = CopyMode::Or;
+    Blit(0, cell.left, cell.top, cell.right, cell.bottom, CursorWidth * c, 0, CursorWidth * c + CursorWidth,
+        CursorHeight);
+    Image1.canvas().copy_mode = CopyMode::Copy;
+    CursorDrawnX = MouseX;
+    CursorDrawnY = MouseY;
+}

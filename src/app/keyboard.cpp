@@ -1,0 +1,103 @@
+// The keyboard: Esc leaves views and scenes, the arrows and Page keys scroll
+// the sub-topic list and turn pages, and the index overlay takes typed text.
+
+#include "app/form1.h"
+
+#include "navigation/scene_ids.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int ScrollStep = 5;
+constexpr int PageScrollStep = 120;
+
+int scroll_limit(int topic_count) { return topic_count * 50 - 351; }
+
+}
+
+void TForm1::FormKeyDown(int Key)
+{
+    switch (Key) {
+    case VK_BACK:
+        if (SearchText.size() <= 1) {
+            SearchText.clear();
+            IndexSel = 0;
+        } else {
+            SearchText.pop_back();
+            SearchIndex();
+        }
+        break;
+    case VK_RETURN:
+        if (IndexMode)
+            OpenIndexEntry();
+        break;
+    case VK_ESCAPE:
+        if (IndexMode) {
+            IndexMode = false;
+            break;
+        }
+        if (ViewMode == ViewPicture || ViewMode == ViewVideo) {
+            LinkAction = 1;
+            LinkTarget.clear();
+            if (ViewMode == ViewVideo)
+                StopVideo();
+        } else {
+            if (CurScene != SceneMainMenu)
+                NextScene = SceneMainMenu;
+            if (CurScene == SceneAtlas || CurScene == SceneExit)
+                NextScene = ReturnScene;
+            if (CurScene != SceneMainMenu)
+                AnClick();
+        }
+        CursorLocked = false;
+        CursorLockedPrev = false;
+        LoopActive = true;
+        break;
+    case VK_PRIOR:
+        if (!IndexMode && TopicCount >= 8)
+            TopicScroll = std::max(TopicScroll - PageScrollStep, 0);
+        break;
+    case VK_NEXT:
+        if (!IndexMode && TopicCount >= 8)
+            TopicScroll = std::min(TopicScroll + PageScrollStep, scroll_limit(TopicCount));
+        break;
+    case VK_LEFT:
+        if (is_chapter_frame_scene(CurScene) && CurPage != 0) {
+            CurPage -= 1;
+            ResetPage();
+        }
+        break;
+    case VK_RIGHT:
+        if (is_chapter_frame_scene(CurScene) && CurPage < LastPage) {
+            CurPage += 1;
+            ResetPage();
+        }
+        break;
+    case VK_UP:
+        if (IndexMode)
+            IndexKeyUp();
+        else if (TopicCount >= 8)
+            TopicScroll = std::max(TopicScroll - ScrollStep, 0);
+        break;
+    case VK_DOWN:
+        if (IndexMode)
+            IndexKeyDown();
+        else if (TopicCount >= 8)
+            TopicScroll = std::min(TopicScroll + ScrollStep, scroll_limit(TopicCount));
+        break;
+    default:
+        break;
+    }
+    NeedsRedraw = true;
+    if (LoopActive)
+        Timer1Timer();
+}
+
+void TForm1::FormKeyPress(std::uint8_t Key)
+{
+    if (!IndexMode || Key == VK_BACK)
+        return;
+    SearchText += static_cast<char>(Key);
+    SearchIndex();
+}

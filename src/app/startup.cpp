@@ -1,0 +1,229 @@
+// Start-up and shutdown: data folders, surfaces, the loading sequence, the
+// start values of the state, and the end of the run.
+
+#include "app/form1.h"
+
+#include "platform/bmp.h"
+#include "platform/cp1251.h"
+#include "platform/error.h"
+#include "platform/log.h"
+#include "platform/media_player.h"
+#include "platform/pointer.h"
+#include "platform/raster.h"
+#include "platform/text_file.h"
+#include "platform/wave_player.h"
+
+#include <string_view>
+
+namespace {
+
+// The files of image slots 0 to 45, loaded in slot order from the graph folder.
+constexpr std::array<std::string_view, 46> SlotFiles = {
+    "Cursor.bmp", "s0.bmp", "s1.bmp", "panel2.bmp", "button.bmp", "atlas.bmp", "aback.bmp", "tomain.bmp",
+    "exit.bmp", "ud.bmp", "lr.bmp", "back.bmp", "play.bmp", "pause.bmp", "stop.bmp", "bckgrnd.bmp", "fr.bmp",
+    "ff.bmp", "but3.bmp", "index.bmp", "s0b1.bmp", "s0b2.bmp", "s0b3.bmp", "s0b4.bmp", "s0b56.bmp", "list1.bmp",
+    "list2.bmp", "list3.bmp", "1_1.bmp", "1_2.bmp", "1_3.bmp", "1_4.bmp", "1_5.bmp", "1_6.bmp", "1_7.bmp", "2_1.bmp",
+    "2_2.bmp", "2_3.bmp", "2_4.bmp", "3_1.bmp", "3_2.bmp", "atlas2.bmp", "Out.bmp", "Yes.bmp", "No.bmp", "atlas.bmp",
+};
+
+std::string folder_in(const std::string& app_dir, std::string_view name)
+{
+    if (auto found = platform::find_data_folder(app_dir, name))
+        return *found;
+    return app_dir + std::string(name) + "/";
+}
+
+[[noreturn]] void missing_file(std::string_view file, const std::string& folder)
+{
+    throw platform::Error("Не найден файл «" + std::string(file) + "» в папке «" + folder + "»");
+}
+
+}
+
+TForm1::TForm1(FormServices services)
+    : m_services(std::move(services))
+{
+}
+
+TForm1::~TForm1() = default;
+
+std::optional<std::string> TForm1::DataFile(const std::string& folder, std::string_view name) const
+{
+    return platform::find_data_file(folder, name);
+}
+
+void TForm1::FormCreate()
+{
+    LoopActive = false;
+    AppDir = platform::current_directory();
+    TextDir = folder_in(AppDir, "text");
+    SoundDir = folder_in(AppDir, "sound");
+    GraphDir = folder_in(AppDir, "graph");
+    VideoDir = platform::find_video_folder(m_services.mounts(), AppDir);
+
+    for (platform::Bitmap& slot : Images)
+        slot = platform::Bitmap();
+    if (!DataFile(GraphDir, "Cursor.bmp"))
+        missing_file("Cursor.bmp", GraphDir);
+    PageBitmap = platform::Bitmap(556, 409, platform::white_pixel);
+    PictureBitmap = platform::Bitmap(400, 300, platform::white_pixel);
+    CursorUnder = platform::Bitmap(30, 35);
+    CaptionBitmap = platform::Bitmap(800, 100, platform::white_pixel);
+    PageBitmap.canvas().font = &m_services.caption_font;
+    CaptionBitmap.canvas().font = &m_services.caption_font;
+
+    Image1 = platform::Bitmap(800, 600);
+    PaintBox1 = platform::Bitmap(800, 600);
+    Image1.canvas().font = &m_services.caption_font;
+    Image1.set_damage_tracker(&BackDamage);
+    PaintBox1.set_damage_tracker(&FrontDamage);
+    m_front_stale = true;
+    FrontDamage.add_all();
+    m_services.pointer.hide();
+}
+
+void TForm1::Timer2Timer()
+{
+    Timer2Enabled = false;
+    platform::fill_rect(PaintBox1, PaintBox1.rect(), platform::black_pixel);
+    platform::fill_rect(Image1, Image1.rect(), platform::black_pixel);
+    if (auto splash = DataFile(GraphDir, "load.bmp")) {
+        platform::Bitmap const picture = platform::load_bmp(*splash);
+        platform::copy_rect(Image1, picture.rect(), picture, picture.rect());
+    }
+
+    if (VideoDir != platform::no_video_folder) {
+        if (auto intro = DataFile(VideoDir, "1.rmf")) {
+            platform::MediaPlayer& player = m_services.media_player;
+            if (player.open(*intro)) {
+                player.set_display_rect({ 0, 0, 800, 600 });
+                if (!player.play_and_wait(PaintBox1, FrontDamage, m_services.present))
+                    platform::log_warning("the intro clip " + *intro + " could not be played");
+            } else {
+                platform::log_warning("the intro clip " + *intro + " could not be opened");
+            }
+            player.close();
+            m_front_stale = true;
+        }
+    }
+
+    Flip();
+    LoadIndexFile();
+    for (std::size_t slot = 0; slot < SlotFiles.size(); ++slot) {
+        auto path = DataFile(GraphDir, SlotFiles[slot]);
+        if (!path)
+            missing_file(SlotFiles[slot], GraphDir);
+        Images[slot] = platform::load_bmp(*path);
+    }
+    BackdropColor = platform::to_tcolor(Images[15].pixel(5, 5));
+    LoadAtlasInfo();
+    Init();
+    LoopActive = true;
+    CursorLocked = false;
+    Timer1Enabled = true;
+}
+
+void TForm1::Init()
+{
+    static const auto main_title = platform::utf8_to_cp1251("  Главная страница  ");
+    NeedsRedraw = true;
+    m_services.audio.close();
+    auto click = DataFile(SoundDir, "click.wav");
+    if (!click)
+        missing_file("click.wav", SoundDir);
+    if (!m_services.audio.open(*click))
+        platform::log_warning("the click sound " + *click + " could not be opened; running silent");
+    m_services.media_player.set_notify(true);
+    Panel1Visible = false;
+    CursorColumn = 0;
+    TitleX = 100;
+    TitleY = 555;
+    StatusTitle = main_title;
+    MarqueeTick = 0;
+    MarqueeOn = true;
+    // Room enough that the ticker never allocates while it runs.
+    MarqueeText.reserve(256);
+    StatusTitle.reserve(128);
+    GroupOpen = {};
+    GroupSlide = {};
+    MenuStates = {};
+    TopicBase = 0;
+    TopicCount = 0;
+    CaptionBitmap.canvas().font = &m_services.caption_font;
+    CurScene = SceneMainMenu;
+    NextScene = SceneMainMenu;
+    LeftDown = false;
+    LinkAction = 0;
+    ViewMode = ViewNone;
+    LastLine = 0;
+}
+
+void TForm1::FormDestroy()
+{
+    Timer1Enabled = false;
+    LoopActive = false;
+    MarqueeOn = false;
+    m_services.media_player.close();
+    m_services.audio.close();
+    for (platform::Bitmap& slot : Images)
+        slot = platform::Bitmap();
+    PageBitmap = platform::Bitmap();
+    PictureBitmap = platform::Bitmap();
+    CursorUnder = platform::Bitmap();
+    CaptionBitmap = platform::Bitmap();
+}
+
+void TForm1::LoadIndexFile()
+{
+    IndexMode = false;
+    for (SearchHL& entry : IndexEntries)
+        entry = SearchHL();
+    SearchText.clear();
+    IndexTop = 0;
+    IndexCount = 0;
+    IndexSel = 0;
+    auto path = DataFile(TextDir, "Search.hl");
+    if (!path)
+        return;
+    auto file = platform::TextFile::open(*path);
+    if (!file)
+        return;
+    while (!file->at_end() && IndexCount < static_cast<int>(IndexEntries.size())) {
+        std::string const line = file->read_line();
+        SearchHL& entry = IndexEntries[IndexCount++];
+        // The keyword runs up to the first blank that a lower-case Latin "s" follows.
+        std::size_t const split = line.find(" s");
+        if (split == std::string::npos) {
+            entry.Keyword = line;
+            continue;
+        }
+        entry.Keyword = line.substr(0, split);
+        std::size_t const target_end = line.find(' ', split + 1);
+        if (target_end == std::string::npos) {
+            entry.Target = line.substr(split + 1);
+        } else {
+            entry.Target = line.substr(split + 1, target_end - split - 1);
+            entry.LineText = line.substr(target_end + 1);
+        }
+    }
+}
+
+void TForm1::LoadAtlasInfo()
+{
+    for (auto& lines : AtlasInfo)
+        for (std::string& line : lines)
+            line.clear();
+    for (std::size_t n = 0; n < AtlasInfo.size(); ++n) {
+        auto path = DataFile(TextDir, "atlas" + std::to_string(n) + ".inf");
+        if (!path)
+            continue;
+        auto file = platform::TextFile::open(*path);
+        if (!file)
+            continue;
+        for (std::string& line : AtlasInfo[n]) {
+            if (file->at_end())
+                break;
+            line = file->read_line();
+        }
+    }
+}

@@ -1,0 +1,169 @@
+// The keyword index: an overlay of the chapter screen where the reader types
+// the first letters of a keyword, moves through the list and opens its page.
+
+#include "app/form1.h"
+
+#include "platform/raster.h"
+
+#include <charconv>
+#include <optional>
+
+namespace {
+
+constexpr int VisibleRows = 15;
+constexpr int RowLeft = 25;
+constexpr int FirstRowTop = 167;
+constexpr int RowPitch = 19;
+constexpr platform::Pixel OverlayBrush = 0xECCF8A; // the overlay's paper, RGB 236, 207, 138
+constexpr platform::Pixel KeywordBlue = 0x0000FF;
+constexpr platform::Pixel SelectedRed = 0xFF0000;
+
+char fold_latin(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+bool starts_with_folded(const std::string& keyword, const std::string& prefix)
+{
+    if (keyword.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (fold_latin(keyword[i]) != fold_latin(prefix[i]))
+            return false;
+    }
+    return true;
+}
+
+std::optional<int> parse_decimal(std::string_view text)
+{
+    int value = 0;
+    if (text.empty())
+        return std::nullopt;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+struct PageTarget {
+    int scene;
+    int topic;
+};
+
+// "s" scene "b" topic "." ...: the first character is skipped unchecked.
+std::optional<PageTarget> split_target(std::string_view target)
+{
+    if (target.size() < 2)
+        return std::nullopt;
+    std::size_t const letter = target.find_first_of("bB", 1);
+    if (letter == std::string_view::npos)
+        return std::nullopt;
+    std::size_t const dot = target.find('.', letter + 1);
+    if (dot == std::string_view::npos)
+        return std::nullopt;
+    auto scene = parse_decimal(target.substr(1, letter - 1));
+    auto topic = parse_decimal(target.substr(letter + 1, dot - letter - 1));
+    if (!scene || !topic || *scene < 1 || *scene > 15 || *topic < 0)
+        return std::nullopt;
+    return PageTarget { *scene, *topic };
+}
+
+}
+
+void TForm1::SearchIndex()
+{
+    int match = -1;
+    for (int k = 0; k < IndexCount; ++k) {
+        if (starts_with_folded(IndexEntries[k].Keyword, SearchText)) {
+            match = k;
+            break;
+        }
+    }
+    if (match >= 0)
+        IndexSel = match;
+    else if (!SearchText.empty())
+        SearchText.pop_back();
+    if (IndexSel < IndexTop)
+        IndexTop = IndexSel;
+    if (IndexSel > IndexTop + VisibleRows - 1)
+        IndexTop = IndexSel - (VisibleRows - 1);
+}
+
+void TForm1::IndexKeyUp()
+{
+    if (IndexSel > 0)
+        IndexSel -= 1;
+    if (IndexSel < IndexTop)
+        IndexTop = IndexSel;
+    SearchText = IndexEntries[IndexSel].Keyword;
+}
+
+void TForm1::IndexKeyDown()
+{
+    if (IndexSel < IndexCount - 1)
+        IndexSel += 1;
+    if (IndexSel > IndexTop + VisibleRows - 1)
+        IndexTop = IndexSel - (VisibleRows - 1);
+    SearchText = IndexEntries[IndexSel].Keyword;
+}
+
+void TForm1::OpenIndexEntry()
+{
+    // An empty index, or an entry whose target or line cannot be read, opens nothing.
+    if (IndexSel < 0 || IndexSel >= IndexCount)
+        return;
+    const SearchHL& entry = IndexEntries[IndexSel];
+    auto target = split_target(entry.Target);
+    auto line = parse_decimal(entry.LineText);
+    if (!target || !line || *line < 0)
+        return;
+    LinkAction = 1;
+    LinkTarget = entry.Target;
+    LinkLine = *line;
+    NextScene = target->scene;
+    CurTopic = target->topic;
+    AnClick();
+    IndexMode = false;
+}
+
+bool TForm1::IndexClick()
+{
+    const platform::GlyphFont& font = *Image1.canvas().font;
+    bool hit = false;
+    int const rows = std::min(VisibleRows, IndexCount);
+    for (int i = 0; i < rows; ++i) {
+        int const k = IndexTop + i;
+        if (k >= IndexCount)
+            break;
+        const std::string& keyword = IndexEntries[k].Keyword;
+        int const top = FirstRowTop + RowPitch * i;
+        if (MouseX > RowLeft && MouseX < RowLeft + font.text_width(keyword) && MouseY > top
+            && MouseY < top + font.height()) {
+            IndexSel = k;
+            SearchText = keyword;
+            hit = true;
+        }
+    }
+    return hit;
+}
+
+void TForm1::DrawIndexCaret()
+{
+    const platform::GlyphFont& font = *Image1.canvas().font;
+    int const x = RowLeft + font.text_width(SearchText);
+    int const phase = SceneTicks % 30;
+    platform::Pixel const color = phase >= 16 ? KeywordBlue : OverlayBrush;
+    platform::draw_line(Image1, { x, 135 }, { x, 148 }, color);
+}
+
+void TForm1::DrawIndexOverlay()
+{
+    const platform::GlyphFont& font = *Image1.canvas().font;
+    platform::draw_text(Image1, RowLeft, 136, SearchText, font, KeywordBlue, OverlayBrush);
+    DrawIndexCaret();
+    int const rows = std::min(VisibleRows, IndexCount);
+    for (int i = 0; i < rows; ++i) {
+        int const k = IndexTop + i;
+        if (k >= IndexCount)
+            break;
+        platform::draw_text(Image1, RowLeft, FirstRowTop + RowPitch * i, IndexEntries[k].Keyword, font,
+            k == IndexSel ? SelectedRed : KeywordBlue, OverlayBrush);
+    }
+}

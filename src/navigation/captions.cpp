@@ -1,0 +1,80 @@
+// Captions laid over pictures: the text is composed on the scratch bitmap and
+// laid onto the target with an AND of its mask and an OR of its colour layer,
+// so that only the strokes (and, raised, their edge) change the target.
+
+#include "app/form1.h"
+
+#include "platform/raster.h"
+
+#include <algorithm>
+
+using platform::CopyMode;
+using platform::copy_rect;
+using platform::fill_rect;
+
+namespace {
+
+int width_with_blank(const platform::GlyphFont& font, std::string_view text)
+{
+    return font.text_width(text) + font.glyph(' ').advance;
+}
+
+}
+
+void TForm1::Text3D(platform::Bitmap& Canvas, int X, int Y, std::string_view Text, platform::TColor Color, int Width)
+{
+    platform::Bitmap& S = CaptionBitmap;
+    const platform::GlyphFont& font = *S.canvas().font;
+    int const H = S.height();
+    int const half = H / 2;
+    int const W = font.text_width(Text);
+    int const TH = font.height();
+    int const E = W + 10;
+    platform::Pixel const color = platform::to_pixel(Color);
+
+    fill_rect(S, { 0, 0, E, half }, platform::black_pixel);
+    fill_rect(S, { 0, half, E, H }, platform::white_pixel);
+    platform::draw_text(S, 1, 0, Text, font, color, platform::black_pixel);
+    platform::draw_text(S, 1, half, Text, font, platform::black_pixel, platform::white_pixel);
+    platform::draw_text(S, 1, half + 25, Text, font, platform::black_pixel, platform::white_pixel);
+    platform::draw_text(S, 0, half + 1, Text, font, platform::black_pixel, platform::white_pixel);
+
+    // The mask: every stroke pixel at its place, one below and one below-left.
+    platform::Rect const clean { 0, half + 25, E, half + 25 + TH };
+    copy_rect(S, { 0, half, E, half + TH }, S, clean, CopyMode::And);
+    copy_rect(S, { -1, half + 1, W + 9, half + 1 + TH }, S, clean, CopyMode::And);
+    copy_rect(S, { 0, half + 1, E, half + 1 + TH }, S, clean, CopyMode::And);
+    S.canvas().copy_mode = CopyMode::Copy;
+
+    if (width_with_blank(font, Text) < Width)
+        Width = width_with_blank(font, Text);
+    platform::Rect const target { X + 1, Y, X + Width, Y + TH + 1 };
+    copy_rect(Canvas, target, S, { 1, half, Width, half + TH + 1 }, CopyMode::And);
+    copy_rect(Canvas, target, S, { 1, 0, Width, TH + 1 }, CopyMode::Or);
+    Canvas.canvas().copy_mode = CopyMode::Copy;
+}
+
+void TForm1::Text3D2(platform::Bitmap& Canvas, int X, int Y, std::string_view Text, platform::TColor Color, int Width)
+{
+    platform::Bitmap& S = CaptionBitmap;
+    const platform::GlyphFont& font = *S.canvas().font;
+    int const H = S.height();
+    int const half = H / 2;
+    int const W = font.text_width(Text);
+    int const TH = font.height();
+    int const E = std::min(W, Width) + 10;
+
+    // Only the rows that the two copies below read need preparing.
+    fill_rect(S, { 0, 0, E, std::min(TH, half) }, platform::black_pixel);
+    fill_rect(S, { 0, half, E, std::min(half + TH, H) }, platform::white_pixel);
+    platform::draw_text(S, 1, 0, Text, font, platform::to_pixel(Color), platform::black_pixel);
+    platform::draw_text(S, 1, half, Text, font, platform::black_pixel, platform::white_pixel);
+    S.canvas().copy_mode = CopyMode::Copy;
+
+    if (width_with_blank(font, Text) < Width)
+        Width = width_with_blank(font, Text);
+    platform::Rect const target { X + 1, Y, X + Width, Y + TH };
+    copy_rect(Canvas, target, S, { 1, half, Width, half + TH }, CopyMode::And);
+    copy_rect(Canvas, target, S, { 1, 0, Width, TH }, CopyMode::Or);
+    Canvas.canvas().copy_mode = CopyMode::Copy;
+}

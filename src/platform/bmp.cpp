@@ -1,0 +1,338 @@
+#include "platform/bmp.h"
+
+#include "platform/error.h"
+
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint32_t compression_rgb = 0;
+constexpr std::uint32_t compression_rle8 = 1;
+constexpr std::uint32_t compression_rle4 = 2;
+constexpr std::uint32_t compression_bitfields = 3;
+constexpr std::uint32_t compression_alpha_bitfields = 6;
+
+// Reads little-endian values; every read is checked against the buffer's end.
+class Reader {
+public:
+    Reader(std::span<const std::uint8_t> data, std::string_view name)
+        : m_data(data)
+        , m_name(name)
+    {
+    }
+
+    std::uint32_t u8(std::size_t at) const
+    {
+        need(at, 1);
+        return m_data[at];
+    }
+    std::uint32_t u16(std::size_t at) const
+    {
+        need(at, 2);
+        return m_data[at] | (std::uint32_t(m_data[at + 1]) << 8);
+    }
+    std::uint32_t u32(std::size_t at) const
+    {
+        need(at, 4);
+        return m_data[at] | (std::uint32_t(m_data[at + 1]) << 8) | (std::uint32_t(m_data[at + 2]) << 16)
+            | (std::uint32_t(m_data[at + 3]) << 24);
+    }
+    void need(std::size_t at, std::size_t count) const
+    {
+        if (at > m_data.size() || count > m_data.size() - at)
+            fail("truncated");
+    }
+    [[noreturn]] void fail(std::string_view why) const
+    {
+        throw Error("Bitmap file \"" + std::string(m_name) + "\" cannot be read: " + std::string(why));
+    }
+    std::size_t size() const { return m_data.size(); }
+
+private:
+    std::span<const std::uint8_t> m_data;
+    std::string_view m_name;
+};
+
+// One channel of a bit-field pixel, scaled to eight bits.
+struct Channel {
+    std::uint32_t mask { 0 };
+    int shift { 0 };
+    int bits { 0 };
+
+    explicit Channel(std::uint32_t m)
+        : mask(m)
+    {
+        if (!mask)
+            return;
+        while (!((mask >> shift) & 1))
+            ++shift;
+        while (bits < 32 - shift && ((mask >> (shift + bits)) & 1))
+            ++bits;
+    }
+    std::uint32_t extract(std::uint32_t value) const
+    {
+        if (!mask)
+            return 0;
+        std::uint32_t v = (value & mask) >> shift;
+        if (bits >= 8)
+            return v >> (bits - 8);
+        // Spread a narrow field over eight bits (5 bits: 31 -> 255).
+        return (v * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1);
+    }
+};
+
+struct Header {
+    int width { 0 };
+    int height { 0 };
+    bool top_down { false };
+    int bits { 0 };
+    std::uint32_t compression { 0 };
+    std::size_t pixels_at { 0 };
+    std::vector<Pixel> palette;
+    std::uint32_t masks[3] { 0, 0, 0 };
+};
+
+Header read_header(const Reader& in)
+{
+    if (in.size() < 2 || in.u8(0) != 'B' || in.u8(1) != 'M')
+        in.fail("not a Windows bitmap");
+    Header header;
+    header.pixels_at = in.u32(10);
+    std::uint32_t const info_size = in.u32(14);
+    std::size_t palette_at = 14 + info_size;
+    int palette_entry = 4;
+    std::uint32_t colors_used = 0;
+    if (info_size == 12) {
+        // The old OS/2 core header.
+        header.width = static_cast<int>(in.u16(18));
+        header.height = static_cast<int>(in.u16(20));
+        header.bits = static_cast<int>(in.u16(24));
+        palette_entry = 3;
+    } else if (info_size >= 40) {
+        header.width = static_cast<std::int32_t>(in.u32(18));
+        std::int32_t const height = static_cast<std::int32_t>(in.u32(22));
+        header.top_down = height < 0;
+        header.height = height < 0 ? -height : height;
+        header.bits = static_cast<int>(in.u16(28));
+        header.compression = in.u32(30);
+        colors_used = in.u32(46);
+        if (header.compression == compression_bitfields || header.compression == compression_alpha_bitfields) {
+            if (info_size >= 52) {
+                header.masks[0] = in.u32(54);
+                header.masks[1] = in.u32(58);
+                header.masks[2] = in.u32(62);
+            } else {
+                // The masks follow a plain 40-byte header.
+                header.masks[0] = in.u32(54);
+                header.masks[1] = in.u32(58);
+                header.masks[2] = in.u32(62);
+                palette_at += 12;
+            }
+        }
+    } else {
+        in.fail("unknown header size");
+    }
+    if (header.width <= 0 || header.height <= 0 || header.width > 16384 || header.height > 16384)
+        in.fail("bad size");
+    switch (header.bits) {
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+        break;
+    default:
+        in.fail("unsupported bit depth");
+    }
+    bool const rle = header.compression == compression_rle8 || header.compression == compression_rle4;
+    if ((header.compression == compression_rle8 && header.bits != 8)
+        || (header.compression == compression_rle4 && header.bits != 4)
+        || (!rle && header.compression != compression_rgb && header.compression != compression_bitfields
+            && header.compression != compression_alpha_bitfields))
+        in.fail("unsupported compression");
+    if (rle && header.top_down)
+        in.fail("compressed bitmaps cannot be top-down");
+    if (header.bits <= 8) {
+        std::uint32_t const max_colors = 1u << header.bits;
+        std::uint32_t const count = colors_used == 0 || colors_used > max_colors ? max_colors : colors_used;
+        header.palette.assign(max_colors, black_pixel);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            std::size_t const at = palette_at + i * palette_entry;
+            if (at + 3 > in.size() || at + 3 > header.pixels_at)
+                break;
+            header.palette[i] = rgb(static_cast<std::uint8_t>(in.u8(at + 2)), static_cast<std::uint8_t>(in.u8(at + 1)),
+                static_cast<std::uint8_t>(in.u8(at)));
+        }
+    } else if (header.compression == compression_rgb) {
+        if (header.bits == 16) {
+            header.masks[0] = 0x7C00;
+            header.masks[1] = 0x03E0;
+            header.masks[2] = 0x001F;
+        } else {
+            header.masks[0] = 0xFF0000;
+            header.masks[1] = 0x00FF00;
+            header.masks[2] = 0x0000FF;
+        }
+    }
+    return header;
+}
+
+void decode_uncompressed(const Reader& in, const Header& header, Bitmap& out)
+{
+    std::size_t const stride = ((static_cast<std::size_t>(header.width) * header.bits + 31) / 32) * 4;
+    in.need(header.pixels_at, stride * (header.height - 1) + (static_cast<std::size_t>(header.width) * header.bits + 7) / 8);
+    Channel const red(header.masks[0]);
+    Channel const green(header.masks[1]);
+    Channel const blue(header.masks[2]);
+    for (int row = 0; row < header.height; ++row) {
+        int const y = header.top_down ? row : header.height - 1 - row;
+        std::size_t const at = header.pixels_at + stride * row;
+        Pixel* line = out.scanline(y);
+        for (int x = 0; x < header.width; ++x) {
+            switch (header.bits) {
+            case 1:
+                line[x] = header.palette[(in.u8(at + x / 8) >> (7 - x % 8)) & 1];
+                break;
+            case 4:
+                line[x] = header.palette[(in.u8(at + x / 2) >> (x % 2 ? 0 : 4)) & 0xF];
+                break;
+            case 8:
+                line[x] = header.palette[in.u8(at + x)];
+                break;
+            case 16: {
+                std::uint32_t const v = in.u16(at + 2 * x);
+                line[x] = rgb(static_cast<std::uint8_t>(red.extract(v)), static_cast<std::uint8_t>(green.extract(v)),
+                    static_cast<std::uint8_t>(blue.extract(v)));
+                break;
+            }
+            case 24:
+                line[x] = rgb(static_cast<std::uint8_t>(in.u8(at + 3 * x + 2)),
+                    static_cast<std::uint8_t>(in.u8(at + 3 * x + 1)), static_cast<std::uint8_t>(in.u8(at + 3 * x)));
+                break;
+            case 32: {
+                std::uint32_t const v = in.u32(at + 4 * x);
+                line[x] = rgb(static_cast<std::uint8_t>(red.extract(v)), static_cast<std::uint8_t>(green.extract(v)),
+                    static_cast<std::uint8_t>(blue.extract(v)));
+                break;
+            }
+            }
+        }
+    }
+}
+
+void decode_rle(const Reader& in, const Header& header, Bitmap& out)
+{
+    bool const four = header.compression == compression_rle4;
+    std::size_t at = header.pixels_at;
+    int x = 0;
+    int row = 0; // counted from the bottom
+    auto put = [&](std::uint32_t index) {
+        if (x < header.width && row < header.height)
+            out.set_pixel(x, header.height - 1 - row, header.palette[index & (four ? 0xF : 0xFF)]);
+        ++x;
+    };
+    // Pixels not written by the stream keep the colour of palette entry 0.
+    for (int y = 0; y < header.height; ++y)
+        std::fill_n(out.scanline(y), header.width, header.palette[0]);
+    while (row < header.height) {
+        std::uint32_t const count = in.u8(at);
+        std::uint32_t const value = in.u8(at + 1);
+        at += 2;
+        if (count > 0) {
+            for (std::uint32_t i = 0; i < count; ++i)
+                put(four ? (i % 2 ? value & 0xF : value >> 4) : value);
+            continue;
+        }
+        switch (value) {
+        case 0: // end of line
+            x = 0;
+            ++row;
+            break;
+        case 1: // end of bitmap
+            return;
+        case 2: // delta
+            x += static_cast<int>(in.u8(at));
+            row += static_cast<int>(in.u8(at + 1));
+            at += 2;
+            break;
+        default: { // a literal run of `value` pixels, padded to a 16-bit boundary
+            std::uint32_t const bytes = four ? (value + 1) / 2 : value;
+            in.need(at, bytes);
+            for (std::uint32_t i = 0; i < value; ++i) {
+                std::uint32_t const byte = in.u8(at + (four ? i / 2 : i));
+                put(four ? (i % 2 ? byte & 0xF : byte >> 4) : byte);
+            }
+            at += bytes + (bytes % 2);
+            break;
+        }
+        }
+    }
+}
+
+}
+
+Bitmap decode_bmp(std::span<const std::uint8_t> data, std::string_view name)
+{
+    Reader const in(data, name);
+    Header const header = read_header(in);
+    Bitmap out(header.width, header.height);
+    if (header.compression == compression_rle8 || header.compression == compression_rle4)
+        decode_rle(in, header, out);
+    else
+        decode_uncompressed(in, header, out);
+    return out;
+}
+
+Bitmap load_bmp(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw Error("Bitmap file \"" + path + "\" cannot be opened");
+    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return decode_bmp(data, path);
+}
+
+std::vector<std::uint8_t> encode_bmp(const Bitmap& bitmap)
+{
+    std::size_t const stride = ((static_cast<std::size_t>(bitmap.width()) * 3 + 3) / 4) * 4;
+    std::size_t const pixel_bytes = stride * bitmap.height();
+    std::vector<std::uint8_t> out(54 + pixel_bytes, 0);
+    auto put16 = [&](std::size_t at, std::uint32_t v) {
+        out[at] = static_cast<std::uint8_t>(v);
+        out[at + 1] = static_cast<std::uint8_t>(v >> 8);
+    };
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        put16(at, v & 0xFFFF);
+        put16(at + 2, v >> 16);
+    };
+    out[0] = 'B';
+    out[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(out.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(bitmap.width()));
+    put32(22, static_cast<std::uint32_t>(bitmap.height()));
+    put16(26, 1);
+    put16(28, 24);
+    put32(34, static_cast<std::uint32_t>(pixel_bytes));
+    put32(38, 2835);
+    put32(42, 2835);
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const Pixel* line = bitmap.scanline(bitmap.height() - 1 - y);
+        std::uint8_t* row = out.data() + 54 + stride * y;
+        for (int x = 0; x < bitmap.width(); ++x) {
+            row[3 * x] = static_cast<std::uint8_t>(line[x]);
+            row[3 * x + 1] = static_cast<std::uint8_t>(line[x] >> 8);
+            row[3 * x + 2] = static_cast<std::uint8_t>(line[x] >> 16);
+        }
+    }
+    return out;
+}
+
+}

@@ -1,0 +1,205 @@
+#include "platform/sdl/sdl_event_loop.h"
+
+#include "platform/bitmap.h"
+#include "platform/cp1251.h"
+#include "platform/dirty_rects.h"
+#include "platform/event_sink.h"
+#include "platform/sdl/sdl_include.h"
+#include "platform/sdl/sdl_screen.h"
+
+#include <algorithm>
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr double FrameTimerMs = 10.0;
+constexpr double IdleTimerMs = 5.0;
+constexpr double LoadingDelayMs = 250.0;
+
+int virtual_key(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_BACKSPACE:
+        return 8;
+    case SDLK_TAB:
+        return 9;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return 13;
+    case SDLK_ESCAPE:
+        return 27;
+    case SDLK_SPACE:
+        return 32;
+    case SDLK_PAGEUP:
+        return 33;
+    case SDLK_PAGEDOWN:
+        return 34;
+    case SDLK_END:
+        return 35;
+    case SDLK_HOME:
+        return 36;
+    case SDLK_LEFT:
+        return 37;
+    case SDLK_UP:
+        return 38;
+    case SDLK_RIGHT:
+        return 39;
+    case SDLK_DOWN:
+        return 40;
+    case SDLK_INSERT:
+        return 45;
+    case SDLK_DELETE:
+        return 46;
+    default:
+        if (key >= SDLK_a && key <= SDLK_z)
+            return static_cast<int>(key - SDLK_a + 'A');
+        if (key >= SDLK_0 && key <= SDLK_9)
+            return static_cast<int>(key);
+        if (key >= SDLK_F1 && key <= SDLK_F12)
+            return static_cast<int>(key - SDLK_F1 + 112);
+        return 0;
+    }
+}
+
+// The characters that the keyboard itself types for these keys.
+int control_character(int vk) { return vk == 8 || vk == 13 || vk == 27 ? vk : -1; }
+
+class Clock {
+public:
+    Clock()
+        : m_frequency(static_cast<double>(SDL_GetPerformanceFrequency()))
+        , m_start(SDL_GetPerformanceCounter())
+    {
+    }
+    double now_ms() const { return static_cast<double>(SDL_GetPerformanceCounter() - m_start) * 1000.0 / m_frequency; }
+
+private:
+    double m_frequency;
+    Uint64 m_start;
+};
+
+double refresh_interval_ms(SDL_Window* window)
+{
+    SDL_DisplayMode mode {};
+    int const display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) == 0 && mode.refresh_rate > 0)
+        return 1000.0 / mode.refresh_rate;
+    return 1000.0 / 60.0;
+}
+
+}
+
+void run_event_loop(SdlScreen& screen, EventSink& sink, const Bitmap& front, DirtyRects& front_damage)
+{
+    Clock const clock;
+    double const present_interval = refresh_interval_ms(SDL_GetMouseFocus());
+    double const loading_due = clock.now_ms() + LoadingDelayMs;
+    double frame_due = 0;
+    double idle_due = 0;
+    double last_present = -1e9;
+    bool focused = true;
+    bool suppress_click = false;
+    SDL_StartTextInput();
+
+    while (!screen.close_requested()) {
+        double now = clock.now_ms();
+        double next = now + 100.0;
+        if (sink.loading_timer_enabled())
+            next = std::min(next, loading_due);
+        if (sink.frame_timer_enabled())
+            next = std::min(next, frame_due);
+        if (focused)
+            next = std::min(next, idle_due);
+        if (!front_damage.is_empty())
+            next = std::min(next, last_present + present_interval);
+
+        SDL_Event event;
+        int const wait = static_cast<int>(std::max(0.0, next - now));
+        bool have_event = wait > 0 ? SDL_WaitEventTimeout(&event, wait) != 0 : SDL_PollEvent(&event) != 0;
+        while (have_event && !screen.close_requested()) {
+            switch (event.type) {
+            case SDL_QUIT:
+                // The desktop closes the window (window manager, Alt+F4).
+                screen.close();
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    focused = true;
+                else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    focused = false;
+                else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED
+                    || event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    screen.refresh_layout();
+                    front_damage.add_all();
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                sink.mouse_move();
+                break;
+            case SDL_MOUSEBUTTONDOWN: {
+                Button const button = event.button.button == SDL_BUTTON_LEFT ? Button::Left
+                    : event.button.button == SDL_BUTTON_RIGHT                 ? Button::Right
+                                                                              : Button::Middle;
+                if (button == Button::Left && event.button.clicks >= 2 && event.button.clicks % 2 == 0) {
+                    // A double click is taken at its second press, and its release brings no click.
+                    sink.click();
+                    suppress_click = true;
+                }
+                sink.mouse_down(button, screen.to_image(event.button.x, event.button.y));
+                break;
+            }
+            case SDL_MOUSEBUTTONUP: {
+                Button const button = event.button.button == SDL_BUTTON_LEFT ? Button::Left
+                    : event.button.button == SDL_BUTTON_RIGHT                 ? Button::Right
+                                                                              : Button::Middle;
+                if (button == Button::Left) {
+                    if (!suppress_click)
+                        sink.click();
+                    suppress_click = false;
+                }
+                sink.mouse_up(button, screen.to_image(event.button.x, event.button.y));
+                break;
+            }
+            case SDL_KEYDOWN: {
+                int const vk = virtual_key(event.key.keysym.sym);
+                sink.key_down(vk);
+                if (int const c = control_character(vk); c >= 0)
+                    sink.key_press(static_cast<std::uint8_t>(c));
+                break;
+            }
+            case SDL_TEXTINPUT:
+                for (char c : utf8_to_cp1251(event.text.text))
+                    sink.key_press(static_cast<std::uint8_t>(c));
+                break;
+            default:
+                break;
+            }
+            have_event = SDL_PollEvent(&event) != 0;
+        }
+        if (screen.close_requested())
+            break;
+
+        sink.media_poll();
+        now = clock.now_ms();
+        if (sink.loading_timer_enabled() && now >= loading_due)
+            sink.loading_timer();
+        if (sink.frame_timer_enabled() && now >= frame_due) {
+            sink.frame_timer();
+            frame_due = now + FrameTimerMs;
+        }
+        if (focused && now >= idle_due) {
+            sink.idle_timer();
+            idle_due = now + IdleTimerMs;
+        }
+        now = clock.now_ms();
+        if (!front_damage.is_empty() && now - last_present >= present_interval) {
+            screen.present(front, front_damage);
+            front_damage.clear();
+            last_present = now;
+        }
+    }
+    SDL_StopTextInput();
+}
+
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+class Bitmap;
+class DirtyRects;
+class EventSink;
+}
+
+namespace platform::sdl {
+
+class SdlScreen;
+
+// Runs until the window closes: delivers SDL's events and the timers to the
+// sink, sleeps between due times, and presents the front surface when it
+// changed, at most once per display refresh.
+void run_event_loop(SdlScreen& screen, EventSink& sink, const Bitmap& front, DirtyRects& front_damage);
+
+}

@@ -1,0 +1,269 @@
+// The chapter scene's input step: buttons, the sub-topic list, page turning,
+// page links and the control strip of the picture and video views.
+
+#include "app/form1.h"
+
+#include "platform/log.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+enum ChapterButton {
+    ButtonMainMenu = 0,
+    ButtonExit = 1,
+    ButtonListUp = 2,
+    ButtonListDown = 3,
+    ButtonPrint = 4,
+    ButtonIndex = 5,
+    ButtonAtlas = 6,
+    ButtonPreviousPage = 7,
+    ButtonNextPage = 8,
+};
+
+bool inside(int x, int y, int left, int right, int top, int bottom)
+{
+    return x > left && x < right && y > top && y < bottom;
+}
+
+// Hit regions of the nine buttons, two of each pair are triangles.
+bool button_hit(int id, int x, int y)
+{
+    switch (id) {
+    case ButtonMainMenu:
+        return inside(x, y, 265, 375, 10, 35);
+    case ButtonExit:
+        return inside(x, y, 435, 545, 10, 35);
+    case ButtonListUp:
+        return y < 512 && 512 - y < 2 * (x - 17) && 512 - y < 2 * (50 - x);
+    case ButtonListDown:
+        return y > 520 && y - 520 < 2 * (x - 17) && y - 520 < 2 * (50 - x);
+    case ButtonPrint:
+        return inside(x, y, 58, 91, 553, 583);
+    case ButtonIndex:
+        return inside(x, y, 97, 130, 553, 583);
+    case ButtonAtlas:
+        return inside(x, y, 138, 171, 553, 583);
+    case ButtonPreviousPage:
+        return x < 712 && 712 - x < 2 * (y - 560) && 712 - x < 2 * (595 - y);
+    case ButtonNextPage:
+        return x > 720 && x - 720 < 2 * (y - 560) && x - 720 < 2 * (595 - y);
+    }
+    return false;
+}
+
+int scroll_limit(int topic_count) { return topic_count * 50 - 351; }
+
+}
+
+static std::string page_file_name(int chapter, int topic)
+{
+    return "s" + std::to_string(chapter) + "b" + std::to_string(topic) + ".txt";
+}
+
+void TForm1::Scene1Recalc(int Kind)
+{
+    int const x = MouseX;
+    int const y = MouseY;
+    auto row_holds = [&](int i) {
+        int const r = 123 + 50 * i - TopicScroll;
+        return x > 28 && x < 175 && y > std::max(r + 9, 123) && y < std::min(r + 34, 472);
+    };
+    auto load_topic = [&](int topic) {
+        if (auto path = DataFile(TextDir, page_file_name(CurScene, topic)))
+            LoadPage(*path, 0);
+    };
+
+    // 1. The first page, in the first frames after entry without a pending link.
+    if (TopicSlide > 170) {
+        NeedsRedraw = true;
+        CurTopic = 0;
+        load_topic(0);
+    }
+
+    // 2. Reset.
+    int hint_type = 0;
+    int hint_index = 0;
+    HitFound = false;
+    HitButton = NoneHit;
+    StripHoverPrev = StripHover;
+    StripHover = NoneHit;
+    auto press = [&](int id) {
+        HitButton = id;
+        hint_type = 2;
+        hint_index = id;
+        ChapterButtonStates[id] = 2;
+        HitFound = true;
+    };
+
+    if (Kind == KindClick) {
+        if (button_hit(ButtonMainMenu, x, y)) {
+            NeedsRedraw = true;
+            press(ButtonMainMenu);
+            NextScene = SceneMainMenu;
+        }
+        if (button_hit(ButtonExit, x, y)) {
+            NextScene = SceneExit;
+            ReturnScene = CurScene;
+            NeedsRedraw = true;
+            HitFound = true;
+        }
+        if (button_hit(ButtonListUp, x, y)) {
+            NeedsRedraw = true;
+            if (IndexMode)
+                IndexKeyUp();
+            else if (TopicCount > 7)
+                TopicScroll = std::max(TopicScroll - 5, 0);
+            press(ButtonListUp);
+        }
+        if (button_hit(ButtonListDown, x, y)) {
+            NeedsRedraw = true;
+            if (IndexMode)
+                IndexKeyDown();
+            else if (TopicCount > 7)
+                TopicScroll = std::min(TopicScroll + 5, scroll_limit(TopicCount));
+            press(ButtonListDown);
+        }
+        if (IndexMode && IndexClick())
+            NeedsRedraw = true;
+        if (button_hit(ButtonPrint, x, y)) {
+            NeedsRedraw = true;
+            press(ButtonPrint);
+            // A held press repeats the click every frame: one press prints one page.
+            if (!m_print_press_used) {
+                m_print_press_used = LeftDown;
+                Print();
+            }
+        }
+        if (button_hit(ButtonIndex, x, y)) {
+            NeedsRedraw = true;
+            press(ButtonIndex);
+            IndexMode = true;
+            SearchText.clear();
+            IndexTop = 0;
+            IndexSel = 0;
+        }
+        if (button_hit(ButtonAtlas, x, y)) {
+            NextScene = SceneAtlas;
+            ReturnScene = CurScene;
+            NeedsRedraw = true;
+            press(ButtonAtlas);
+        }
+        if (button_hit(ButtonPreviousPage, x, y)) {
+            NeedsRedraw = true;
+            if (CurPage > 0) {
+                CurPage -= 1;
+                ResetPage();
+            }
+            press(ButtonPreviousPage);
+        }
+        if (button_hit(ButtonNextPage, x, y)) {
+            NeedsRedraw = true;
+            if (CurPage < LastPage) {
+                CurPage += 1;
+                ResetPage();
+            }
+            press(ButtonNextPage);
+        }
+        HitItem = NoneHit;
+        if (!IndexMode) {
+            for (int i = 0; i <= TopicCount; ++i) {
+                if (!row_holds(i))
+                    continue;
+                if (i != CurTopic)
+                    NeedsRedraw = true;
+                CurTopic = i;
+                load_topic(i);
+                HitItem = i;
+                hint_type = 1;
+                hint_index = i;
+                TopicStates[i] = 8;
+                HitFound = true;
+            }
+        }
+    } else {
+        for (int id = ButtonMainMenu; id <= ButtonNextPage; ++id) {
+            if (!button_hit(id, x, y))
+                continue;
+            HitButton = id;
+            if (ChapterButtonStates[id] == 0)
+                NeedsRedraw = true;
+            ChapterButtonStates[id] = 1;
+            hint_type = 2;
+            hint_index = id;
+            HitFound = true;
+            if (id >= ButtonPreviousPage && LeftDown)
+                ChapterButtonStates[id] = 2;
+        }
+        HitItem = NoneHit;
+        if (!IndexMode) {
+            for (int i = 0; i <= TopicCount; ++i) {
+                if (!row_holds(i))
+                    continue;
+                HitItem = i;
+                if (TopicStates[i] != 7 && TopicStates[i] != 8)
+                    NeedsRedraw = true;
+                TopicStates[i] = 7;
+                hint_type = 1;
+                hint_index = i;
+                HitFound = true;
+            }
+        }
+    }
+
+    // The page links, while the page text is shown.
+    if (ViewMode == ViewPage) {
+        HoverLink = NoneHit;
+        for (int l = 0; l < LinkCount; ++l) {
+            const HyperLink& link = Links[l];
+            if (link.Left + 217 < x && x < link.Right + 217 && link.Top + 133 < y && y < link.Bottom + 133) {
+                NeedsRedraw = true;
+                CursorColumn += 2;
+                HoverLink = l;
+                HitFound = true;
+            }
+        }
+    }
+    if (Kind == KindClick)
+        StripClick();
+    else
+        StripHoverStep();
+
+    // 5. The cover panel slides off the list.
+    if (TopicSlide >= 0) {
+        NeedsRedraw = true;
+        TopicSlide -= 10;
+    }
+    // 6. Rows left by the cursor fade every fourth frame.
+    if (SceneTicks % 4 == 0) {
+        for (int i = 0; i <= TopicCount && i < static_cast<int>(TopicStates.size()); ++i) {
+            if (i != HitItem && TopicStates[i] > 0) {
+                TopicStates[i] -= 1;
+                NeedsRedraw = true;
+            }
+        }
+    }
+    // 7. The current sub-topic always shows its selected look.
+    if (CurTopic >= 0 && CurTopic < static_cast<int>(TopicStates.size()))
+        TopicStates[CurTopic] = 8;
+    // 8. Buttons fade one step a frame.
+    for (int id = 0; id < 9; ++id) {
+        if (id != HitButton && ChapterButtonStates[id] > 0) {
+            ChapterButtonStates[id] -= 1;
+            NeedsRedraw = true;
+        }
+    }
+    if (Kind == KindClick) {
+        if (HitButton < NoneHit)
+            ChapterButtonStates[HitButton] = 2;
+        if (HoverLink < LinkCount && ViewMode == ViewPage) {
+            NeedsRedraw = true;
+            LinkAction = Links[HoverLink].Kind;
+            LinkTarget = Links[HoverLink].Target;
+        }
+        MediaChanged = true;
+    }
+    RecalcStatus(hint_type, hint_index);
+    HLHandler();
+}

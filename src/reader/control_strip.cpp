@@ -1,0 +1,232 @@
+// The control strip under a picture or a video: back, and for clips step
+// back, play, pause, stop, step forward and a seek bar with a knob.
+
+#include "app/form1.h"
+
+#include "platform/media_player.h"
+#include "platform/raster.h"
+
+#include <cmath>
+
+namespace {
+
+enum StripButton {
+    StripBack = 0,
+    StripPlay = 1,
+    StripPause = 2,
+    StripStop = 3,
+    StripStepBack = 4,
+    StripStepForward = 5,
+};
+
+struct StripButtonPlace {
+    int id;
+    int slot;
+    int left;
+};
+
+// Left to right on the screen; every button is 40×40 at y 480.
+constexpr StripButtonPlace StripButtons[] = {
+    { StripBack, 11, 375 },
+    { StripStepBack, 16, 415 },
+    { StripPlay, 12, 455 },
+    { StripPause, 13, 495 },
+    { StripStop, 14, 535 },
+    { StripStepForward, 17, 575 },
+};
+
+constexpr int ButtonTop = 480;
+constexpr int ButtonSize = 40;
+constexpr platform::Pixel TrackGrey = 0x808080;
+
+bool on_button(const StripButtonPlace& button, int x, int y)
+{
+    return x > button.left && x < button.left + ButtonSize && y > ButtonTop && y < ButtonTop + ButtonSize;
+}
+
+bool on_seek_bar(int x, int y) { return x > 375 && x < 615 && y > 445 && y < 475; }
+
+int nearest_even(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+}
+
+int TForm1::KnobLeft() const
+{
+    int const length = m_services.media_player.length();
+    if (length <= 0)
+        return 375;
+    return nearest_even(375.0 + 230.0 * SeekPos / length);
+}
+
+int TForm1::PositionAt(int x) const
+{
+    int const length = m_services.media_player.length();
+    if (length <= 0)
+        return 0;
+    return nearest_even(static_cast<double>(length) * (x - 375) / 230.0);
+}
+
+void TForm1::StripClick()
+{
+    int const x = MouseX;
+    int const y = MouseY;
+    platform::MediaPlayer& player = m_services.media_player;
+    if (ViewMode == ViewPicture) {
+        if (on_button(StripButtons[0], x, y)) {
+            LinkAction = 1;
+            LinkTarget.clear();
+            CursorLocked = false;
+            CursorLockedPrev = false;
+            StripHover = StripBack;
+        }
+        return;
+    }
+    if (ViewMode != ViewVideo)
+        return;
+    if (on_seek_bar(x, y)) {
+        MediaChanged = true;
+        bool const was_playing = player.mode() == platform::PlayerMode::Playing;
+        if (player.pause() && player.stop()) {
+            SeekPos = PositionAt(x);
+            if (player.set_position(SeekPos) && was_playing)
+                (void)player.play();
+        }
+    }
+    for (const StripButtonPlace& button : StripButtons) {
+        if (!on_button(button, x, y))
+            continue;
+        MediaChanged = true;
+        switch (button.id) {
+        case StripBack:
+            LinkAction = 1;
+            LinkTarget.clear();
+            StopVideo();
+            CursorLocked = false;
+            CursorLockedPrev = false;
+            break;
+        case StripPlay:
+            (void)player.play();
+            break;
+        case StripPause:
+            (void)player.pause();
+            break;
+        case StripStop:
+            if (player.pause() && player.stop())
+                (void)player.set_position(player.start());
+            break;
+        case StripStepBack:
+            if (player.stop())
+                (void)player.back();
+            break;
+        case StripStepForward:
+            if (player.stop())
+                (void)player.step();
+            break;
+        }
+        StripHover = button.id;
+    }
+}
+
+void TForm1::StripHoverStep()
+{
+    int const x = MouseX;
+    int const y = MouseY;
+    if (ViewMode == ViewVideo && LeftDown && on_seek_bar(x, y)) {
+        MediaChanged = true;
+        SeekPos = PositionAt(x);
+    }
+    if (ViewMode == ViewPicture) {
+        if (on_button(StripButtons[0], x, y))
+            StripHover = StripBack;
+    } else if (ViewMode == ViewVideo) {
+        for (const StripButtonPlace& button : StripButtons) {
+            if (on_button(button, x, y))
+                StripHover = button.id;
+        }
+    }
+}
+
+bool TForm1::StripDrawnWhole() const
+{
+    return StripHover != StripHoverPrev || LeftDown || MediaChanged || ModeTicks < 5;
+}
+
+void TForm1::DrawStrip()
+{
+    if (ViewMode == ViewPicture) {
+        int const cell = StripHover == StripBack ? 1 : 0;
+        platform::copy_rect(PageBitmap, { 158, 347, 198, 387 }, Images[11], { 40 * cell, 0, 40 * cell + 40, 40 });
+        return;
+    }
+    if (ViewMode != ViewVideo)
+        return;
+    platform::MediaPlayer& player = m_services.media_player;
+    platform::PlayerMode const mode = player.mode();
+    auto draw_cell = [&](const StripButtonPlace& button, int cell) {
+        Blit(button.slot, button.left, ButtonTop, button.left + ButtonSize, ButtonTop + ButtonSize, 40 * cell, 0,
+            40 * cell + 40, 40);
+    };
+    auto draw_track_and_knob = [&]() {
+        platform::draw_line(Image1, { 375, 460 }, { 615, 460 }, TrackGrey, 3);
+        int const k = KnobLeft();
+        platform::draw_rectangle(Image1, { k, 455, k + 10, 465 }, TrackGrey, 3, platform::to_pixel(BackdropColor));
+    };
+
+    if (StripDrawnWhole()) {
+        for (const StripButtonPlace& button : StripButtons) {
+            int cell = 0;
+            switch (button.id) {
+            case StripBack:
+                cell = StripHover == StripBack ? 1 : 0;
+                break;
+            case StripPlay:
+                cell = mode == platform::PlayerMode::Playing ? 2 : StripHover == StripPlay ? 1 : 0;
+                break;
+            case StripPause:
+                cell = mode == platform::PlayerMode::Paused ? 2 : StripHover == StripPause ? 1 : 0;
+                PauseFrame = cell;
+                break;
+            case StripStop:
+                cell = mode == platform::PlayerMode::Stopped ? 2 : StripHover == StripStop ? 1 : 0;
+                break;
+            case StripStepBack:
+            case StripStepForward:
+                cell = StripHover == button.id ? (LeftDown ? 2 : 1) : 0;
+                break;
+            }
+            draw_cell(button, cell);
+        }
+        Blit(15, 375, 520, 655, 542, 0, 0, 280, 22);
+        Blit(15, 615, 480, 655, 520, 0, 0, 40, 40);
+        Blit(15, 375, 440, 655, 480, 0, 0, 280, 40);
+        if (!LeftDown)
+            SeekPos = player.position();
+        draw_track_and_knob();
+        return;
+    }
+
+    EraseCursor();
+    if (mode == platform::PlayerMode::Playing)
+        draw_cell(StripButtons[2], 2);
+    if (mode == platform::PlayerMode::Paused) {
+        if (PauseFrame != 2)
+            draw_cell(StripButtons[3], 2);
+        PauseFrame = 2;
+    } else if (StripHover == StripPause) {
+        if (PauseFrame != 1)
+            draw_cell(StripButtons[3], 1);
+        PauseFrame = 1;
+    } else {
+        if (PauseFrame != 0)
+            draw_cell(StripButtons[3], 0);
+        PauseFrame = 0;
+    }
+    if (ModeTicks % 10 == 0) {
+        int const length = player.length();
+        double const offset = length > 0 ? 230.0 * SeekPos / length : 0.0;
+        Blit(15, nearest_even(360.0 + offset), 454, nearest_even(390.0 + offset), 466, 0, 0, 20, 12);
+        if (!LeftDown)
+            SeekPos = player.position();
+        draw_track_and_knob();
+    }
+}

@@ -1,0 +1,98 @@
+// Page files and page layout: a page file is read into the line table and its
+// current page of 25 lines is laid out on the page surface with its links.
+
+#include "app/form1.h"
+
+#include "platform/cp1251.h"
+#include "platform/raster.h"
+#include "platform/text_file.h"
+#include "reader/page_layout.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int LinesPerPage = 25;
+constexpr int TextLeft = 15;
+constexpr int TextTop = 25;
+constexpr int LineHeight = 15;
+constexpr int HeaderRight = 536;
+constexpr int HeaderTop = 7;
+constexpr platform::TColor LinkColor = 0xFF0000;
+
+}
+
+void TForm1::LoadPage(const std::string& path, int first_page)
+{
+    auto file = platform::TextFile::open(path);
+    if (!file)
+        return;
+    for (std::string& line : PageLines)
+        line.clear();
+    int n = 0;
+    // Lines past the table's 300 are ignored.
+    while (!file->at_end() && n < static_cast<int>(PageLines.size()))
+        PageLines[n++] = file->read_line();
+    LastLine = n - 1;
+    CurPage = first_page;
+    LastPage = (n - 1) / LinesPerPage;
+    ResetPage();
+}
+
+void TForm1::ResetPage()
+{
+    PageBitmap.canvas().brush = platform::to_pixel(PageColor);
+    platform::fill_rect(PageBitmap, PageBitmap.rect(), PageBitmap.canvas().brush);
+    PageDirty = true;
+}
+
+void TForm1::FillInfo()
+{
+    if (!PageDirty)
+        return;
+    const platform::GlyphFont& font = *PageBitmap.canvas().font;
+    platform::Pixel const brush = PageBitmap.canvas().brush;
+    if (ViewMode == ViewPicture || ViewMode == ViewVideo)
+        platform::fill_rect(PageBitmap, PageBitmap.rect(), platform::to_pixel(PageColor));
+
+    static const std::string page_word = platform::utf8_to_cp1251("Страница ");
+    static const std::string of_word = platform::utf8_to_cp1251(" из ");
+    std::string const header = page_word + std::to_string(CurPage + 1) + of_word + std::to_string(LastPage + 1);
+    platform::draw_text(PageBitmap, HeaderRight - font.text_width(header), HeaderTop, header, font,
+        platform::black_pixel, brush);
+
+    LinkCount = 0;
+    LinkBuildCount = 0;
+    int const height_of_a = font.height();
+    std::string shown;
+    int const last = std::min(LinesPerPage - 1, LastLine - LinesPerPage * CurPage);
+    for (int i = 0; i <= last; ++i) {
+        const std::string& line = PageLines[LinesPerPage * CurPage + i];
+        int const y = TextTop + LineHeight * i;
+        if (line.find('_') == std::string::npos) {
+            platform::draw_text(PageBitmap, TextLeft, y, line, font, platform::black_pixel, brush);
+            continue;
+        }
+        scan_markup(line, &font, shown, [&](const LinkMarkup& markup) {
+            // Links past the table's 100 stay plain caption text.
+            if (LinkCount >= static_cast<int>(Links.size()))
+                return;
+            HyperLink& link = Links[LinkCount];
+            link.Kind = markup.kind;
+            link.Target.assign(markup.target);
+            link.Caption.assign(markup.caption);
+            link.Left = TextLeft + markup.left;
+            link.Right = TextLeft + markup.right;
+            link.Top = y;
+            link.Bottom = y + height_of_a;
+            LinkCount += 1;
+            LinkBuildCount += 1;
+        });
+        platform::draw_text(PageBitmap, TextLeft, y, shown, font, platform::black_pixel, brush);
+    }
+    for (int l = 0; l < LinkCount; ++l)
+        platform::draw_text(PageBitmap, Links[l].Left, Links[l].Top, Links[l].Caption, font,
+            platform::to_pixel(LinkColor), brush);
+    ViewMode = ViewPage;
+    PageDirty = false;
+}

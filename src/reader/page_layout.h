@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/font.h"
+
+#include <cctype>
+#include <string>
+#include <string_view>
+
+// One link found in a page line.
+struct LinkMarkup {
+    int kind { 0 };     // 2 picture (letter B), 3 video (letter V), 0 another letter
+    std::string_view target;
+    std::string_view caption;
+    int left { 0 };     // x of the caption within the shown text, in pixels
+    int right { 0 };
+};
+
+// Scans a page line: `shown` receives the text the page shows (every link's
+// markup replaced by its caption) and `on_link` is called for every complete
+// link in order. A line whose markup ends early shows the text read so far.
+// With no font the link positions are left at 0.
+template<typename OnLink>
+void scan_markup(std::string_view line, const platform::GlyphFont* font, std::string& shown, OnLink&& on_link)
+{
+    shown.clear();
+    std::size_t const n = line.size();
+    std::size_t k = 0;
+    while (k < n) {
+        if (line[k] != '_') {
+            shown += line[k++];
+            continue;
+        }
+        // "_" letter "_" target "_" caption "_"; target and caption hold at least one character.
+        std::size_t const target_start = k + 3;
+        if (target_start >= n)
+            return;
+        std::size_t const target_end = line.find('_', target_start + 1);
+        if (target_end == std::string_view::npos)
+            return;
+        std::size_t const caption_start = target_end + 1;
+        if (caption_start >= n)
+            return;
+        std::size_t const caption_end = line.find('_', caption_start + 1);
+        std::string_view const caption = line.substr(caption_start,
+            (caption_end == std::string_view::npos ? n : caption_end) - caption_start);
+        LinkMarkup link;
+        int const letter = std::toupper(static_cast<unsigned char>(line[k + 1]));
+        link.kind = letter == 'B' ? 2 : letter == 'V' ? 3 : 0;
+        link.target = line.substr(target_start, target_end - target_start);
+        link.caption = caption;
+        link.left = font ? font->text_width(shown) : 0;
+        shown += caption;
+        if (caption_end == std::string_view::npos)
+            return;
+        link.right = font ? font->text_width(shown) : 0;
+        on_link(link);
+        k = caption_end + 1;
+    }
+}

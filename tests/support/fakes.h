@@ -1,0 +1,128 @@
+#pragma once
+
+// Fakes of the platform services, so that the whole program runs headless.
+
+#include "platform/bitmap.h"
+#include "platform/dirty_rects.h"
+#include "platform/font.h"
+#include "platform/media_player.h"
+#include "platform/pointer.h"
+#include "platform/printer.h"
+#include "platform/wave_player.h"
+#include "platform/window.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace test {
+
+// A font whose every glyph is a `advance`-wide cell with a one-pixel vertical
+// stroke in its second column, from row 1 to row height − 2.
+platform::GlyphFont make_fake_font(int advance = 6, int height = 12);
+
+class FakePointer final : public platform::Pointer {
+public:
+    platform::Point position() const override { return at; }
+    void set_position(platform::Point p) override
+    {
+        at = p;
+        moves.push_back(p);
+    }
+    void hide() override { ++hides; }
+
+    platform::Point at {};
+    std::vector<platform::Point> moves;
+    int hides { 0 };
+};
+
+class FakeWavePlayer final : public platform::WavePlayer {
+public:
+    bool open(const std::string& path) override
+    {
+        opened = path;
+        return true;
+    }
+    void close() override { opened.clear(); }
+    void play() override { ++plays; }
+
+    std::string opened;
+    int plays { 0 };
+};
+
+class FakeWindow final : public platform::Window {
+public:
+    void close() override { ++closes; }
+    void show_error(std::string_view message) override { errors.emplace_back(message); }
+
+    int closes { 0 };
+    std::vector<std::string> errors;
+};
+
+// A scripted player: mode and position are set by the test; commands are recorded.
+class FakeMediaPlayer final : public platform::MediaPlayer {
+public:
+    bool open(const std::string& path) override;
+    void close() override;
+    bool is_open() const override { return mode_now != platform::PlayerMode::NotReady; }
+    void set_display_rect(platform::Rect rect) override { display = rect; }
+    bool play() override;
+    bool stop() override;
+    bool pause() override;
+    bool step() override;
+    bool back() override;
+    int position() const override { return pos; }
+    bool set_position(int frame) override;
+    int length() const override { return len; }
+    platform::PlayerMode mode() const override { return mode_now; }
+    void set_notify(bool on) override { notify_armed = on; }
+    void set_notify_handler(std::function<void()> handler) override { notify = std::move(handler); }
+    void poll(platform::Bitmap&, platform::DirtyRects&) override { }
+    bool play_and_wait(platform::Bitmap&, platform::DirtyRects&, const std::function<void()>& present) override;
+
+    std::vector<std::string> commands;
+    std::vector<std::string> opened;
+    bool fail_open { false };
+    bool fail_commands { false };
+    int len { 1000 };
+    int pos { 0 };
+    platform::PlayerMode mode_now { platform::PlayerMode::NotReady };
+    platform::Rect display {};
+    bool notify_armed { false };
+    std::function<void()> notify;
+};
+
+// Records everything drawn on the page; the job fails where the test says.
+class FakePrinter final : public platform::Printer {
+public:
+    bool printing() const override { return busy; }
+    bool begin_doc() override;
+    bool end_doc() override;
+    void abort() override;
+    int page_width() const override { return 2480; }
+    int page_height() const override { return 3508; }
+    void set_font(std::string_view name, int charset, int size) override;
+    int font_height() const override { return font_size < 0 ? -font_size * 300 / 72 : font_size * 300 / 72; }
+    int text_width(std::string_view text) const override { return static_cast<int>(text.size()) * 20; }
+    void text_out(int x, int y, std::string_view text) override { texts.push_back({ x, y, std::string(text) }); }
+    void move_to(int x, int y) override { pen = { x, y }; }
+    void line_to(int x, int y) override { lines.push_back({ pen, { x, y } }); }
+
+    struct Text {
+        int x, y;
+        std::string text;
+    };
+    bool busy { false };
+    bool no_printer { false };
+    bool refuse_job { false };
+    int jobs_started { 0 };
+    int jobs_done { 0 };
+    int aborts { 0 };
+    int font_size { 0 };
+    std::string font_name;
+    std::vector<Text> texts;
+    std::vector<std::pair<platform::Point, platform::Point>> lines;
+    platform::Point pen {};
+};
+
+}

@@ -1,0 +1,146 @@
+#include "support/form_fixture.h"
+
+#include "platform/bmp.h"
+#include "platform/cp1251.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace test {
+
+const std::vector<SlotSize>& slot_sizes()
+{
+    static const std::vector<SlotSize> sizes = {
+        { "Cursor.bmp", 120, 70 }, { "s0.bmp", 800, 600 }, { "s1.bmp", 800, 600 }, { "panel2.bmp", 188, 351 },
+        { "button.bmp", 175, 405 }, { "atlas.bmp", 800, 600 }, { "aback.bmp", 80, 270 }, { "tomain.bmp", 150, 150 },
+        { "exit.bmp", 150, 150 }, { "ud.bmp", 378, 74 }, { "lr.bmp", 71, 369 }, { "back.bmp", 120, 40 },
+        { "play.bmp", 120, 40 }, { "pause.bmp", 120, 40 }, { "stop.bmp", 120, 40 }, { "bckgrnd.bmp", 556, 409 },
+        { "fr.bmp", 120, 40 }, { "ff.bmp", 120, 40 }, { "but3.bmp", 122, 287 }, { "index.bmp", 176, 341 },
+        { "s0b1.bmp", 237, 180 }, { "s0b2.bmp", 237, 180 }, { "s0b3.bmp", 237, 171 }, { "s0b4.bmp", 208, 144 },
+        { "s0b56.bmp", 295, 215 }, { "list1.bmp", 2170, 298 }, { "list2.bmp", 2190, 172 }, { "list3.bmp", 2130, 88 },
+        { "1_1.bmp", 211, 126 }, { "1_2.bmp", 211, 126 }, { "1_3.bmp", 211, 126 }, { "1_4.bmp", 211, 126 },
+        { "1_5.bmp", 211, 126 }, { "1_6.bmp", 211, 126 }, { "1_7.bmp", 211, 126 }, { "2_1.bmp", 211, 126 },
+        { "2_2.bmp", 211, 126 }, { "2_3.bmp", 211, 126 }, { "2_4.bmp", 211, 126 }, { "3_1.bmp", 211, 126 },
+        { "3_2.bmp", 211, 126 }, { "atlas2.bmp", 800, 600 }, { "Out.bmp", 360, 200 }, { "Yes.bmp", 85, 102 },
+        { "No.bmp", 85, 98 },
+    };
+    return sizes;
+}
+
+platform::Pixel slot_color(int slot) { return platform::rgb(static_cast<std::uint8_t>(10 + 5 * slot), 0x40, 0x80); }
+
+namespace {
+
+void write_file(const fs::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The cursor sheet: every picture black with a 3×3 white square at the hot
+// spot; every mask white with a black square there.
+platform::Bitmap make_cursor_sheet()
+{
+    platform::Bitmap sheet(120, 70, platform::black_pixel);
+    for (int y = 35; y < 70; ++y)
+        for (int x = 0; x < 120; ++x)
+            sheet.set_pixel(x, y, platform::white_pixel);
+    for (int column = 0; column < 4; ++column) {
+        for (int dy = 0; dy < 3; ++dy) {
+            for (int dx = 0; dx < 3; ++dx) {
+                sheet.set_pixel(30 * column + 2 + dx, 9 + dy, platform::rgb(255, static_cast<std::uint8_t>(column), 0));
+                sheet.set_pixel(30 * column + 2 + dx, 35 + 9 + dy, platform::black_pixel);
+            }
+        }
+    }
+    return sheet;
+}
+
+}
+
+const std::string& data_folder()
+{
+    static const std::string folder = [] {
+        fs::path root = fs::temp_directory_path() / ("velmora-tests-" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "text");
+        fs::create_directories(root / "sound");
+        fs::create_directories(root / "graph");
+        const auto& sizes = slot_sizes();
+        for (std::size_t slot = 0; slot < sizes.size(); ++slot) {
+            platform::Bitmap picture = slot == 0
+                ? make_cursor_sheet()
+                : platform::Bitmap(sizes[slot].width, sizes[slot].height, slot_color(static_cast<int>(slot)));
+            write_file(root / "graph" / std::string(sizes[slot].file), platform::encode_bmp(picture));
+        }
+        std::ofstream(root / "sound" / "click.wav") << "RIFF";
+        return root.string() + "/";
+    }();
+    return folder;
+}
+
+void write_text_file(std::string_view name, const std::vector<std::string>& utf8_lines)
+{
+    std::ofstream out(fs::path(data_folder()) / "text" / std::string(name), std::ios::binary);
+    for (const std::string& line : utf8_lines)
+        out << platform::utf8_to_cp1251(line) << "\r\n";
+}
+
+void remove_text_file(std::string_view name) { fs::remove(fs::path(data_folder()) / "text" / std::string(name)); }
+
+void FormFixture::SetUp()
+{
+    saved_directory = fs::current_path().string();
+    fs::current_path(data_folder());
+    FormServices services {
+        .pointer = pointer,
+        .audio = audio,
+        .media_player = media,
+        .printer = printer,
+        .window = window,
+        .caption_font = caption_font,
+        .system_font = system_font,
+    };
+    services.mounts = [this] { return mounts; };
+    form = std::make_unique<TForm1>(services);
+}
+
+void FormFixture::TearDown()
+{
+    form.reset();
+    fs::current_path(saved_directory);
+}
+
+void FormFixture::load()
+{
+    form->FormCreate();
+    form->Timer2Timer();
+}
+
+void FormFixture::tick_at(int x, int y)
+{
+    pointer.at = { x, y };
+    form->Timer1Timer();
+}
+
+void FormFixture::click_at(int x, int y)
+{
+    pointer.at = { x, y };
+    form->PaintBox1MouseDown(MouseButton::Left, x, y);
+    form->PaintBox1Click();
+    form->PaintBox1MouseUp(MouseButton::Left);
+}
+
+void FormFixture::enter(int scene)
+{
+    form->NextScene = scene;
+    form->AnClick();
+    form->Timer1Timer();
+}
+
+std::string FormFixture::cp(std::string_view utf8) const { return platform::utf8_to_cp1251(utf8); }
+
+}
