@@ -14,6 +14,18 @@ using platform::fill_rect;
 
 namespace {
 
+// How many leading characters of `text` start left of `width` when written from x 1.
+std::size_t characters_within(const platform::GlyphFont& font, std::string_view text, int width)
+{
+    int pen = 1;
+    std::size_t count = 0;
+    while (count < text.size() && pen < width) {
+        pen += font.glyph(static_cast<std::uint8_t>(text[count])).advance;
+        ++count;
+    }
+    return count;
+}
+
 int width_with_blank(const platform::GlyphFont& font, std::string_view text)
 {
     return font.text_width(text) + font.glyph(' ').advance;
@@ -64,11 +76,16 @@ void TForm1::Text3D2(platform::Bitmap& Canvas, int X, int Y, std::string_view Te
     int const TH = font.height();
     int const E = std::min(W, Width) + 10;
 
-    // Only the rows that the two copies below read need preparing.
-    fill_rect(S, { 0, 0, E, std::min(TH, half) }, platform::black_pixel);
-    fill_rect(S, { 0, half, E, std::min(half + TH, H) }, platform::white_pixel);
-    platform::draw_text(S, 1, 0, Text, font, platform::to_pixel(Color), platform::black_pixel);
-    platform::draw_text(S, 1, half, Text, font, platform::black_pixel, platform::white_pixel);
+    // Only what the two copies below read needs preparing: the rows of the
+    // text, and of the text only the characters that start within the clip.
+    std::string_view const laid = Text.substr(0, characters_within(font, Text, Width));
+    int const laid_right = 1 + font.text_width(laid);
+    fill_rect(S, { 0, 0, 1, std::min(TH, half) }, platform::black_pixel);
+    fill_rect(S, { laid_right, 0, E, std::min(TH, half) }, platform::black_pixel);
+    fill_rect(S, { 0, half, 1, std::min(half + TH, H) }, platform::white_pixel);
+    fill_rect(S, { laid_right, half, E, std::min(half + TH, H) }, platform::white_pixel);
+    platform::draw_text(S, 1, 0, laid, font, platform::to_pixel(Color), platform::black_pixel);
+    platform::draw_text(S, 1, half, laid, font, platform::black_pixel, platform::white_pixel);
     S.canvas().copy_mode = CopyMode::Copy;
 
     if (width_with_blank(font, Text) < Width)

@@ -5,6 +5,7 @@
 #include <array>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 namespace platform {
@@ -116,6 +117,9 @@ Header read_header(const Reader& in)
     } else if (info_size >= 40) {
         header.width = static_cast<std::int32_t>(in.u32(18));
         std::int32_t const height = static_cast<std::int32_t>(in.u32(22));
+        // The most negative height has no positive counterpart.
+        if (height == std::numeric_limits<std::int32_t>::min())
+            in.fail("bad size");
         header.top_down = height < 0;
         header.height = height < 0 ? -height : height;
         header.bits = static_cast<int>(in.u16(28));
@@ -294,7 +298,13 @@ Bitmap load_bmp(const std::string& path)
     std::ifstream file(path, std::ios::binary);
     if (!file)
         throw Error("Bitmap file \"" + path + "\" cannot be opened");
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> data;
+    try {
+        // A folder opens like a file and fails only when read.
+        data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure& error) {
+        throw Error("Bitmap file \"" + path + "\" cannot be read: " + error.what());
+    }
     return decode_bmp(data, path);
 }
 

@@ -24,11 +24,16 @@ char32_t fold(char32_t cp)
     return cp;
 }
 
-// Compares two UTF-8 names with letter case folded.
+// Compares two UTF-8 names with letter case folded. A name with a character
+// that CP1251 cannot hold matches nothing but itself (found by the exact test).
 bool same_name_folded(std::string_view a, std::string_view b)
 {
-    std::string const a8 = utf8_to_cp1251(a);
-    std::string const b8 = utf8_to_cp1251(b);
+    auto const a_exact = utf8_to_cp1251_exact(a);
+    auto const b_exact = utf8_to_cp1251_exact(b);
+    if (!a_exact || !b_exact)
+        return false;
+    const std::string& a8 = *a_exact;
+    const std::string& b8 = *b_exact;
     if (a8.size() != b8.size() || a8.empty())
         return false;
     for (std::size_t i = 0; i < a8.size(); ++i) {

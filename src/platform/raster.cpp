@@ -3,6 +3,7 @@
 #include "platform/font.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -43,6 +44,14 @@ inline void combine(Pixel& dst, Pixel src, CopyMode mode)
     }
 }
 
+// Within one row of one bitmap a shift to the right must read each pixel
+// before it is combined into, so this walks the row from its end.
+void combine_row_backwards_preclipped(Pixel* dst, const Pixel* src, int count, CopyMode mode)
+{
+    for (int i = count - 1; i >= 0; --i)
+        combine(dst[i], src[i], mode);
+}
+
 void copy_unscaled(Bitmap& dst, Rect dst_rect, const Bitmap& src, Rect src_rect, CopyMode mode)
 {
     // Shift the source rectangle with the destination while clipping both.
@@ -57,12 +66,15 @@ void copy_unscaled(Bitmap& dst, Rect dst_rect, const Bitmap& src, Rect src_rect,
     // Within one bitmap a copy downwards walks the rows bottom up, so that no
     // source row is overwritten before it has been read.
     bool const bottom_up = &dst == &src && dy < 0;
+    bool const backwards = &dst == &src && dy == 0 && dx < 0;
     for (int i = 0; i < area.height(); ++i) {
         int const y = bottom_up ? area.bottom - 1 - i : area.top + i;
         Pixel* row = dst.scanline(y) + area.left;
         const Pixel* from = src.scanline(y + dy) + area.left + dx;
         if (mode == CopyMode::Copy)
             std::memmove(row, from, static_cast<std::size_t>(count) * sizeof(Pixel));
+        else if (backwards)
+            combine_row_backwards_preclipped(row, from, count, mode);
         else
             copy_row_preclipped(row, from, count, mode);
     }
@@ -80,17 +92,28 @@ void copy_scaled(Bitmap& dst, Rect dst_rect, const Bitmap& src, Rect src_rect, C
     Rect const area = dst_rect.intersected(dst.rect());
     if (area.is_empty())
         return;
-    for (int y = area.top; y < area.bottom; ++y) {
-        int const sy = src_rect.top + static_cast<int>(static_cast<long long>(y - dst_rect.top) * sh / dh);
-        if (sy < 0 || sy >= src.height())
-            continue;
-        const Pixel* from = src.scanline(sy);
-        Pixel* row = dst.scanline(y);
-        for (int x = area.left; x < area.right; ++x) {
-            int const sx = src_rect.left + static_cast<int>(static_cast<long long>(x - dst_rect.left) * sw / dw);
-            if (sx < 0 || sx >= src.width())
+    // The source column of every destination column, worked out once per call;
+    // a target wider than the table is done in strips of its width.
+    constexpr int max_columns = 4096;
+    std::array<int, max_columns> columns;
+    for (int first = area.left; first < area.right; first += max_columns) {
+        int const count = std::min(area.right - first, max_columns);
+        for (int i = 0; i < count; ++i)
+            columns[i] = src_rect.left
+                + static_cast<int>(static_cast<long long>(first + i - dst_rect.left) * sw / dw);
+        for (int y = area.top; y < area.bottom; ++y) {
+            int const sy
+                = src_rect.top + static_cast<int>(static_cast<long long>(y - dst_rect.top) * sh / dh);
+            if (sy < 0 || sy >= src.height())
                 continue;
-            combine(row[x], from[sx], mode);
+            const Pixel* from = src.scanline(sy);
+            Pixel* row = dst.scanline(y) + first;
+            for (int i = 0; i < count; ++i) {
+                int const sx = columns[i];
+                if (sx < 0 || sx >= src.width())
+                    continue;
+                combine(row[i], from[sx], mode);
+            }
         }
     }
     dst.mark_dirty(area);

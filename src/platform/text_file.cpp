@@ -14,7 +14,13 @@ std::optional<TextFile> TextFile::open(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string contents;
+    try {
+        // A folder opens like a file and fails only when read.
+        contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return std::nullopt;
+    }
     if (in.bad())
         return std::nullopt;
     return TextFile(std::move(contents));

@@ -6,6 +6,7 @@
 #include "platform/log.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -59,7 +60,9 @@ int scroll_limit(int topic_count) { return topic_count * 50 - 351; }
 
 static std::string page_file_name(int chapter, int topic)
 {
-    return "s" + std::to_string(chapter) + "b" + std::to_string(topic) + ".txt";
+    char name[40];
+    std::snprintf(name, sizeof name, "s%db%d.txt", chapter, topic);
+    return name;
 }
 
 void TForm1::Scene1Recalc(int Kind)

@@ -1,0 +1,135 @@
+// Frame costs as ratios to copying one 800×600×4 frame, measured in the same run.
+
+#include "platform/bitmap.h"
+#include "platform/raster.h"
+#include "support/form_fixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A form on fakes, loaded from the test data folder.
+class BenchForm : public test::FormFixture {
+public:
+    void TestBody() override { }
+    void start()
+    {
+        SetUp();
+        load();
+    }
+    void stop() { TearDown(); }
+    using test::FormFixture::enter;
+    using test::FormFixture::form;
+    using test::FormFixture::tick_at;
+};
+
+void BM_Baseline_Copy800x600(benchmark::State& state)
+{
+    std::vector<std::uint32_t> from(800 * 600, 0x123456);
+    std::vector<std::uint32_t> to(800 * 600);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size() * 4);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Baseline_Copy800x600);
+
+void BM_Blit(benchmark::State& state)
+{
+    platform::Bitmap source(800, 600, 0x123456);
+    platform::Bitmap target(800, 600);
+    auto const mode = static_cast<platform::CopyMode>(state.range(0));
+    for (auto _ : state) {
+        platform::copy_rect(target, target.rect(), source, source.rect(), mode);
+        benchmark::DoNotOptimize(target.pixels().data());
+    }
+}
+BENCHMARK(BM_Blit)->Arg(0)->Arg(1)->Arg(2)->ArgNames({ "mode(copy,and,or)" });
+
+void BM_BlitStretched(benchmark::State& state)
+{
+    platform::Bitmap source(400, 300, 0x123456);
+    platform::Bitmap target(800, 600);
+    for (auto _ : state) {
+        platform::copy_rect(target, target.rect(), source, source.rect());
+        benchmark::DoNotOptimize(target.pixels().data());
+    }
+}
+BENCHMARK(BM_BlitStretched);
+
+void run_frames(benchmark::State& state, int scene, int x, int y, bool full)
+{
+    BenchForm bench;
+    bench.start();
+    if (scene == 2)
+        bench.form->GroupOpen[0] = true;
+    bench.enter(scene);
+    for (int i = 0; i < 40; ++i)
+        bench.tick_at(x, y);
+    for (auto _ : state) {
+        if (full)
+            bench.form->NeedsRedraw = true;
+        // Keep the chapter's rows from fading so that a quiet frame stays quiet.
+        bench.form->SceneTicks = 1;
+        bench.tick_at(x, y);
+    }
+    bench.stop();
+}
+
+void BM_MainMenu_QuietFrame(benchmark::State& state) { run_frames(state, SceneMainMenu, 400, 100, false); }
+BENCHMARK(BM_MainMenu_QuietFrame);
+void BM_MainMenu_FullFrame(benchmark::State& state) { run_frames(state, SceneMainMenu, 400, 100, true); }
+BENCHMARK(BM_MainMenu_FullFrame);
+void BM_Chapter_QuietFrame(benchmark::State& state) { run_frames(state, 2, 400, 100, false); }
+BENCHMARK(BM_Chapter_QuietFrame);
+void BM_Chapter_FullFrame(benchmark::State& state) { run_frames(state, 2, 400, 100, true); }
+BENCHMARK(BM_Chapter_FullFrame);
+
+void BM_FillInfo_FullPageWithLinks(benchmark::State& state)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 25; ++i)
+        lines.push_back("Строка текста с _B_ris01.bmp_рисунком " + std::to_string(i) + "_ и продолжением строки.");
+    test::write_text_file("s2b0.txt", lines);
+    BenchForm bench;
+    bench.start();
+    bench.enter(2);
+    for (auto _ : state) {
+        bench.form->ResetPage();
+        bench.form->FillInfo();
+    }
+    bench.stop();
+}
+BENCHMARK(BM_FillInfo_FullPageWithLinks);
+
+}
+
+// Prints every result as a ratio to the baseline copy of the same run.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    class RatioReporter : public benchmark::ConsoleReporter {
+    public:
+        void ReportRuns(const std::vector<Run>& runs) override
+        {
+            for (const Run& run : runs) {
+                double const time = run.GetAdjustedCPUTime();
+                if (run.benchmark_name() == "BM_Baseline_Copy800x600")
+                    m_baseline = time;
+                if (m_baseline > 0)
+                    std::printf("%-45s %8.3f × copy\n", run.benchmark_name().c_str(), time / m_baseline);
+            }
+        }
+
+    private:
+        double m_baseline { 0 };
+    } reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,292 @@
+#include "scratch_folder.h"
+
+#include "content_sources.h"
+#include "validate.h"
+
+#include "platform/cp1251.h"
+#include "platform/text/screen_fonts.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using contentgen_test::ScratchFolder;
+
+const platform::GlyphFont& page_font()
+{
+    static const platform::GlyphFont font
+        = platform::text::load_screen_font(platform::text::ScreenFace::Caption);
+    return font;
+}
+
+// The catalogue as this test knows it: sub-topics with a caption in chapters 1..15.
+constexpr std::array<int, 15> captions_per_chapter { 1, 8, 4, 15, 1, 4, 11, 18, 1, 1, 1, 1, 2, 4, 14 };
+
+std::string page_name(int chapter, int topic)
+{
+    std::string name = "s";
+    name += std::to_string(chapter);
+    name += 'b';
+    name += std::to_string(topic);
+    name += ".txt";
+    return name;
+}
+
+constexpr char valid_page[] = "Заголовок\n"
+                              "Смотри _B_ris01.bmp_рисунок 1_ и _v_v01.avi_клип_.\n"
+                              "Конец страницы.\n";
+
+// index/b.txt: a comment and a blank line, then entries from line 3 on.
+constexpr int index_b_first_entry_line = 3;
+constexpr int index_b_entries = 50;
+
+std::string index_b(const std::string& extra_line = {})
+{
+    std::string text = "# second part\n\n";
+    for (int k = 0; k < index_b_entries; ++k)
+        text += "Слово " + std::to_string(k) + "|s13b" + std::to_string(k % 2) + ".txt|"
+            + std::to_string(k % 3) + "\n";
+    if (!extra_line.empty())
+        text += extra_line + "\n";
+    return text;
+}
+
+// A complete pack that meets every rule: every catalogue page, every atlas
+// description and 200 distinct keywords.
+void write_valid_pack(const ScratchFolder& pack)
+{
+    pack.write("media.txt",
+        "# kind  file  subject\nB  ris01.bmp  Поглаживание спины\nV  v01.avi  Поглаживание спины\n");
+    for (int chapter = 1; chapter <= 15; ++chapter) {
+        for (int topic = 0; topic < captions_per_chapter[static_cast<std::size_t>(chapter - 1)]; ++topic)
+            pack.write("text/" + page_name(chapter, topic), valid_page);
+    }
+    for (int region = 0; region <= 50; ++region)
+        pack.write("atlas/atlas" + std::to_string(region) + ".txt",
+            "Область " + std::to_string(region) + "\nЩелчок открывает страницу главы\n");
+    std::string index_a;
+    for (int k = 0; k < 150; ++k)
+        index_a += "Ключ " + std::to_string(k) + " |  s4b" + std::to_string(k % 15) + ".txt | "
+            + std::to_string(k % 3) + "\n";
+    pack.write("index/a.txt", index_a);
+    pack.write("index/b.txt", index_b());
+}
+
+std::vector<contentgen::Problem> validate_pack(const ScratchFolder& pack)
+{
+    auto const sources = contentgen::read_content_sources(pack.path().string());
+    return contentgen::validate_content(sources, page_font());
+}
+
+// A line whose shown text has exactly `extra` more letters than fit the page.
+std::string line_with_link(int extra)
+{
+    std::string const caption = "рисунок";
+    std::string filler;
+    auto const width
+        = [](const std::string& utf8) { return page_font().text_width(platform::utf8_to_cp1251(utf8)); };
+    while (width(filler + "м" + caption) <= contentgen::page_width_limit)
+        filler += "м";
+    for (int i = 0; i < extra; ++i)
+        filler += "м";
+    return filler + "_B_ris01.bmp_" + caption + "_";
+}
+
+std::string repeat(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+struct Expected {
+    std::string file;
+    int line;
+    std::string fragment; // part of the message
+};
+
+struct Case {
+    const char* name;
+    std::function<void(const ScratchFolder&)> mutate;
+    std::vector<Expected> expected; // in report order; empty: the pack still passes
+};
+
+void set_page_line_2(const ScratchFolder& pack, const std::string& line)
+{
+    pack.write("text/s4b0.txt", "Заголовок\n" + line + "\nКонец страницы.\n");
+}
+
+const std::vector<Case>& cases()
+{
+    static const std::vector<Case> rows = {
+        // pages
+        { "LineTooWide", [](auto& p) { set_page_line_2(p, repeat("Ш", 80)); },
+            { { "text/s4b0.txt", 2, "pixels wide" } } },
+        { "LinkCaptionCountsNotItsMarkup", [](auto& p) { set_page_line_2(p, line_with_link(0)); }, {} },
+        { "LinkCaptionMakesLineTooWide", [](auto& p) { set_page_line_2(p, line_with_link(1)); },
+            { { "text/s4b0.txt", 2, "pixels wide" } } },
+        { "CharacterWithoutCp1251Code", [](auto& p) { set_page_line_2(p, "Стрелка → вправо"); },
+            { { "text/s4b0.txt", 2, "column 9: U+2192" } } },
+        { "TabCharacter", [](auto& p) { set_page_line_2(p, "Два\tстолбца"); },
+            { { "text/s4b0.txt", 2, "control character U+0009" } } },
+        { "MalformedUtf8", [](auto& p) { set_page_line_2(p, "Битый \xD0 байт"); },
+            { { "text/s4b0.txt", 2, "not UTF-8" } } },
+        { "TooManyLines", [](auto& p) { p.write("text/s7b3.txt", repeat("Строка\n", 301)); },
+            { { "text/s7b3.txt", 301, "at most 300" } } },
+        { "ThreeHundredLinesAreFine", [](auto& p) { p.write("text/s7b3.txt", repeat("Строка\n", 300)); },
+            {} },
+        { "MarkupEndsEarly", [](auto& p) { set_page_line_2(p, "Смотри _B_ris01.bmp_рисунок"); },
+            { { "text/s4b0.txt", 2, "column 8: link markup ends before" } } },
+        { "MarkupWithoutUnderscoreAfterLetter", [](auto& p) { set_page_line_2(p, "_Bris01.bmp_рис_"); },
+            { { "text/s4b0.txt", 2, "right after its kind letter" } } },
+        { "EmptyTarget", [](auto& p) { set_page_line_2(p, "_B__рисунок_"); },
+            { { "text/s4b0.txt", 2, "empty target" } } },
+        { "EmptyCaption", [](auto& p) { set_page_line_2(p, "_B_ris01.bmp__ хвост"); },
+            { { "text/s4b0.txt", 2, "empty caption" } } },
+        { "UnknownLetter", [](auto& p) { set_page_line_2(p, "_X_ris01.bmp_рисунок_"); },
+            { { "text/s4b0.txt", 2, "link letter \"X\"" } } },
+        { "CyrillicLetterLookingLikeB", [](auto& p) { set_page_line_2(p, "_В_ris01.bmp_рисунок_"); },
+            { { "text/s4b0.txt", 2, "link letter \"В\"" } } },
+        { "TargetNotInMediaList", [](auto& p) { set_page_line_2(p, "Текст _b_ris99.bmp_рисунок_"); },
+            { { "text/s4b0.txt", 2, "column 7: link target \"ris99.bmp\" is not listed" } } },
+        { "TargetOfOtherKind", [](auto& p) { set_page_line_2(p, "_V_ris01.bmp_рисунок_"); },
+            { { "text/s4b0.txt", 2, "listed in media.txt as a picture" } } },
+        { "SecondLinkOfLineChecked",
+            [](auto& p) { set_page_line_2(p, "_B_ris01.bmp_один_ и _B_v01.avi_два_"); },
+            { { "text/s4b0.txt", 2,
+                "column 22: link target \"v01.avi\" is listed in media.txt as a clip" } } },
+        // index
+        { "EmptyKeyword", [](auto& p) { p.write("index/b.txt", index_b(" |s4b0.txt|1")); },
+            { { "index/b.txt", index_b_first_entry_line + index_b_entries, "empty keyword" } } },
+        { "KeywordWithBlankAndLatinS",
+            [](auto& p) { p.write("index/b.txt", index_b("Массаж stone|s4b0.txt|1")); },
+            { { "index/b.txt", index_b_first_entry_line + index_b_entries,
+                "blank followed by a Latin \"s\"" } } },
+        { "TargetPageMissing", [](auto& p) { p.write("index/b.txt", index_b("Ключ|s4b99.txt|0")); },
+            { { "index/b.txt", index_b_first_entry_line + index_b_entries,
+                "\"s4b99.txt\" does not exist" } } },
+        { "TargetChapterOutOfRange",
+            [](auto& p) {
+                p.write("text/s16b0.txt", valid_page);
+                p.write("index/b.txt", index_b("Ключ|s16b0.txt|0"));
+            },
+            { { "index/b.txt", index_b_first_entry_line + index_b_entries, "not a chapter page name" } } },
+        { "TargetNotAPageName", [](auto& p) { p.write("index/b.txt", index_b("Ключ|media.txt|0")); },
+            { { "index/b.txt", index_b_first_entry_line + index_b_entries, "not a chapter page name" } } },
+        { "LineNotDecimal", [](auto& p) { p.write("index/b.txt", index_b("Ключ|s4b0.txt|1a")); },
+            { { "index/b.txt", index_b_first_entry_line + index_b_entries, "not a decimal number" } } },
+        { "LineNegative", [](auto& p) { p.write("index/b.txt", index_b("Ключ|s4b0.txt|-1")); },
+            { { "index/b.txt", index_b_first_entry_line + index_b_entries, "not a decimal number" } } },
+        { "LinePastTheEnd", [](auto& p) { p.write("index/b.txt", index_b("Ключ|s4b0.txt|3")); },
+            { { "index/b.txt", index_b_first_entry_line + index_b_entries, "lines 0 to 2" } } },
+        { "LastLineIsInside", [](auto& p) { p.write("index/b.txt", index_b("Ключ|s4b0.txt|2")); }, {} },
+        { "IndexLineWithTwoFields", [](auto& p) { p.write("index/b.txt", index_b("Ключ|s4b0.txt")); },
+            { { "index/b.txt", index_b_first_entry_line + index_b_entries, "three fields" } } },
+        { "TooFewDistinctKeywords",
+            [](auto& p) {
+                std::string text = index_b();
+                auto const at = text.find("Слово 7|");
+                text.replace(at, std::string("Слово 7").size(), "Слово 6");
+                p.write("index/b.txt", text);
+            },
+            { { "index", 0, "199 distinct keywords" } } },
+        // atlas
+        { "AtlasLineTooWide",
+            [](auto& p) { p.write("atlas/atlas3.txt", "Горло\n" + repeat("Ш", 110) + "\n"); },
+            { { "atlas/atlas3.txt", 2, "the atlas shows 779" } } },
+        { "AtlasTooManyLines", [](auto& p) { p.write("atlas/atlas4.txt", "1\n2\n3\n4\n5\n6\n"); },
+            { { "atlas/atlas4.txt", 6, "6 lines" } } },
+        { "AtlasDescriptionMissing", [](auto& p) { p.remove("atlas/atlas7.txt"); },
+            { { "atlas/atlas7.txt", 0, "region 7 has no description" } } },
+        { "AtlasRegionBeyondTable", [](auto& p) { p.write("atlas/atlas51.txt", "Лишняя\n"); },
+            { { "atlas/atlas51.txt", 0, "no atlas region 51" } } },
+        { "AtlasRegionPageMissing", [](auto& p) { p.remove("text/s15b9.txt"); },
+            { { "atlas/atlas39.txt", 0, "opens text/s15b9.txt" },
+                { "atlas/atlas40.txt", 0, "opens text/s15b9.txt" },
+                { "text/s15b9.txt", 0, "sub-topic 9 of chapter 15" } } },
+        // catalogue
+        { "CataloguePageMissing", [](auto& p) { p.remove("text/s8b17.txt"); },
+            { { "text/s8b17.txt", 0, "sub-topic 17 of chapter 8" } } },
+        { "ReachableOnlyFromIndexStillRequired", [](auto& p) { p.remove("text/s2b7.txt"); },
+            { { "text/s2b7.txt", 0, "sub-topic 7 of chapter 2" } } },
+        // media list
+        { "MediaKindUnknown",
+            [](auto& p) {
+                p.write("media.txt",
+                    "B ris01.bmp Поглаживание\nV v01.avi Поглаживание\nX ris02.bmp Растирание\n");
+            },
+            { { "media.txt", 3, "B (picture) or V (clip)" } } },
+        { "MediaNameWithUnderscore",
+            [](auto& p) {
+                p.write("media.txt",
+                    "B ris01.bmp Поглаживание\nV v01.avi Поглаживание\nB ris_2.bmp Растирание\n");
+            },
+            { { "media.txt", 3, "no \"_\"" } } },
+        { "MediaListedTwice",
+            [](auto& p) {
+                p.write("media.txt",
+                    "B ris01.bmp Поглаживание\nV v01.avi Поглаживание\nB RIS01.bmp Растирание\n");
+            },
+            { { "media.txt", 3, "listed twice" } } },
+    };
+    return rows;
+}
+
+class ValidatorRule : public testing::TestWithParam<std::size_t> { };
+
+TEST(Validator, ValidPackPasses)
+{
+    ScratchFolder pack;
+    write_valid_pack(pack);
+    auto const problems = validate_pack(pack);
+    for (auto const& problem : problems)
+        ADD_FAILURE() << "unexpected: " << contentgen::format_problem(problem);
+}
+
+TEST(Validator, EmptyFolderReportsWhatIsMissing)
+{
+    ScratchFolder pack;
+    auto const problems = validate_pack(pack);
+    auto const has = [&](const std::string& file, const std::string& fragment) {
+        for (auto const& problem : problems) {
+            if (problem.file == file && problem.message.find(fragment) != std::string::npos)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(has("media.txt", "missing"));
+    EXPECT_TRUE(has("index", "0 distinct keywords"));
+    EXPECT_TRUE(has("text/s1b0.txt", "missing"));
+    EXPECT_TRUE(has("text/s15b13.txt", "missing"));
+    EXPECT_TRUE(has("atlas/atlas50.txt", "no description"));
+}
+
+TEST_P(ValidatorRule, ReportsFileAndLine)
+{
+    Case const& row = cases()[GetParam()];
+    ScratchFolder pack;
+    write_valid_pack(pack);
+    row.mutate(pack);
+    auto const problems = validate_pack(pack);
+    std::string got;
+    for (auto const& problem : problems)
+        got += "\n  " + contentgen::format_problem(problem);
+    ASSERT_EQ(problems.size(), row.expected.size()) << "got:" << got;
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        EXPECT_EQ(problems[i].file, row.expected[i].file) << got;
+        EXPECT_EQ(problems[i].line, row.expected[i].line) << got;
+        EXPECT_NE(problems[i].message.find(row.expected[i].fragment), std::string::npos)
+            << "expected \"" << row.expected[i].fragment << "\" in:" << got;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, ValidatorRule, testing::Range<std::size_t>(0, cases().size()),
+    [](const testing::TestParamInfo<std::size_t>& info) { return std::string(cases()[info.param].name); });
+
+}

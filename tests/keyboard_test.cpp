@@ -1,0 +1,380 @@
+// The keyboard: list scrolling, page turning, Esc out of views, the index and
+// scenes, the search text keys, and the redraw and frame that follow every key.
+
+#include "support/form_fixture.h"
+
+#include "platform/raster.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::Pixel;
+
+constexpr int VK_HOME = 36;
+
+class KeyboardTest : public test::FormFixture {
+protected:
+    void SetUp() override
+    {
+        FormFixture::SetUp();
+        load();
+        tick_at(400, 100);
+    }
+
+    // Enters a scene and lets a chapter's panel finish sliding in, so that
+    // the first page is no longer loaded on its own.
+    void enter_settled(int scene)
+    {
+        enter(scene);
+        for (int i = 0; i < 3; ++i)
+            tick_at(700, 100);
+    }
+
+    // Three index entries, with the overlay shown.
+    void fill_index()
+    {
+        form->IndexEntries[0] = { "alpha", "s3b1.txt", "30" };
+        form->IndexEntries[1] = { "beta", "s4b2.txt", "0" };
+        form->IndexEntries[2] = { "betony", "s4b3.txt", "0" };
+        form->IndexCount = 3;
+    }
+};
+
+struct ScrollCase {
+    const char* name;
+    int topic_count;
+    bool index_mode;
+    int scroll_before;
+    int key;
+    int scroll_after;
+};
+
+constexpr ScrollCase ScrollCases[] = {
+    { "Page Down, 8 topics, to the bound", 8, false, 0, VK_NEXT, 49 },
+    { "Page Up, 8 topics, from the bound", 8, false, 49, VK_PRIOR, 0 },
+    { "Page Down, 18 topics", 18, false, 0, VK_NEXT, 120 },
+    { "Page Down, 18 topics, to the bound", 18, false, 500, VK_NEXT, 549 },
+    { "Page Down, 18 topics, at the bound", 18, false, 549, VK_NEXT, 549 },
+    { "Page Up, 18 topics", 18, false, 549, VK_PRIOR, 429 },
+    { "Page Up, 18 topics, to 0", 18, false, 100, VK_PRIOR, 0 },
+    { "Down, 8 topics", 8, false, 0, VK_DOWN, 5 },
+    { "Down, 8 topics, to the bound", 8, false, 46, VK_DOWN, 49 },
+    { "Up, 18 topics", 18, false, 100, VK_UP, 95 },
+    { "Up, 18 topics, to 0", 18, false, 3, VK_UP, 0 },
+    { "Page Down, 7 topics", 7, false, 0, VK_NEXT, 0 },
+    { "Page Up, 7 topics", 7, false, 30, VK_PRIOR, 30 },
+    { "Down, 7 topics", 7, false, 0, VK_DOWN, 0 },
+    { "Up, 0 topics", 0, false, 30, VK_UP, 30 },
+    { "Page Down, index shown", 18, true, 0, VK_NEXT, 0 },
+    { "Page Up, index shown", 18, true, 200, VK_PRIOR, 200 },
+    { "Down, index shown", 18, true, 0, VK_DOWN, 0 },
+    { "Up, index shown", 18, true, 200, VK_UP, 200 },
+};
+
+// The scroll keys look at the index and the topic count only, not at the scene.
+TEST_F(KeyboardTest, ScrollKeysMoveTheListWithinItsBounds)
+{
+    for (const ScrollCase& row : ScrollCases) {
+        SCOPED_TRACE(row.name);
+        form->TopicCount = row.topic_count;
+        form->IndexMode = row.index_mode;
+        form->TopicScroll = row.scroll_before;
+        form->FormKeyDown(row.key);
+        EXPECT_EQ(form->TopicScroll, row.scroll_after);
+        EXPECT_EQ(form->TopicCount, row.topic_count);
+        EXPECT_EQ(form->CurScene, SceneMainMenu);
+    }
+}
+
+TEST_F(KeyboardTest, PageDownInTheLongestChapterStopsAtItsLastRow)
+{
+    enter_settled(8);
+    int const expected[] = { 120, 240, 360, 480, 549, 549 };
+    for (int scroll : expected) {
+        form->FormKeyDown(VK_NEXT);
+        EXPECT_EQ(form->TopicScroll, scroll);
+    }
+    form->FormKeyDown(VK_PRIOR);
+    EXPECT_EQ(form->TopicScroll, 429);
+}
+
+struct PageTurnCase {
+    const char* name;
+    int scene;
+    int view_mode;
+    bool index_mode;
+    int page;
+    int last_page;
+    int key;
+    int page_after;
+    bool cleared;
+};
+
+constexpr PageTurnCase PageTurnCases[] = {
+    { "Left on the first page", 6, ViewPage, false, 0, 2, VK_LEFT, 0, false },
+    { "Left", 6, ViewPage, false, 2, 2, VK_LEFT, 1, true },
+    { "Right on the last page", 6, ViewPage, false, 2, 2, VK_RIGHT, 2, false },
+    { "Right", 6, ViewPage, false, 0, 2, VK_RIGHT, 1, true },
+    { "Right in picture view", 6, ViewPicture, false, 0, 1, VK_RIGHT, 1, true },
+    { "Left with the index shown", 6, ViewPage, true, 1, 1, VK_LEFT, 0, true },
+    { "Right in the main menu", SceneMainMenu, ViewPage, false, 0, 3, VK_RIGHT, 0, false },
+    { "Left in the atlas", SceneAtlas, ViewPage, false, 1, 3, VK_LEFT, 1, false },
+};
+
+TEST_F(KeyboardTest, LeftAndRightTurnThePageInAChapterAndClearThePageSurface)
+{
+    Pixel const marker = platform::rgb(7, 8, 9);
+    for (const PageTurnCase& row : PageTurnCases) {
+        SCOPED_TRACE(row.name);
+        enter_settled(row.scene);
+        form->ViewMode = row.view_mode;
+        form->CursorLocked = row.view_mode == ViewPicture;
+        form->IndexMode = row.index_mode;
+        form->CurPage = row.page;
+        form->LastPage = row.last_page;
+        platform::fill_rect(form->PageBitmap, form->PageBitmap.rect(), marker);
+        form->PageDirty = false;
+        form->FormKeyDown(row.key);
+        EXPECT_EQ(form->CurPage, row.page_after);
+        EXPECT_EQ(form->LastPage, row.last_page);
+        EXPECT_EQ(form->PageBitmap.pixel(5, 405), row.cleared ? platform::to_pixel(PageColor) : marker);
+        EXPECT_EQ(form->CurScene, row.scene);
+        form->CursorLocked = false;
+        form->IndexMode = false;
+    }
+}
+
+struct EscCase {
+    const char* name;
+    int scene;
+    int view_mode;
+    bool index_mode;
+    int return_scene;
+    int scene_after;
+    int view_after;
+    bool switches;
+};
+
+constexpr EscCase EscCases[] = {
+    { "main menu", SceneMainMenu, ViewNone, false, 0, SceneMainMenu, ViewNone, false },
+    { "chapter page text", 4, ViewPage, false, 0, SceneMainMenu, ViewPage, true },
+    { "atlas entered from the main menu", SceneAtlas, ViewPage, false, SceneMainMenu, SceneMainMenu, ViewPage,
+        true },
+    { "atlas entered from a chapter", SceneAtlas, ViewPage, false, 6, 6, ViewPage, true },
+    { "exit screen entered from a chapter", SceneExit, ViewPage, false, 9, 9, ViewPage, true },
+    { "exit screen entered from the main menu", SceneExit, ViewPage, false, SceneMainMenu, SceneMainMenu,
+        ViewPage, true },
+    { "picture view", 3, ViewPicture, false, 0, 3, ViewPage, false },
+    { "index shown", 3, ViewPage, true, 0, 3, ViewPage, false },
+    { "index shown over a picture", 3, ViewPicture, true, 0, 3, ViewPicture, false },
+};
+
+TEST_F(KeyboardTest, EscLeavesTheIndexTheViewOrTheSceneInThatOrder)
+{
+    for (const EscCase& row : EscCases) {
+        SCOPED_TRACE(row.name);
+        enter_settled(row.scene);
+        bool const locked = row.view_mode == ViewPicture;
+        form->ViewMode = row.view_mode;
+        form->CursorLocked = locked;
+        form->CursorLockedPrev = locked;
+        form->IndexMode = row.index_mode;
+        form->ReturnScene = row.return_scene;
+        int const hides = pointer.hides;
+        form->FormKeyDown(VK_ESCAPE);
+        EXPECT_EQ(form->CurScene, row.scene_after) << "the frame after the key shows the new scene";
+        EXPECT_EQ(form->NextScene, row.scene_after);
+        EXPECT_EQ(form->ViewMode, row.view_after);
+        EXPECT_FALSE(form->IndexMode);
+        EXPECT_EQ(pointer.hides > hides, row.switches);
+        EXPECT_EQ(form->CursorLocked, row.index_mode && locked) << "only the index keeps the lock";
+        EXPECT_TRUE(form->LoopActive);
+        form->ViewMode = ViewPage;
+        form->CursorLocked = false;
+        form->IndexMode = false;
+    }
+}
+
+TEST_F(KeyboardTest, EscInVideoViewStopsTheClipAndASecondEscGoesToTheMainMenu)
+{
+    enter_settled(5);
+    ASSERT_TRUE(media.open("clip.rmf"));
+    ASSERT_TRUE(media.play());
+    form->ViewMode = ViewVideo;
+    form->CursorLocked = true;
+    form->CursorLockedPrev = true;
+    media.commands.clear();
+    form->FormKeyDown(VK_ESCAPE);
+    EXPECT_EQ(media.commands, (std::vector<std::string> { "stop", "close" }));
+    EXPECT_FALSE(media.is_open());
+    EXPECT_EQ(form->CurScene, 5);
+    EXPECT_EQ(form->ViewMode, ViewPage) << "back to the page text";
+    EXPECT_FALSE(form->CursorLocked);
+    EXPECT_FALSE(form->Panel1Visible);
+    form->FormKeyDown(VK_ESCAPE);
+    EXPECT_EQ(form->CurScene, SceneMainMenu);
+}
+
+TEST_F(KeyboardTest, EscStartsTheFrameLoopThatAFailedLoadingLeftStopped)
+{
+    form->LoopActive = false;
+    int const ticks = form->SceneTicks;
+    form->FormKeyDown(VK_DOWN);
+    EXPECT_EQ(form->SceneTicks, ticks) << "keys make no frame while the loop is stopped";
+    form->FormKeyDown(VK_ESCAPE);
+    EXPECT_TRUE(form->LoopActive);
+    EXPECT_EQ(form->SceneTicks, ticks + 1);
+}
+
+struct BackspaceCase {
+    const char* name;
+    bool index_mode;
+    const char* search;
+    int selected;
+    const char* search_after;
+    int selected_after;
+};
+
+constexpr BackspaceCase BackspaceCases[] = {
+    { "empty, index not shown", false, "", 2, "", 0 },
+    { "one character, index not shown", false, "b", 2, "", 0 },
+    { "empty, index shown", true, "", 1, "", 0 },
+    { "one character, index shown", true, "a", 2, "", 0 },
+    { "two characters search again", true, "be", 0, "b", 1 },
+    { "four characters search again", true, "beto", 0, "bet", 1 },
+};
+
+TEST_F(KeyboardTest, BackspaceShortensTheSearchTextInAnyMode)
+{
+    fill_index();
+    for (const BackspaceCase& row : BackspaceCases) {
+        SCOPED_TRACE(row.name);
+        form->IndexMode = row.index_mode;
+        form->SearchText = row.search;
+        form->IndexSel = row.selected;
+        form->FormKeyDown(VK_BACK);
+        EXPECT_EQ(form->SearchText, row.search_after);
+        EXPECT_EQ(form->IndexSel, row.selected_after);
+        EXPECT_EQ(form->IndexMode, row.index_mode);
+    }
+}
+
+TEST_F(KeyboardTest, EnterOpensTheSelectedIndexEntryOnlyWhileTheIndexIsShown)
+{
+    fill_index();
+    enter_settled(6);
+    int hides = pointer.hides;
+    form->FormKeyDown(VK_RETURN);
+    EXPECT_EQ(form->CurScene, 6);
+    EXPECT_EQ(form->LinkAction, 0);
+    EXPECT_EQ(pointer.hides, hides) << "no scene switch outside the index";
+
+    form->IndexMode = true;
+    form->IndexSel = 0;
+    form->FormKeyDown(VK_RETURN);
+    EXPECT_FALSE(form->IndexMode);
+    EXPECT_EQ(form->CurScene, 3);
+    EXPECT_EQ(form->CurTopic, 1);
+    EXPECT_EQ(form->LinkLine, 30);
+    EXPECT_EQ(form->LinkTarget, "s3b1.txt");
+    EXPECT_EQ(form->TopicSlide, -5) << "a pending page shows the list at once";
+    EXPECT_GT(pointer.hides, hides);
+}
+
+TEST_F(KeyboardTest, UpAndDownMoveTheIndexSelectionWhileTheIndexIsShown)
+{
+    fill_index();
+    form->IndexMode = true;
+    form->IndexSel = 0;
+    form->TopicCount = 18;
+    struct Step {
+        int key;
+        int selected;
+        const char* search;
+    };
+    const Step steps[] = {
+        { VK_DOWN, 1, "beta" },
+        { VK_DOWN, 2, "betony" },
+        { VK_DOWN, 2, "betony" },
+        { VK_UP, 1, "beta" },
+        { VK_UP, 0, "alpha" },
+        { VK_UP, 0, "alpha" },
+    };
+    for (const Step& step : steps) {
+        form->FormKeyDown(step.key);
+        EXPECT_EQ(form->IndexSel, step.selected);
+        EXPECT_EQ(form->SearchText, step.search);
+        EXPECT_EQ(form->TopicScroll, 0);
+    }
+}
+
+struct TypedCase {
+    const char* name;
+    bool index_mode;
+    int key_down; // 0: none
+    std::uint8_t typed;
+    const char* search_after;
+};
+
+constexpr TypedCase TypedCases[] = {
+    { "a letter in the index", true, 0, 'b', "b" },
+    { "a letter outside the index", false, 0, 'b', "" },
+    { "Backspace is not typed", true, 0, VK_BACK, "" },
+    { "Esc ends the index before it could be typed", true, VK_ESCAPE, VK_ESCAPE, "" },
+    { "Enter ends the index before it could be typed", true, VK_RETURN, VK_RETURN, "" },
+};
+
+TEST_F(KeyboardTest, TypedCharactersGoIntoTheSearchTextOnlyWhileTheIndexIsShown)
+{
+    fill_index();
+    enter_settled(6);
+    for (const TypedCase& row : TypedCases) {
+        SCOPED_TRACE(row.name);
+        form->IndexMode = row.index_mode;
+        form->IndexSel = 2;
+        // The entry that Enter opens is a page of the chapter already shown.
+        form->IndexEntries[2] = { "betony", "s6b0.txt", "0" };
+        form->SearchText.clear();
+        if (row.key_down != 0)
+            form->FormKeyDown(row.key_down);
+        form->FormKeyPress(row.typed);
+        EXPECT_EQ(form->SearchText, row.search_after);
+        form->IndexMode = false;
+    }
+}
+
+struct RedrawCase {
+    const char* name;
+    std::function<void(TForm1&)> action;
+    bool frame;
+    bool full_redraw;
+};
+
+TEST_F(KeyboardTest, EveryKeyForcesAFullRedrawAndAFrameAtOnce)
+{
+    const RedrawCase rows[] = {
+        { "Home, a key without a command", [](TForm1& form) { form.FormKeyDown(VK_HOME); }, true, true },
+        { "Enter outside the index", [](TForm1& form) { form.FormKeyDown(VK_RETURN); }, true, true },
+        { "Esc in the main menu", [](TForm1& form) { form.FormKeyDown(VK_ESCAPE); }, true, true },
+        { "a plain tick", [](TForm1& form) { form.Timer1Timer(); }, true, false },
+        { "a typed letter alone", [](TForm1& form) { form.FormKeyPress('a'); }, false, false },
+    };
+    Pixel const marker = platform::rgb(3, 2, 1);
+    for (const RedrawCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        tick_at(400, 100);
+        form->Image1.set_pixel(5, 5, marker);
+        int const ticks = form->SceneTicks;
+        int const hides = pointer.hides;
+        row.action(*form);
+        EXPECT_EQ(form->SceneTicks, ticks + (row.frame ? 1 : 0));
+        EXPECT_EQ(back_pixel(5, 5) != marker, row.full_redraw);
+        EXPECT_EQ(form->CurScene, SceneMainMenu);
+        EXPECT_EQ(pointer.hides, hides) << "no scene switch";
+    }
+}
+
+}

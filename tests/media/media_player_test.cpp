@@ -1,0 +1,612 @@
+#include "media/clip_writer.h"
+
+#include "platform/bitmap.h"
+#include "platform/dirty_rects.h"
+#include "platform/media/ffmpeg_media_player.h"
+#include "platform/media/sdl_include.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <ostream>
+#include <random>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+// Allocations made by the thread that runs the test (the decode and audio
+// threads allocate freely and are not counted).
+namespace {
+thread_local std::size_t t_allocations = 0;
+}
+
+void* operator new(std::size_t size)
+{
+    ++t_allocations;
+    if (void* memory = std::malloc(size > 0 ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+// Once inlined, the free below meets pointers the compiler knows came from
+// operator new and it warns of a mismatch; here the two are the pair.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Bitmap;
+using platform::DirtyRects;
+using platform::Pixel;
+using platform::PlayerMode;
+using platform::Rect;
+using platform::media::FfmpegMediaPlayer;
+
+constexpr Pixel sentinel = 0xFF00FF;
+constexpr int clip_length = 50;
+
+// The clips, written once for the whole suite.
+struct Clips {
+    fs::path folder;
+    fs::path silent; // MJPEG, no sound
+    fs::path sound; // MJPEG with PCM sound
+    fs::path rmf; // MPEG-4 with PCM sound, named as the intro is
+};
+
+Clips& clips()
+{
+    static Clips instance;
+    return instance;
+}
+
+// A front surface and its damage list, as the program lends them to poll().
+struct Screen {
+    Bitmap front { 120, 90, sentinel };
+    DirtyRects damage { { 0, 0, 120, 90 } };
+
+    int grey_at(int x, int y) const { return static_cast<int>(front.pixel(x, y) & 0xFF); }
+    // The frame shown in `rect`, told by the grey of its top half.
+    int frame_in(Rect rect) const
+    {
+        return media_test::frame_of_grey(grey_at((rect.left + rect.right) / 2, rect.top + rect.height() / 4));
+    }
+};
+
+class MediaPlayerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+        Clips& all = clips();
+        all.folder = fs::temp_directory_path() / ("velmora_media_test_" + std::to_string(getpid()));
+        fs::create_directories(all.folder);
+        all.silent = all.folder / "silent.avi";
+        all.sound = all.folder / "sound.avi";
+        all.rmf = all.folder / "1.rmf";
+        using media_test::VideoCodec;
+        ASSERT_TRUE(media_test::write_clip(all.silent, { VideoCodec::Mjpeg, false }));
+        ASSERT_TRUE(media_test::write_clip(all.sound, { VideoCodec::Mjpeg, true }));
+        ASSERT_TRUE(media_test::write_clip(all.rmf, { VideoCodec::Mpeg4, true }));
+    }
+
+    static void TearDownTestSuite()
+    {
+        std::error_code ignored;
+        fs::remove_all(clips().folder, ignored);
+        SDL_Quit();
+    }
+
+    void SetUp() override { fresh_player(); }
+
+    void fresh_player()
+    {
+        m_player = FfmpegMediaPlayer::create();
+        m_notified = 0;
+        m_player->set_notify_handler([this] { ++m_notified; });
+    }
+
+    FfmpegMediaPlayer& player() { return *m_player; }
+
+    // Polls with short sleeps until `done` holds; false when it never did.
+    bool poll_until(const std::function<bool()>& done, int attempts = 2000)
+    {
+        for (int i = 0; i < attempts; ++i) {
+            m_player->poll(m_screen.front, m_screen.damage);
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    // Polls until a picture lands on the screen.
+    bool poll_until_painted()
+    {
+        m_screen.damage.clear();
+        return poll_until([this] { return !m_screen.damage.is_empty(); });
+    }
+
+    void poll_a_while(int times = 20)
+    {
+        for (int i = 0; i < times; ++i) {
+            m_player->poll(m_screen.front, m_screen.damage);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    std::unique_ptr<FfmpegMediaPlayer> m_player;
+    Screen m_screen;
+    int m_notified { 0 };
+};
+
+// ---- Every kind of clip ----
+
+struct ClipCase {
+    const char* name;
+    fs::path Clips::*file;
+};
+
+const ClipCase clip_cases[] = {
+    { "Silent", &Clips::silent },
+    { "Sound", &Clips::sound },
+    { "Mpeg4UnderOtherName", &Clips::rmf },
+};
+
+void PrintTo(const ClipCase& clip, std::ostream* out)
+{
+    *out << clip.name;
+}
+
+class EveryClip : public MediaPlayerTest, public ::testing::WithParamInterface<ClipCase> {
+protected:
+    std::string path() const { return clips().*GetParam().file; }
+};
+
+TEST_P(EveryClip, OpensStoppedAtTheStartWithItsLength)
+{
+    ASSERT_TRUE(player().open(path()));
+    EXPECT_TRUE(player().is_open());
+    EXPECT_EQ(player().mode(), PlayerMode::Stopped);
+    EXPECT_EQ(player().position(), 0);
+    EXPECT_EQ(player().length(), clip_length);
+    EXPECT_EQ(player().start(), 0);
+}
+
+TEST_P(EveryClip, StepsByATenthAndSeeksWithinTheClip)
+{
+    ASSERT_TRUE(player().open(path()));
+    struct Move {
+        const char* name;
+        std::function<bool(FfmpegMediaPlayer&)> command;
+        int expected;
+    };
+    const Move moves[] = {
+        { "step", [](auto& p) { return p.step(); }, 5 },
+        { "step again", [](auto& p) { return p.step(); }, 10 },
+        { "back", [](auto& p) { return p.back(); }, 5 },
+        { "back to the start", [](auto& p) { return p.back(); }, 0 },
+        { "back at the start", [](auto& p) { return p.back(); }, 0 },
+        { "seek", [](auto& p) { return p.set_position(47); }, 47 },
+        { "step past the end", [](auto& p) { return p.step(); }, clip_length },
+        { "step at the end", [](auto& p) { return p.step(); }, clip_length },
+        { "seek past the end", [](auto& p) { return p.set_position(clip_length + 11); }, clip_length },
+        { "seek before the start", [](auto& p) { return p.set_position(-3); }, 0 },
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.name);
+        EXPECT_TRUE(move.command(player()));
+        EXPECT_EQ(player().position(), move.expected);
+        EXPECT_EQ(player().mode(), PlayerMode::Stopped);
+    }
+    EXPECT_EQ(m_notified, 0);
+}
+
+TEST_P(EveryClip, ShowsTheFrameItSeeksTo)
+{
+    ASSERT_TRUE(player().open(path()));
+    const Rect rect { 10, 20, 74, 68 };
+    player().set_display_rect(rect);
+    struct Move {
+        const char* name;
+        std::function<bool(FfmpegMediaPlayer&)> command;
+        int expected;
+    };
+    // 23 and 28 lie between the key frames of the MPEG-4 clip.
+    const Move moves[] = {
+        { "seek", [](auto& p) { return p.set_position(23); }, 23 },
+        { "step", [](auto& p) { return p.step(); }, 28 },
+        { "back", [](auto& p) { return p.back(); }, 23 },
+        { "seek to the start", [](auto& p) { return p.set_position(0); }, 0 },
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.name);
+        ASSERT_TRUE(move.command(player()));
+        ASSERT_TRUE(poll_until_painted());
+        EXPECT_EQ(m_screen.frame_in(rect), move.expected);
+        EXPECT_EQ(player().position(), move.expected);
+        EXPECT_EQ(player().mode(), PlayerMode::Stopped);
+    }
+}
+
+TEST_P(EveryClip, PlaysToTheEndAndNotifiesOnce)
+{
+    ASSERT_TRUE(player().open(path()));
+    const Rect rect { 0, 0, 64, 48 };
+    SDL_FlushEvent(FfmpegMediaPlayer::wake_event_type());
+    ASSERT_TRUE(player().play());
+    EXPECT_EQ(player().mode(), PlayerMode::Playing);
+
+    int previous = 0;
+    bool went_back = false;
+    ASSERT_TRUE(poll_until([&] {
+        went_back = went_back || player().position() < previous;
+        previous = player().position();
+        return m_notified > 0;
+    }));
+    EXPECT_FALSE(went_back);
+    EXPECT_EQ(m_notified, 1);
+    EXPECT_EQ(player().mode(), PlayerMode::Stopped);
+    EXPECT_EQ(player().position(), clip_length);
+    EXPECT_EQ(m_screen.frame_in(rect), clip_length - 1);
+    EXPECT_LT(m_screen.grey_at(32, 40), 12) << "the bottom half of a frame is black";
+    SDL_Event event;
+    EXPECT_EQ(SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, FfmpegMediaPlayer::wake_event_type(),
+                  FfmpegMediaPlayer::wake_event_type()),
+        1);
+
+    poll_a_while();
+    EXPECT_EQ(m_notified, 1);
+    EXPECT_EQ(player().position(), clip_length);
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, EveryClip, ::testing::ValuesIn(clip_cases),
+    [](const ::testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
+
+// ---- Files that are not clips, and no clip at all ----
+
+TEST_F(MediaPlayerTest, RefusesWhatIsNotAClip)
+{
+    const fs::path folder = clips().folder;
+    {
+        std::ofstream(folder / "empty.rmf");
+        std::ofstream(folder / "words.rmf") << "Not a clip at all, only a line of text.\n";
+        std::ofstream noise(folder / "noise.avi", std::ios::binary);
+        std::mt19937 random(7);
+        for (int i = 0; i < 64 * 1024; ++i)
+            noise.put(static_cast<char>(random() & 0xFF));
+        // A clip cut off after its first few hundred bytes.
+        std::ifstream whole(clips().silent, std::ios::binary);
+        std::string head(300, '\0');
+        whole.read(head.data(), static_cast<std::streamsize>(head.size()));
+        std::ofstream(folder / "cut.avi", std::ios::binary) << head;
+    }
+    const char* names[] = { "missing.avi", "empty.rmf", "words.rmf", "noise.avi", "cut.avi", "." };
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        // Whatever was open before is closed by the attempt.
+        ASSERT_TRUE(player().open(clips().silent));
+        EXPECT_FALSE(player().open(folder / name));
+        EXPECT_FALSE(player().is_open());
+        EXPECT_EQ(player().mode(), PlayerMode::NotReady);
+        EXPECT_EQ(player().length(), 0);
+        EXPECT_EQ(player().position(), 0);
+    }
+}
+
+TEST_F(MediaPlayerTest, EveryCommandFailsWithoutAClip)
+{
+    EXPECT_EQ(player().mode(), PlayerMode::NotReady);
+    EXPECT_FALSE(player().play());
+    EXPECT_FALSE(player().stop());
+    EXPECT_FALSE(player().pause());
+    EXPECT_FALSE(player().step());
+    EXPECT_FALSE(player().back());
+    EXPECT_FALSE(player().set_position(3));
+    EXPECT_FALSE(player().play_and_wait(m_screen.front, m_screen.damage, [] {}));
+    player().close();
+    player().set_display_rect({ 0, 0, 10, 10 });
+    poll_a_while(3);
+    EXPECT_EQ(player().mode(), PlayerMode::NotReady);
+    EXPECT_EQ(player().position(), 0);
+    EXPECT_EQ(player().length(), 0);
+    EXPECT_TRUE(m_screen.damage.is_empty());
+    EXPECT_EQ(m_screen.front.pixel(5, 5), sentinel);
+    EXPECT_EQ(m_notified, 0);
+}
+
+// ---- Notifications ----
+
+TEST_F(MediaPlayerTest, AnInterruptedPlayNotifiesOnce)
+{
+    struct Interruption {
+        const char* name;
+        std::function<void(FfmpegMediaPlayer&)> command;
+        PlayerMode mode_after;
+    };
+    const Interruption interruptions[] = {
+        { "stop", [](auto& p) { EXPECT_TRUE(p.stop()); }, PlayerMode::Stopped },
+        { "pause", [](auto& p) { EXPECT_TRUE(p.pause()); }, PlayerMode::Paused },
+        { "seek", [](auto& p) { EXPECT_TRUE(p.set_position(2)); }, PlayerMode::Stopped },
+        { "step", [](auto& p) { EXPECT_TRUE(p.step()); }, PlayerMode::Stopped },
+        { "back", [](auto& p) { EXPECT_TRUE(p.back()); }, PlayerMode::Stopped },
+        { "another play", [](auto& p) { EXPECT_TRUE(p.play()); }, PlayerMode::Playing },
+        { "close", [](auto& p) { p.close(); }, PlayerMode::NotReady },
+        { "another clip", [](auto& p) { EXPECT_TRUE(p.open(clips().silent)); }, PlayerMode::Stopped },
+    };
+    for (const Interruption& interruption : interruptions) {
+        SCOPED_TRACE(interruption.name);
+        fresh_player();
+        ASSERT_TRUE(player().open(clips().sound));
+        ASSERT_TRUE(player().play());
+        ASSERT_TRUE(poll_until([this] { return player().position() >= 3; }));
+        interruption.command(player());
+        EXPECT_EQ(m_notified, 0) << "notifications wait for poll()";
+        EXPECT_EQ(player().mode(), interruption.mode_after);
+        poll_a_while(3);
+        EXPECT_EQ(m_notified, 1);
+        EXPECT_EQ(player().mode(), interruption.mode_after);
+    }
+}
+
+TEST_F(MediaPlayerTest, StopKeepsThePositionAndThePicture)
+{
+    ASSERT_TRUE(player().open(clips().silent));
+    ASSERT_TRUE(player().play());
+    ASSERT_TRUE(poll_until([this] { return player().position() >= 5; }));
+    ASSERT_TRUE(player().stop());
+    const int stopped_at = player().position();
+    m_screen.damage.clear();
+    poll_a_while();
+    EXPECT_EQ(player().mode(), PlayerMode::Stopped);
+    EXPECT_EQ(player().position(), stopped_at);
+    EXPECT_TRUE(m_screen.damage.is_empty());
+    EXPECT_EQ(m_screen.frame_in({ 0, 0, 64, 48 }), stopped_at);
+
+    // Playing again goes on from there, not from the start.
+    ASSERT_TRUE(player().play());
+    ASSERT_TRUE(poll_until_painted());
+    EXPECT_GE(m_screen.frame_in({ 0, 0, 64, 48 }), stopped_at);
+    EXPECT_GE(player().position(), stopped_at);
+}
+
+TEST_F(MediaPlayerTest, PauseTogglesAndTheResumedPlayNotifiesAtTheEnd)
+{
+    ASSERT_TRUE(player().open(clips().sound));
+    EXPECT_TRUE(player().pause());
+    EXPECT_EQ(player().mode(), PlayerMode::Stopped) << "a stopped clip is not paused";
+    ASSERT_TRUE(player().set_position(35));
+    ASSERT_TRUE(player().play());
+    ASSERT_TRUE(poll_until([this] { return player().position() >= 38; }));
+
+    ASSERT_TRUE(player().pause());
+    EXPECT_EQ(player().mode(), PlayerMode::Paused);
+    const int paused_at = player().position();
+    poll_a_while();
+    EXPECT_EQ(player().position(), paused_at);
+    EXPECT_EQ(m_notified, 1);
+
+    ASSERT_TRUE(player().pause());
+    EXPECT_EQ(player().mode(), PlayerMode::Playing);
+    ASSERT_TRUE(poll_until([this] { return m_notified == 2; }));
+    EXPECT_EQ(player().mode(), PlayerMode::Stopped);
+    EXPECT_EQ(player().position(), clip_length);
+}
+
+TEST_F(MediaPlayerTest, PlayAtTheEndStartsAgain)
+{
+    ASSERT_TRUE(player().open(clips().silent));
+    ASSERT_TRUE(player().set_position(clip_length));
+    ASSERT_TRUE(player().play());
+    EXPECT_EQ(player().position(), 0);
+    EXPECT_EQ(player().mode(), PlayerMode::Playing);
+    ASSERT_TRUE(poll_until_painted());
+    EXPECT_LE(m_screen.frame_in({ 0, 0, 64, 48 }), 2);
+}
+
+TEST_F(MediaPlayerTest, SetNotifyArmsOnlyTheNextCommand)
+{
+    ASSERT_TRUE(player().open(clips().silent));
+    player().set_notify(true);
+    ASSERT_TRUE(player().stop());
+    ASSERT_TRUE(player().stop());
+    poll_a_while(3);
+    EXPECT_EQ(m_notified, 1);
+
+    // A play reports by itself, once, armed or not.
+    player().set_notify(true);
+    ASSERT_TRUE(player().set_position(45));
+    ASSERT_TRUE(player().play());
+    ASSERT_TRUE(poll_until([this] { return player().mode() == PlayerMode::Stopped; }));
+    poll_a_while(3);
+    EXPECT_EQ(m_notified, 3);
+}
+
+TEST_F(MediaPlayerTest, TheHandlerMayIssueCommands)
+{
+    // The program loops a clip from its notification handler.
+    ASSERT_TRUE(player().open(clips().silent));
+    int rounds = 0;
+    player().set_notify_handler([&] {
+        ++rounds;
+        if (player().mode() == PlayerMode::Stopped && player().position() >= player().length() - 5
+            && rounds < 2) {
+            EXPECT_TRUE(player().set_position(0));
+            EXPECT_TRUE(player().play());
+        }
+        player().set_notify(true);
+    });
+    ASSERT_TRUE(player().set_position(46));
+    ASSERT_TRUE(player().play());
+    ASSERT_TRUE(poll_until([&] { return rounds == 1; }));
+    EXPECT_EQ(player().mode(), PlayerMode::Playing);
+    EXPECT_EQ(player().position(), 0);
+}
+
+// ---- Pictures ----
+
+TEST_F(MediaPlayerTest, PlayAndWaitPaintsOnlyTheDisplayRect)
+{
+    struct Placement {
+        const char* name;
+        Rect rect;
+    };
+    const Placement placements[] = {
+        { "inside, shrunk", { 10, 20, 42, 44 } },
+        { "inside, enlarged", { 4, 6, 104, 86 } },
+        { "over the corner", { 80, 60, 144, 108 } },
+    };
+    for (const Placement& placement : placements) {
+        SCOPED_TRACE(placement.name);
+        Screen screen;
+        ASSERT_TRUE(player().open(clips().sound));
+        player().set_display_rect(placement.rect);
+        ASSERT_TRUE(player().set_position(44));
+        // Input that arrives meanwhile stays queued for the program.
+        SDL_Event key {};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_ESCAPE;
+        ASSERT_EQ(SDL_PushEvent(&key), 1);
+
+        int presents = 0;
+        ASSERT_TRUE(player().play_and_wait(screen.front, screen.damage, [&] { ++presents; }));
+        EXPECT_EQ(player().mode(), PlayerMode::Stopped);
+        EXPECT_EQ(player().position(), clip_length);
+        EXPECT_GE(presents, 1);
+        EXPECT_LE(presents, clip_length - 44);
+        SDL_Event queued;
+        EXPECT_EQ(SDL_PeepEvents(&queued, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 1);
+
+        const Rect visible = placement.rect.intersected(screen.front.rect());
+        EXPECT_EQ(screen.frame_in(visible), clip_length - 1);
+        ASSERT_FALSE(screen.damage.is_empty());
+        Rect damaged;
+        for (std::size_t i = 0; i < screen.damage.size(); ++i)
+            damaged = damaged.united(screen.damage[i]);
+        EXPECT_EQ(damaged, visible);
+        int outside_changed = 0;
+        int inside_with_top_byte = 0;
+        for (int y = 0; y < screen.front.height(); ++y) {
+            for (int x = 0; x < screen.front.width(); ++x) {
+                bool inside = visible.contains({ x, y, x + 1, y + 1 });
+                Pixel pixel = screen.front.pixel(x, y);
+                if (!inside && pixel != sentinel)
+                    ++outside_changed;
+                if (inside && (pixel >> 24) != 0)
+                    ++inside_with_top_byte;
+            }
+        }
+        EXPECT_EQ(outside_changed, 0);
+        EXPECT_EQ(inside_with_top_byte, 0) << "pixels are 0x00RRGGBB";
+        EXPECT_EQ(m_notified, 0) << "play_and_wait reports by returning";
+    }
+}
+
+TEST_F(MediaPlayerTest, ANewDisplaySizeShowsTheFrameAgain)
+{
+    ASSERT_TRUE(player().open(clips().rmf));
+    player().set_display_rect({ 0, 0, 32, 24 });
+    ASSERT_TRUE(player().set_position(17));
+    ASSERT_TRUE(poll_until_painted());
+    const Rect larger { 20, 10, 100, 70 };
+    player().set_display_rect(larger);
+    ASSERT_TRUE(poll_until_painted());
+    EXPECT_EQ(m_screen.frame_in(larger), 17);
+    EXPECT_EQ(player().position(), 17);
+    EXPECT_EQ(player().mode(), PlayerMode::Stopped);
+}
+
+TEST_F(MediaPlayerTest, PollDoesNotAllocate)
+{
+    ASSERT_TRUE(player().open(clips().sound));
+    player().set_display_rect({ 10, 10, 90, 70 });
+    ASSERT_TRUE(player().play());
+    ASSERT_TRUE(poll_until([this] { return player().position() >= 2; }));
+
+    m_screen.damage.clear();
+    std::size_t before = t_allocations;
+    poll_a_while(40);
+    ASSERT_TRUE(player().stop());
+    poll_a_while(2);
+    std::size_t allocations = t_allocations - before;
+    EXPECT_FALSE(m_screen.damage.is_empty()) << "pictures were shown meanwhile";
+    EXPECT_EQ(m_notified, 1);
+    EXPECT_EQ(allocations, 0u);
+}
+
+// ---- Sound ----
+
+TEST_F(MediaPlayerTest, TheSoundReachesTheDevice)
+{
+    // SDL's "disk" device writes what it is given to a file, at playing speed.
+    const fs::path heard = clips().folder / "heard.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", heard.c_str(), 1);
+    auto listened = FfmpegMediaPlayer::create();
+    bool opened = listened->open(clips().sound);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(listened->set_position(40));
+    ASSERT_TRUE(listened->play());
+    for (int i = 0; i < 2000 && listened->mode() == PlayerMode::Playing; ++i) {
+        listened->poll(m_screen.front, m_screen.damage);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(listened->position(), clip_length);
+    listened.reset();
+
+    // The tone is at 8000 of 32767; silence is zeros.
+    std::ifstream file(heard, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    int loud = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) | (bytes[i + 1] << 8));
+        if (sample > 4000 || sample < -4000)
+            ++loud;
+    }
+    EXPECT_GT(loud, 100) << bytes.size() << " bytes heard";
+}
+
+// ---- No sound device ----
+
+TEST_F(MediaPlayerTest, WithoutASoundDeviceAClipPlaysSilent)
+{
+    setenv("SDL_AUDIODRIVER", "velmora_no_such_driver", 1);
+    auto silent_player = FfmpegMediaPlayer::create();
+    int notified = 0;
+    silent_player->set_notify_handler([&] { ++notified; });
+    bool opened = silent_player->open(clips().sound);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(silent_player->set_position(40));
+    ASSERT_TRUE(silent_player->play());
+    m_screen.damage.clear();
+    for (int i = 0; i < 2000 && notified == 0; ++i) {
+        silent_player->poll(m_screen.front, m_screen.damage);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(silent_player->position(), clip_length);
+    EXPECT_FALSE(m_screen.damage.is_empty());
+    EXPECT_EQ(m_screen.frame_in({ 0, 0, 64, 48 }), clip_length - 1);
+}
+
+}

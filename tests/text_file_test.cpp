@@ -1,0 +1,148 @@
+#include "platform/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using platform::TextFile;
+
+struct LinesCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> expected;
+};
+
+// "\x1a" (or "\032") is the byte 26 that ends a file; "\xc0\xe1" is CP1251 for "Аб".
+LinesCase const lines_cases[] = {
+    { "Empty", "", {} },
+    { "CrLfLines", "one\r\ntwo\r\n", { "one", "two" } },
+    { "LastLineWithoutEnd", "one\r\ntwo", { "one", "two" } },
+    { "CrAloneEndsALine", "one\rtwo\r", { "one", "two" } },
+    { "LoneLfBelongsToTheLine", "one\ntwo\r\n", { "one\ntwo" } },
+    { "LfBeforeCrBelongsToTheLine", "one\n\r\ntwo", { "one\n", "two" } },
+    { "OnlyOneLfIsSkipped", "one\r\n\ntwo", { "one", "\ntwo" } },
+    { "EmptyLines", "\r\n\r\nx\r\n", { "", "", "x" } },
+    { "CrCrGivesAnEmptyLine", "one\r\r\ntwo", { "one", "", "two" } },
+    { "EndByteEndsTheFile", "one\r\ntwo\x1a\r\nthree\r\n", { "one", "two" } },
+    { "EndByteAtALineStart", "one\r\n\x1atwo\r\n", { "one" } },
+    { "EndByteFirst", "\x1aone\r\n", {} },
+    { "CrBeforeEndByte", "one\r\x1a", { "one" } },
+    { "CyrillicBytesPassThrough", "\xc0\xe1\r\n", { "\xc0\xe1" } },
+    { "NulIsAnOrdinaryByte", std::string("a\0b\r\n", 5), { std::string("a\0b", 3) } },
+};
+
+TEST(TextFile, SplitsLinesAtCarriageReturns)
+{
+    for (const LinesCase& row : lines_cases) {
+        SCOPED_TRACE(row.name);
+        TextFile file(row.bytes);
+        std::vector<std::string> got;
+        while (!file.at_end())
+            got.push_back(file.read_line());
+        EXPECT_EQ(got, row.expected);
+        // The end stays the end: a further read gives nothing and moves nothing.
+        EXPECT_EQ(file.read_line(), "");
+        EXPECT_TRUE(file.at_end());
+    }
+}
+
+TEST(TextFile, ReadLinesStopsAtTheEndOrTheLimit)
+{
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::size_t limit;
+        std::vector<std::string> expected;
+        bool at_end_after;
+    };
+    Row const rows[] = {
+        { "NoLimit", "a\r\nb\r\nc\r\n", static_cast<std::size_t>(-1), { "a", "b", "c" }, true },
+        { "LimitBelowTheCount", "a\r\nb\r\nc\r\n", 2, { "a", "b" }, false },
+        { "LimitEqualToTheCount", "a\r\nb\r\n", 2, { "a", "b" }, true },
+        { "ZeroLimit", "a\r\n", 0, {}, false },
+        { "EndByteBeforeTheLimit", "a\r\n\032b\r\n", 5, { "a" }, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TextFile file(row.bytes);
+        EXPECT_EQ(file.read_lines(row.limit), row.expected);
+        EXPECT_EQ(file.at_end(), row.at_end_after);
+    }
+}
+
+TEST(TextFile, AtEndWatchesTheNextByte)
+{
+    // at_end after each read: the LF after the last CR is consumed with it, so
+    // the reader is at its end at once.
+    TextFile file(std::string("a\r\nb\r\n"));
+    EXPECT_FALSE(file.at_end());
+    EXPECT_EQ(file.read_line(), "a");
+    EXPECT_FALSE(file.at_end());
+    EXPECT_EQ(file.read_line(), "b");
+    EXPECT_TRUE(file.at_end());
+
+    // A line without its end is still a line; reading it reaches the end.
+    TextFile unterminated(std::string("a"));
+    EXPECT_FALSE(unterminated.at_end());
+    EXPECT_EQ(unterminated.read_line(), "a");
+    EXPECT_TRUE(unterminated.at_end());
+
+    // A lone CR is one empty line.
+    TextFile lone_cr(std::string("\r"));
+    EXPECT_FALSE(lone_cr.at_end());
+    EXPECT_EQ(lone_cr.read_line(), "");
+    EXPECT_TRUE(lone_cr.at_end());
+}
+
+class TextFileOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path() / ("velmora-text-file-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_dir, error);
+    }
+    std::string write(const std::string& name, const std::string& bytes)
+    {
+        std::string const path = (m_dir / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::filesystem::path m_dir;
+};
+
+TEST_F(TextFileOnDisk, OpenReadsTheBytesAsTheyAre)
+{
+    std::string const bytes = "\xd1\xf2\xf0\r\nline\ntwo\r\n\x1atail";
+    auto file = TextFile::open(write("page.txt", bytes));
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(file->read_lines(), (std::vector<std::string> { "\xd1\xf2\xf0", "line\ntwo" }));
+    EXPECT_TRUE(file->at_end());
+}
+
+TEST_F(TextFileOnDisk, OpenOfAnEmptyFileIsAtItsEnd)
+{
+    auto file = TextFile::open(write("empty.txt", ""));
+    ASSERT_TRUE(file.has_value());
+    EXPECT_TRUE(file->at_end());
+}
+
+TEST_F(TextFileOnDisk, WhatCannotBeReadGivesNothing)
+{
+    EXPECT_FALSE(TextFile::open((m_dir / "missing.txt").string()).has_value());
+    EXPECT_FALSE(TextFile::open("").has_value());
+    // A folder opens on this system but cannot be read.
+    EXPECT_FALSE(TextFile::open(m_dir.string()).has_value());
+}
+
+}

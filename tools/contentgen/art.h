@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace contentgen {
+
+// Draws every screen picture the program loads from its graph folder (the
+// image slot files, the splash "load.bmp", the cursor sheet, the atlas pair)
+// as Windows bitmaps into `graph_dir` (ending in a slash).
+void write_screen_art(const std::string& graph_dir);
+
+// Draws one illustration that page links show: `file` as named in
+// content/media.txt, `subject` its UTF-8 description there.
+void write_illustration(const std::string& graph_dir, const std::string& file, const std::string& subject);
+
+}

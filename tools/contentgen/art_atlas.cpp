@@ -1,0 +1,489 @@
+// The body atlas: a figure seen from the front (left half) and from the back
+// (right half), drawn so that its parts lie under the atlas regions; the
+// same picture with every part lit, with four small lit spots in its top-left
+// corner; and the back arrow.
+
+#include "art_common.h"
+#include "art_families.h"
+#include "art_figures.h"
+
+#include <array>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+namespace contentgen::art {
+
+namespace {
+
+using platform::Rect;
+
+enum class View {
+    Front,
+    Back,
+};
+
+enum class Shade {
+    Plain,
+    Lit,
+};
+
+struct ViewGeometry {
+    View view;
+    double cx;
+    double head_cy;
+    double head_rx;
+    double head_ry;
+    double arm_drop; // the hands hang this much lower
+    double knee_lift;
+};
+
+constexpr ViewGeometry front_view { View::Front, 268.5, 146, 22, 28.5, 0, 0 };
+constexpr ViewGeometry back_view { View::Back, 609.5, 143, 23, 26.5, 3, 3 };
+
+// The four small regions: where they lie on the screen and where their lit
+// picture sits in the top-left corner of atlas2.bmp.
+struct Spot {
+    Rect screen;
+    Rect corner;
+};
+constexpr std::array<Spot, 4> spots { {
+    { { 263, 143, 275, 158 }, { 0, 0, 12, 15 } }, // 47 nose
+    { { 268, 195, 290, 222 }, { 12, 0, 34, 27 } }, // 48 heart
+    { { 603, 159, 615, 180 }, { 34, 0, 46, 21 } }, // 49 cervical spine
+    { { 601, 257, 619, 290 }, { 46, 0, 64, 33 } }, // 50 sacrum
+} };
+
+constexpr Rect back_arrow_cell { 10, 453, 90, 543 };
+
+// ---- The figure ----------------------------------------------------------------
+
+// The silhouette as separate pieces, each one closed path; filled one by one
+// they make the whole figure.
+std::vector<Piece> silhouette(const ViewGeometry& g)
+{
+    double const cx = g.cx;
+    std::vector<Piece> pieces;
+    pieces.push_back([=](cairo_t* cr) { ellipse(cr, cx, g.head_cy, g.head_rx, g.head_ry); });
+    pieces.push_back([=](cairo_t* cr) { capsule(cr, { cx, g.head_cy + 18 }, 21, { cx, 184 }, 26); });
+    pieces.push_back([=](cairo_t* cr) {
+        std::array<Pt, 18> const torso { {
+            { cx - 11, 174 },
+            { cx - 34, 182 },
+            { cx - 44, 190 },
+            { cx - 34, 207 },
+            { cx - 34, 222 },
+            { cx - 25, 247 },
+            { cx - 38, 272 },
+            { cx - 41, 292 },
+            { cx - 14, 306 },
+            { cx + 14, 306 },
+            { cx + 41, 292 },
+            { cx + 38, 272 },
+            { cx + 25, 247 },
+            { cx + 34, 222 },
+            { cx + 34, 207 },
+            { cx + 44, 190 },
+            { cx + 34, 182 },
+            { cx + 11, 174 },
+        } };
+        smooth_path(cr, torso, true);
+    });
+    for (double side : { -1.0, 1.0 }) {
+        double const drop = g.arm_drop;
+        pieces.push_back([=](cairo_t* cr) { ellipse(cr, cx + side * 38, 194, 12.5, 12.5); });
+        pieces.push_back([=](cairo_t* cr) {
+            capsule(cr, { cx + side * 36, 193 }, 24, { cx + side * 86, 194 + drop / 2 }, 19);
+        });
+        pieces.push_back([=](cairo_t* cr) {
+            capsule(cr, { cx + side * 86, 194 + drop / 2 }, 19, { cx + side * 128, 199 + drop }, 13);
+        });
+        pieces.push_back([=](cairo_t* cr) { ellipse(cr, cx + side * 141, 200 + drop, 11.5, 8.5); });
+        pieces.push_back([=](cairo_t* cr) {
+            capsule(cr, { cx + side * 146, 200.5 + drop }, 13, { cx + side * 161, 201.5 + drop }, 8);
+        });
+        pieces.push_back([=](cairo_t* cr) {
+            capsule(cr, { cx + side * 136, 196 + drop }, 6, { cx + side * 145, 189.5 + drop }, 5);
+        });
+        double const knee_y = 368 - g.knee_lift;
+        pieces.push_back([=](cairo_t* cr) {
+            capsule(cr, { cx + side * 22, 292 }, 44, { cx + side * 45, knee_y }, 28);
+        });
+        pieces.push_back([=](cairo_t* cr) {
+            capsule(cr, { cx + side * 45, knee_y }, 28, { cx + side * 63, 437 }, 14);
+        });
+        // The calf.
+        pieces.push_back([=](cairo_t* cr) {
+            cairo_save(cr);
+            cairo_translate(cr, cx + side * 51, knee_y + 26);
+            cairo_rotate(cr, -side * 0.26);
+            ellipse(cr, 0, 0, 13, 25);
+            cairo_restore(cr);
+        });
+        if (g.view == View::Front) {
+            pieces.push_back([=](cairo_t* cr) {
+                cairo_save(cr);
+                cairo_translate(cr, cx + side * 69, 452);
+                cairo_rotate(cr, -side * 0.3);
+                ellipse(cr, 0, 0, 9.5, 16);
+                cairo_restore(cr);
+            });
+        } else {
+            pieces.push_back([=](cairo_t* cr) {
+                cairo_save(cr);
+                cairo_translate(cr, cx + side * 68, 451);
+                cairo_rotate(cr, -side * 0.25);
+                ellipse(cr, 0, 0, 9.5, 13);
+                cairo_restore(cr);
+            });
+        }
+    }
+    return pieces;
+}
+
+struct FigureColors {
+    Rgb outline;
+    Rgb light;
+    Rgb shade;
+    Rgb detail;
+    Rgb hair;
+};
+
+FigureColors figure_colors(Shade shade)
+{
+    if (shade == Shade::Plain)
+        return { rgb8(70, 38, 20), rgb8(246, 214, 178), rgb8(206, 150, 112), rgb8(140, 86, 58),
+            rgb8(84, 50, 30) };
+    return { rgb8(200, 82, 20), rgb8(255, 238, 160), rgb8(250, 160, 70), rgb8(170, 70, 20),
+        rgb8(150, 70, 22) };
+}
+
+void draw_front_details(cairo_t* cr, const ViewGeometry& g, const FigureColors& colors)
+{
+    double const cx = g.cx;
+    double const hy = g.head_cy;
+    // Hair.
+    cairo_save(cr);
+    ellipse(cr, cx, hy, g.head_rx, g.head_ry);
+    cairo_clip(cr);
+    cairo_move_to(cr, cx - 30, hy - 40);
+    cairo_line_to(cr, cx + 30, hy - 40);
+    cairo_line_to(cr, cx + 30, hy - 2);
+    cairo_curve_to(cr, cx + 20, hy - 12, cx + 14, hy - 20, cx, hy - 19);
+    cairo_curve_to(cr, cx - 14, hy - 20, cx - 20, hy - 12, cx - 30, hy - 2);
+    cairo_close_path(cr);
+    set_color(cr, colors.hair);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    // Ears, brows, eyes, nose, mouth.
+    for (double side : { -1.0, 1.0 }) {
+        ellipse(cr, cx + side * (g.head_rx + 1), hy + 1, 3.5, 7);
+        set_color(cr, colors.shade);
+        cairo_fill(cr);
+        ellipse(cr, cx + side * 9, hy - 4, 3.6, 2);
+        set_color(cr, rgb8(60, 36, 24));
+        cairo_fill(cr);
+        stroke_curve(cr, { cx + side * 4, hy - 9 }, { cx + side * 9, hy - 11.5 }, { cx + side * 14, hy - 9 });
+    }
+    set_color(cr, colors.hair);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    set_color(cr, colors.detail);
+    cairo_set_line_width(cr, 1.2);
+    stroke_curve(cr, { cx - 1, hy - 3 }, { cx + 2, hy + 6 }, { cx - 1, hy + 9 });
+    stroke_curve(cr, { cx - 4, hy + 9.5 }, { cx, hy + 11.5 }, { cx + 4, hy + 9.5 });
+    cairo_stroke(cr);
+    stroke_curve(cr, { cx - 7, hy + 16 }, { cx, hy + 19.5 }, { cx + 7, hy + 16 });
+    set_color(cr, rgb8(170, 70, 60));
+    cairo_set_line_width(cr, 1.8);
+    cairo_stroke(cr);
+    // Body lines.
+    set_color(cr, colors.detail, 0.75);
+    cairo_set_line_width(cr, 1.1);
+    for (double side : { -1.0, 1.0 }) {
+        stroke_curve(
+            cr, { cx + side * 5, 188 }, { cx + side * 18, 184 }, { cx + side * 33, 187 }); // collarbone
+        stroke_curve(cr, { cx + side * 31, 203 }, { cx + side * 22, 220 }, { cx + side * 4, 214 }); // chest
+        stroke_curve(cr, { cx + side * 34, 270 }, { cx + side * 20, 290 }, { cx + side * 6, 302 }); // groin
+        stroke_curve(cr, { cx + side * 38, 358 }, { cx + side * 45, 372 }, { cx + side * 52, 358 }); // knee
+        stroke_curve(cr, { cx + side * 80, 188 }, { cx + side * 86, 195 }, { cx + side * 80, 201 }); // elbow
+        for (int finger = 0; finger < 3; ++finger) {
+            double const fy = 198.5 + finger * 2.5 + g.arm_drop;
+            stroke_line(cr, { cx + side * 150, fy }, { cx + side * 160, fy + 0.5 });
+        }
+    }
+    stroke_line(cr, { cx, 196 }, { cx, 216 });
+    stroke_line(cr, { cx, 226 }, { cx, 244 });
+    cairo_stroke(cr);
+    ellipse(cr, cx, 251, 1.8, 2.3);
+    set_color(cr, colors.detail);
+    cairo_fill(cr);
+}
+
+void draw_back_details(cairo_t* cr, const ViewGeometry& g, const FigureColors& colors)
+{
+    double const cx = g.cx;
+    double const hy = g.head_cy;
+    for (double side : { -1.0, 1.0 }) {
+        ellipse(cr, cx + side * (g.head_rx + 1), hy + 2, 3.5, 7);
+        set_color(cr, colors.shade);
+        cairo_fill(cr);
+    }
+    // Hair over the whole back of the head, down to the nape.
+    cairo_save(cr);
+    ellipse(cr, cx, hy, g.head_rx, g.head_ry);
+    cairo_clip(cr);
+    cairo_move_to(cr, cx - 30, hy - 40);
+    cairo_line_to(cr, cx + 30, hy - 40);
+    cairo_line_to(cr, cx + 30, hy + 14);
+    cairo_curve_to(cr, cx + 16, hy + 20, cx + 8, hy + 24, cx, hy + 22);
+    cairo_curve_to(cr, cx - 8, hy + 24, cx - 16, hy + 20, cx - 30, hy + 14);
+    cairo_close_path(cr);
+    set_color(cr, colors.hair);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    set_color(cr, colors.detail, 0.5);
+    cairo_set_line_width(cr, 1);
+    for (int strand = -2; strand <= 2; ++strand) {
+        stroke_curve(
+            cr, { cx + strand * 6.0, hy - 24 }, { cx + strand * 9.0, hy }, { cx + strand * 7.0, hy + 18 });
+    }
+    cairo_stroke(cr);
+    // Spine with its vertebrae, from the neck to the sacrum.
+    set_color(cr, colors.detail, 0.85);
+    cairo_set_line_width(cr, 1.2);
+    stroke_line(cr, { cx, 170 }, { cx, 262 });
+    cairo_stroke(cr);
+    for (double y = 172; y < 258; y += 7) {
+        stroke_line(cr, { cx - 2.5, y }, { cx + 2.5, y });
+    }
+    cairo_stroke(cr);
+    set_color(cr, colors.detail, 0.75);
+    cairo_set_line_width(cr, 1.1);
+    for (double side : { -1.0, 1.0 }) {
+        // Shoulder blade.
+        cairo_move_to(cr, cx + side * 9, 188);
+        cairo_curve_to(cr, cx + side * 20, 184, cx + side * 30, 186, cx + side * 29, 192);
+        cairo_curve_to(cr, cx + side * 27, 206, cx + side * 20, 222, cx + side * 14, 226);
+        cairo_curve_to(cr, cx + side * 10, 214, cx + side * 9, 200, cx + side * 9, 188);
+        cairo_stroke(cr);
+        stroke_curve(
+            cr, { cx + side * 6, 176 }, { cx + side * 22, 180 }, { cx + side * 36, 186 }); // trapezius
+        stroke_curve(cr, { cx + side * 8, 236 }, { cx + side * 14, 248 }, { cx + side * 22, 255 }); // loin
+        ellipse(cr, cx + side * 9, 264, 1.5, 1.5); // dimple
+        cairo_stroke(cr);
+        stroke_curve(
+            cr, { cx + side * 2, 300 }, { cx + side * 20, 310 }, { cx + side * 38, 298 }); // gluteal fold
+        stroke_curve(
+            cr, { cx + side * 38, 365 }, { cx + side * 45, 368 }, { cx + side * 53, 364 }); // knee crease
+        stroke_curve(cr, { cx + side * 42, 378 }, { cx + side * 44, 398 }, { cx + side * 52, 412 }); // calf
+        stroke_curve(cr, { cx + side * 80, 190 }, { cx + side * 84, 196 }, { cx + side * 80, 202 }); // elbow
+        cairo_stroke(cr);
+    }
+    stroke_line(cr, { cx, 268 }, { cx, 304 });
+    cairo_stroke(cr);
+}
+
+void draw_figure(cairo_t* cr, const ViewGeometry& g, Shade shade)
+{
+    FigureColors const colors = figure_colors(shade);
+    std::vector<Piece> const pieces = silhouette(g);
+    cairo_save(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    if (shade == Shade::Lit) {
+        // A warm glow around the whole figure.
+        for (Piece const& piece : pieces) {
+            piece(cr);
+        }
+        glow_path(cr, palette::amber, 7, 0.8);
+        cairo_new_path(cr);
+    }
+    // A soft shadow, then the outline, then the body over it.
+    cairo_save(cr);
+    cairo_translate(cr, 3, 4);
+    for (Piece const& piece : pieces) {
+        piece(cr);
+        set_color(cr, palette::black, 0.12);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    for (Piece const& piece : pieces) {
+        piece(cr);
+    }
+    set_color(cr, colors.outline);
+    cairo_set_line_width(cr, 3.6);
+    cairo_stroke(cr);
+    cairo_pattern_t* skin = cairo_pattern_create_radial(g.cx - 10, 220, 20, g.cx, 260, 230);
+    cairo_pattern_add_color_stop_rgb(skin, 0, colors.light.r, colors.light.g, colors.light.b);
+    cairo_pattern_add_color_stop_rgb(skin, 1, colors.shade.r, colors.shade.g, colors.shade.b);
+    for (Piece const& piece : pieces) {
+        piece(cr);
+        cairo_set_source(cr, skin);
+        cairo_fill(cr);
+    }
+    cairo_pattern_destroy(skin);
+    if (g.view == View::Front)
+        draw_front_details(cr, g, colors);
+    else
+        draw_back_details(cr, g, colors);
+    cairo_restore(cr);
+}
+
+// ---- The scene -------------------------------------------------------------------
+
+void draw_backdrop(cairo_t* cr)
+{
+    cairo_rectangle(cr, 0, 0, 800, 600);
+    set_vertical_gradient(cr, { 0, 0, 800, 600 }, rgb8(66, 38, 24), palette::night);
+    cairo_fill(cr);
+    for (ViewGeometry const& g : { front_view, back_view }) {
+        cairo_pattern_t* light = cairo_pattern_create_radial(g.cx, 280, 20, g.cx, 290, 230);
+        cairo_pattern_add_color_stop_rgba(light, 0, 0.8, 0.5, 0.25, 0.35);
+        cairo_pattern_add_color_stop_rgba(light, 1, 0.8, 0.5, 0.25, 0);
+        cairo_set_source(cr, light);
+        cairo_rectangle(cr, 0, 60, 800, 430);
+        cairo_fill(cr);
+        cairo_pattern_destroy(light);
+    }
+    text_centered(cr, "Атлас тела", 452, 32, Face::SerifBoldItalic, 30, palette::black);
+    text_centered(cr, "Атлас тела", 450, 30, Face::SerifBoldItalic, 30, palette::gold);
+    text_centered(cr, "Наведите указатель на часть тела, щелчок откроет статью о ней", 450, 62, Face::Sans,
+        12, palette::gold_light);
+    text_centered(cr, "Вид спереди", front_view.cx, 96, Face::Serif, 15, palette::gold);
+    text_centered(cr, "Вид сзади", back_view.cx, 96, Face::Serif, 15, palette::gold);
+    draw_rule(cr, 150, 750, 489, palette::gold_dark);
+}
+
+void draw_back_arrow(cairo_t* cr, Look look)
+{
+    draw_arrow(cr, { 76, 462 }, { 76, 528 }, { 13, 495 }, look);
+    Rgb const caption = look == Look::Pressed ? rgb8(255, 244, 214) : palette::ink;
+    double const shift = look == Look::Pressed ? 1 : 0;
+    text_centered(cr, "Назад", 53 + shift, 495 + shift, Face::SansBold, 10, caption);
+}
+
+struct AtlasState {
+    Shade shade { Shade::Plain };
+    Look back { Look::Idle };
+};
+
+void draw_atlas(cairo_t* cr, const Layer& backdrop, const AtlasState& state)
+{
+    backdrop.paint(cr);
+    draw_figure(cr, front_view, state.shade);
+    draw_figure(cr, back_view, state.shade);
+    draw_back_arrow(cr, state.back);
+}
+
+// ---- The four small lit spots ------------------------------------------------------
+
+void glow_spot(cairo_t* cr, double cx, double cy, double radius)
+{
+    cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.85, 0.4, 0.95);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.6, 0.2, 0);
+    cairo_set_source(cr, glow);
+    cairo_paint(cr);
+    cairo_pattern_destroy(glow);
+}
+
+void draw_lit_nose(cairo_t* cr)
+{
+    double const cx = front_view.cx;
+    double const hy = front_view.head_cy;
+    glow_spot(cr, cx, hy + 4, 9);
+    set_color(cr, rgb8(170, 60, 10));
+    cairo_set_line_width(cr, 1.6);
+    stroke_curve(cr, { cx - 1, hy - 3 }, { cx + 2, hy + 6 }, { cx - 1, hy + 9 });
+    stroke_curve(cr, { cx - 4, hy + 9.5 }, { cx, hy + 11.5 }, { cx + 4, hy + 9.5 });
+    cairo_stroke(cr);
+}
+
+void draw_lit_heart(cairo_t* cr)
+{
+    double const cx = 279;
+    double const cy = 209;
+    glow_spot(cr, cx, cy, 14);
+    cairo_move_to(cr, cx, cy + 8);
+    cairo_curve_to(cr, cx - 12, cy, cx - 9, cy - 10, cx - 4.5, cy - 8);
+    cairo_curve_to(cr, cx - 2, cy - 7, cx, cy - 5, cx, cy - 4);
+    cairo_curve_to(cr, cx, cy - 5, cx + 2, cy - 7, cx + 4.5, cy - 8);
+    cairo_curve_to(cr, cx + 9, cy - 10, cx + 12, cy, cx, cy + 8);
+    cairo_close_path(cr);
+    set_color(cr, rgb8(214, 30, 30));
+    cairo_fill_preserve(cr);
+    set_color(cr, rgb8(110, 10, 10));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+void draw_lit_vertebrae(cairo_t* cr, double top, double bottom)
+{
+    double const cx = back_view.cx;
+    for (double y = top; y + 4 <= bottom; y += 5.5) {
+        rounded_rect(cr, { cx - 4, y, 8, 4.2 }, 1.5);
+        set_color(cr, rgb8(255, 226, 130));
+        cairo_fill_preserve(cr);
+        set_color(cr, rgb8(170, 70, 20));
+        cairo_set_line_width(cr, 0.8);
+        cairo_stroke(cr);
+    }
+}
+
+void draw_lit_neck(cairo_t* cr)
+{
+    glow_spot(cr, back_view.cx, 170, 12);
+    draw_lit_vertebrae(cr, 160.5, 180);
+}
+
+void draw_lit_sacrum(cairo_t* cr)
+{
+    double const cx = back_view.cx;
+    glow_spot(cr, cx, 272, 17);
+    polygon(cr, { { cx - 8, 260 }, { cx + 8, 260 }, { cx + 2, 286 }, { cx - 2, 286 } });
+    set_color(cr, rgb8(255, 226, 130));
+    cairo_fill_preserve(cr);
+    set_color(cr, rgb8(170, 70, 20));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    for (double y : { 266.0, 272.0, 278.0 }) {
+        ellipse(cr, cx - 3.5, y, 1, 1);
+        ellipse(cr, cx + 3.5, y, 1, 1);
+    }
+    cairo_fill(cr);
+}
+
+}
+
+void write_atlas_art(const std::string& graph_dir)
+{
+    Layer const backdrop(draw_backdrop);
+    AtlasState const plain;
+    Scene const plain_scene = [&](cairo_t* cr) { draw_atlas(cr, backdrop, plain); };
+    save_bmp(render({ 0, 0, 800, 600 }, plain_scene), graph_dir + "atlas.bmp");
+
+    AtlasState lit;
+    lit.shade = Shade::Lit;
+    platform::Bitmap highlighted
+        = render({ 0, 0, 800, 600 }, [&](cairo_t* cr) { draw_atlas(cr, backdrop, lit); });
+    std::array<std::function<void(cairo_t*)>, 4> const spot_drawings { draw_lit_nose, draw_lit_heart,
+        draw_lit_neck, draw_lit_sacrum };
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        platform::Bitmap const spot = render(spots[i].screen, [&](cairo_t* cr) {
+            draw_atlas(cr, backdrop, plain);
+            spot_drawings[i](cr);
+        });
+        paste(highlighted, spots[i].corner.left, spots[i].corner.top, spot);
+    }
+    save_bmp(highlighted, graph_dir + "atlas2.bmp");
+
+    std::vector<platform::Bitmap> bands;
+    for (Look look : all_looks) {
+        AtlasState state;
+        state.back = look;
+        bands.push_back(render(back_arrow_cell, [&](cairo_t* cr) { draw_atlas(cr, backdrop, state); }));
+    }
+    save_bmp(stack_down(bands), graph_dir + "aback.bmp");
+}
+
+}

@@ -1,0 +1,172 @@
+// The exit dialog with its two buttons, and the cursor sheet.
+
+#include "art_common.h"
+#include "art_families.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+namespace contentgen::art {
+
+namespace {
+
+using platform::Rect;
+
+// The dialog is drawn centred on the 800x600 screen.
+constexpr int dialog_width = 360;
+constexpr int dialog_height = 210;
+constexpr Rect dialog_area { 400 - dialog_width / 2, 300 - dialog_height / 2, 400 + dialog_width / 2,
+    300 + dialog_height / 2 };
+constexpr Rect yes_cell { 291, 332, 376, 383 };
+constexpr Rect no_cell { 422, 332, 507, 381 };
+constexpr Box yes_plaque = box_of(298, 338, 371, 376);
+constexpr Box no_plaque = box_of(430, 338, 503, 376);
+
+void draw_exit_dialog(cairo_t* cr, Look yes, Look no)
+{
+    Box const panel = box_of(dialog_area.left, dialog_area.top, dialog_area.right, dialog_area.bottom);
+    cairo_rectangle(cr, panel.x, panel.y, panel.w, panel.h);
+    set_vertical_gradient(cr, panel, palette::gold_light, palette::gold_dark);
+    cairo_fill(cr);
+    Box const inner = panel.inset(5);
+    cairo_rectangle(cr, inner.x, inner.y, inner.w, inner.h);
+    set_vertical_gradient(cr, inner, rgb8(92, 54, 32), palette::umber);
+    cairo_fill(cr);
+    cairo_rectangle(cr, inner.x + 3.5, inner.y + 3.5, inner.w - 7, inner.h - 7);
+    set_color(cr, palette::gold, 0.7);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+
+    // Title strip.
+    Box const title = { inner.x + 8, inner.y + 8, inner.w - 16, 28 };
+    cairo_rectangle(cr, title.x, title.y, title.w, title.h);
+    set_vertical_gradient(cr, title, palette::gold, palette::gold_dark);
+    cairo_fill(cr);
+    text_raised(
+        cr, "Вельмора", title.cx(), title.cy(), Face::SerifBoldItalic, 17, palette::ink, palette::gold_light);
+
+    text_centered(cr, "Выйти из программы?", 401, 292, Face::SerifBold, 21, palette::black);
+    text_centered(cr, "Выйти из программы?", 400, 291, Face::SerifBold, 21, palette::parchment);
+    draw_rule(cr, 260, 540, 314, palette::gold);
+
+    draw_plaque(cr, yes_plaque, yes, Tone::Ember, "Да", 16);
+    draw_plaque(cr, no_plaque, no, Tone::Gold, "Нет", 16);
+}
+
+platform::Bitmap dialog_cell(Rect cell, Look yes, Look no)
+{
+    return render(cell, [&](cairo_t* cr) { draw_exit_dialog(cr, yes, no); });
+}
+
+// ---- The cursor sheet ------------------------------------------------------------
+
+// '#' outline, '.' fill, ' ' transparent. The first '#' of the first row is
+// the hot spot.
+constexpr std::array<std::string_view, 19> arrow_art { {
+    "#",
+    "##",
+    "#.#",
+    "#..#",
+    "#...#",
+    "#....#",
+    "#.....#",
+    "#......#",
+    "#.......#",
+    "#........#",
+    "#.........#",
+    "#......#####",
+    "#...#..#",
+    "#..##..#",
+    "#.#  #..#",
+    "##   #..#",
+    "#     #..#",
+    "      #..#",
+    "       ##",
+} };
+
+constexpr std::array<std::string_view, 22> hand_art { {
+    " ##",
+    "#..#",
+    "#..#",
+    "#..#",
+    "#..#",
+    "#..###",
+    "#..#..###",
+    "#..#..#..##",
+    "#..#..#..#.#",
+    "#..#..#..#..#",
+    "#.........#.#",
+    "#...........#",
+    "#...........#",
+    "#..........#",
+    "#..........#",
+    "#.........#",
+    "#.........#",
+    " #.......#",
+    " #.......#",
+    "  #......#",
+    "  #......#",
+    "  ########",
+} };
+
+constexpr int cursor_cell_width = 30;
+constexpr int cursor_cell_height = 35;
+constexpr int hot_x = 2;
+constexpr int hot_y = 9;
+
+template <std::size_t N>
+void paint_cursor(platform::Bitmap& sheet, int column, const std::array<std::string_view, N>& art, bool hand,
+    platform::Pixel fill)
+{
+    // The hand's fingertip is the middle of its first row; the arrow's tip its first pixel.
+    int const tip = hand ? 2 : 0;
+    int const left = column * cursor_cell_width + hot_x - tip;
+    int const top = hot_y;
+    for (std::size_t row = 0; row < art.size(); ++row) {
+        for (std::size_t col = 0; col < art[row].size(); ++col) {
+            char const mark = art[row][col];
+            if (mark == ' ')
+                continue;
+            int const x = left + static_cast<int>(col);
+            int const y = top + static_cast<int>(row);
+            sheet.set_pixel(x, y, mark == '#' ? platform::black_pixel : fill);
+            sheet.set_pixel(x, y + cursor_cell_height, platform::black_pixel);
+        }
+    }
+}
+
+platform::Bitmap cursor_sheet()
+{
+    // Row 0 the pictures (black where transparent), row 1 the masks (white
+    // where transparent, black under the shape).
+    platform::Bitmap sheet(4 * cursor_cell_width, 2 * cursor_cell_height, platform::black_pixel);
+    for (int y = cursor_cell_height; y < 2 * cursor_cell_height; ++y)
+        for (int x = 0; x < sheet.width(); ++x)
+            sheet.set_pixel(x, y, platform::white_pixel);
+    platform::Pixel const plain = platform::white_pixel;
+    platform::Pixel const held = pixel_of(palette::amber);
+    paint_cursor(sheet, 0, arrow_art, false, plain);
+    paint_cursor(sheet, 1, arrow_art, false, held);
+    paint_cursor(sheet, 2, hand_art, true, plain);
+    paint_cursor(sheet, 3, hand_art, true, held);
+    return sheet;
+}
+
+}
+
+void write_dialog_art(const std::string& graph_dir)
+{
+    save_bmp(dialog_cell(dialog_area, Look::Idle, Look::Idle), graph_dir + "Out.bmp");
+    std::vector<platform::Bitmap> yes;
+    std::vector<platform::Bitmap> no;
+    for (Look look : { Look::Lit, Look::Pressed }) {
+        yes.push_back(dialog_cell(yes_cell, look, Look::Idle));
+        no.push_back(dialog_cell(no_cell, Look::Idle, look));
+    }
+    save_bmp(stack_down(yes), graph_dir + "Yes.bmp");
+    save_bmp(stack_down(no), graph_dir + "No.bmp");
+    save_bmp(cursor_sheet(), graph_dir + "Cursor.bmp");
+}
+
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace contentgen {
+
+// Something wrong with the sources. `file` is relative to the content folder
+// ("text/s4b0.txt"); `line` counts from 1, and 0 stands for the file as a whole.
+struct Problem {
+    std::string file;
+    int line { 0 };
+    std::string message;
+};
+
+// "text/s4b0.txt:12: message", or "text/s4b0.txt: message" for line 0.
+std::string format_problem(const Problem& problem);
+
+// One page text: content/text/<name>, UTF-8, lines without their ends.
+struct PageSource {
+    std::string name; // "s4b0.txt", as the program names it
+    std::vector<std::string> lines;
+};
+
+// One line "Keyword|s4b1.txt|12" of a file in content/index/.
+struct IndexSource {
+    std::string file; // "index/points.txt"
+    int source_line { 0 };
+    std::string keyword; // UTF-8, blanks at the ends removed
+    std::string target; // the page file
+    std::string line_text; // 0-based line of the page, as written
+};
+
+// content/atlas/atlas<n>.txt: the description of atlas region n.
+struct AtlasSource {
+    int region { 0 };
+    std::vector<std::string> lines;
+};
+
+enum class MediaKind {
+    Picture, // "B": a Windows bitmap in the graph folder
+    Clip, // "V": an AVI clip in the video folder
+};
+
+// One line of content/media.txt: kind letter, file name, subject.
+struct MediaItem {
+    MediaKind kind { MediaKind::Picture };
+    std::string file;
+    std::string subject; // UTF-8
+    int source_line { 0 };
+};
+
+struct ContentSources {
+    std::vector<PageSource> pages; // sorted by name
+    std::vector<IndexSource> index; // files in name order, lines in file order
+    std::vector<AtlasSource> atlas; // sorted by region
+    std::vector<MediaItem> media; // in file order
+    std::vector<Problem> read_problems; // what could not be read or parsed at all
+};
+
+// Reads content_dir/text/*.txt, index/*.txt, atlas/atlas<n>.txt and media.txt.
+// In the index files and media.txt, blank lines and lines starting with "#"
+// are skipped. A missing folder or file reads as empty; the validator says
+// what is missing.
+ContentSources read_content_sources(const std::string& content_dir);
+
+// Splits UTF-8 text at LF; a final LF ends the last line rather than starting
+// an empty one, so "a\nb\n" and "a\nb" both hold two lines and "" holds none.
+std::vector<std::string> split_lines(std::string_view text);
+
+}

@@ -1,0 +1,213 @@
+// contentgen: writes the program's data folders (text, graph, sound, video)
+// from the sources in content/, after checking them.
+
+#include "art.h"
+#include "click_sound.h"
+#include "clips.h"
+#include "content_sources.h"
+#include "text_output.h"
+#include "validate.h"
+#include "wave_file.h"
+
+#include "platform/error.h"
+#include "platform/text/screen_fonts.h"
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using contentgen::MediaKind;
+
+enum class Strictness {
+    Strict, // any problem stops the generator before it writes
+    AllowIncomplete, // problems are warnings; for packs still being written
+};
+
+struct Options {
+    Strictness strictness { Strictness::Strict };
+    std::string content_dir;
+    std::string out_dir;
+};
+
+// Extensions of what the generator writes; older files of these kinds are
+// removed first so that nothing stale survives in the data folders.
+constexpr std::array<std::string_view, 7> generated_extensions { ".txt", ".inf", ".hl", ".bmp", ".wav",
+    ".avi", ".rmf" };
+constexpr std::array<std::string_view, 4> data_folders { "text", "graph", "sound", "video" };
+constexpr std::string_view intro_clip_name = "1.rmf";
+
+void usage()
+{
+    std::cerr
+        << "usage: contentgen [--allow-incomplete] <content_dir> <out_dir>\n"
+           "  Checks the sources in content_dir and writes text/, graph/, sound/ and video/ into out_dir.\n"
+           "  --allow-incomplete  report problems as warnings and write anyway\n";
+}
+
+bool parse_options(int argc, char** argv, Options& options)
+{
+    std::vector<std::string> folders;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view const argument = argv[i];
+        if (argument == "--allow-incomplete")
+            options.strictness = Strictness::AllowIncomplete;
+        else if (argument.starts_with("-"))
+            return false;
+        else
+            folders.emplace_back(argument);
+    }
+    if (folders.size() != 2)
+        return false;
+    options.content_dir = folders[0];
+    options.out_dir = folders[1];
+    return true;
+}
+
+void write_file(const fs::path& path, std::span<const char> bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+        throw platform::Error("Writing " + path.string() + " failed");
+}
+
+void prepare_folders(const fs::path& out)
+{
+    for (auto const folder : data_folders) {
+        fs::path const dir = out / folder;
+        fs::create_directories(dir);
+        for (auto const& entry : fs::directory_iterator(dir)) {
+            if (!entry.is_regular_file())
+                continue;
+            std::string const extension = entry.path().extension().string();
+            for (auto const generated : generated_extensions) {
+                if (extension == generated)
+                    fs::remove(entry.path());
+            }
+        }
+    }
+}
+
+void write_texts(const contentgen::ContentSources& sources, const fs::path& text_dir)
+{
+    for (auto const& page : sources.pages) {
+        std::string const bytes = contentgen::to_cp1251_crlf(page.lines);
+        write_file(text_dir / page.name, bytes);
+    }
+    std::string const search = contentgen::search_file_text(sources.index);
+    write_file(text_dir / "Search.hl", search);
+    for (auto const& atlas : sources.atlas) {
+        std::string const bytes = contentgen::to_cp1251_crlf(atlas.lines);
+        write_file(text_dir / ("atlas" + std::to_string(atlas.region) + ".inf"), bytes);
+    }
+}
+
+void write_pictures(const contentgen::ContentSources& sources, const fs::path& graph_dir)
+{
+    std::string const folder = graph_dir.string() + "/";
+    contentgen::write_screen_art(folder);
+    for (auto const& item : sources.media) {
+        if (item.kind == MediaKind::Picture)
+            contentgen::write_illustration(folder, item.file, item.subject);
+    }
+}
+
+void write_click(const fs::path& sound_dir)
+{
+    auto const wav = contentgen::encode_wav(contentgen::synthesize_click());
+    write_file(sound_dir / "click.wav", std::span(reinterpret_cast<const char*>(wav.data()), wav.size()));
+}
+
+// The title clip and every clip of the media list, shared between two workers.
+void write_clips(const contentgen::ContentSources& sources, const fs::path& video_dir)
+{
+    struct Job {
+        std::string path;
+        std::string subject; // empty for the title clip
+        std::string work_name;
+    };
+    std::vector<Job> jobs { { (video_dir / intro_clip_name).string(), {}, "title" } };
+    for (auto const& item : sources.media) {
+        if (item.kind == MediaKind::Clip)
+            jobs.push_back(
+                { (video_dir / item.file).string(), item.subject, fs::path(item.file).stem().string() });
+    }
+    constexpr std::size_t worker_count = 2;
+    std::array<std::string, worker_count> failures;
+    {
+        std::vector<std::jthread> workers;
+        for (std::size_t w = 0; w < worker_count; ++w) {
+            workers.emplace_back([&, w] {
+                try {
+                    for (std::size_t i = w; i < jobs.size(); i += worker_count) {
+                        if (jobs[i].subject.empty())
+                            contentgen::write_title_clip(jobs[i].path);
+                        else
+                            contentgen::write_technique_clip(
+                                jobs[i].path, jobs[i].subject, jobs[i].work_name);
+                    }
+                } catch (const std::exception& error) {
+                    failures[w] = error.what();
+                }
+            });
+        }
+    }
+    for (auto const& failure : failures) {
+        if (!failure.empty())
+            throw platform::Error(failure);
+    }
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parse_options(argc, argv, options)) {
+        usage();
+        return 2;
+    }
+    try {
+        auto const sources = contentgen::read_content_sources(options.content_dir);
+        auto const font = platform::text::load_screen_font(platform::text::ScreenFace::Caption);
+        auto const problems = contentgen::validate_content(sources, font);
+        bool const strict = options.strictness == Strictness::Strict;
+        for (auto const& problem : problems)
+            std::cerr << (strict ? "error: " : "warning: ") << contentgen::format_problem(problem) << '\n';
+        if (strict && !problems.empty()) {
+            std::cerr << "contentgen: " << problems.size() << " problem(s) in " << options.content_dir
+                      << "; nothing written\n";
+            return 1;
+        }
+
+        fs::path const out(options.out_dir);
+        prepare_folders(out);
+        write_texts(sources, out / "text");
+        write_pictures(sources, out / "graph");
+        write_click(out / "sound");
+        write_clips(sources, out / "video");
+
+        std::size_t pictures = 0;
+        for (auto const& item : sources.media)
+            pictures += item.kind == MediaKind::Picture ? 1 : 0;
+        std::cout << "contentgen: " << sources.pages.size() << " pages, "
+                  << contentgen::search_lines(sources.index).size() << " index entries, "
+                  << sources.atlas.size() << " atlas descriptions, " << pictures << " pictures, "
+                  << sources.media.size() - pictures << " clips and the title clip written to "
+                  << options.out_dir << '\n';
+        return 0;
+    } catch (const std::exception& error) {
+        std::cerr << "contentgen: " << error.what() << '\n';
+        return 2;
+    }
+}

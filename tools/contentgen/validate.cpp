@@ -1,0 +1,415 @@
+#include "validate.h"
+
+#include "link_markup.h"
+
+#include "platform/cp1251.h"
+#include "platform/font.h"
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <set>
+#include <string_view>
+
+namespace contentgen {
+
+namespace {
+
+// The page each atlas region opens, by region number.
+constexpr std::array<std::string_view, atlas_region_count> atlas_region_pages {
+    "s15b0.txt",
+    "s3b0.txt",
+    "s15b1.txt",
+    "s15b3.txt",
+    "s2b5.txt",
+    "s15b11.txt",
+    "s5b0.txt",
+    "s15b5.txt",
+    "s15b5.txt",
+    "s6b2.txt",
+    "s6b2.txt",
+    "s6b0.txt",
+    "s6b0.txt",
+    "s6b0.txt",
+    "s6b0.txt",
+    "s2b2.txt",
+    "s2b2.txt",
+    "s6b2.txt",
+    "s6b2.txt",
+    "s2b1.txt",
+    "s2b1.txt",
+    "s6b2.txt",
+    "s6b2.txt",
+    "s15b8.txt",
+    "s15b10.txt",
+    "s15b7.txt",
+    "s5b0.txt",
+    "s4b3.txt",
+    "s4b3.txt",
+    "s15b11.txt",
+    "s15b11.txt",
+    "s2b2.txt",
+    "s2b2.txt",
+    "s6b2.txt",
+    "s6b2.txt",
+    "s2b1.txt",
+    "s2b1.txt",
+    "s6b2.txt",
+    "s6b2.txt",
+    "s15b9.txt",
+    "s15b9.txt",
+    "s6b2.txt",
+    "s6b2.txt",
+    "s6b0.txt",
+    "s6b0.txt",
+    "s6b0.txt",
+    "s6b0.txt",
+    "s15b2.txt",
+    "s2b6.txt",
+    "s15b7.txt",
+    "s15b7.txt",
+};
+
+// How many sub-topics with a caption each chapter 1..15 lists; sub-topic k of
+// chapter c reads the page "s<c>b<k>.txt".
+constexpr std::array<int, 15> chapter_caption_counts { 1, 8, 4, 15, 1, 4, 11, 18, 1, 1, 1, 1, 2, 4, 14 };
+
+constexpr int chapter_count = static_cast<int>(chapter_caption_counts.size());
+
+// Decodes one UTF-8 character at `pos`; nothing for a malformed sequence.
+std::optional<char32_t> next_character(std::string_view text, std::size_t& pos)
+{
+    auto const lead = static_cast<unsigned char>(text[pos++]);
+    if (lead < 0x80)
+        return lead;
+    int extra = 0;
+    char32_t code = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        code = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        code = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        code = lead & 0x07;
+    } else {
+        return std::nullopt;
+    }
+    for (int i = 0; i < extra; ++i) {
+        if (pos >= text.size() || (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80)
+            return std::nullopt;
+        code = (code << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
+    }
+    return code;
+}
+
+std::string code_point_name(char32_t code)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(code));
+    return buffer;
+}
+
+// What keeps a line from being stored as CP1251 text, with the character's position.
+std::optional<std::string> character_problem(std::string_view text)
+{
+    std::size_t pos = 0;
+    int column = 1;
+    while (pos < text.size()) {
+        auto const start = pos;
+        auto const code = next_character(text, pos);
+        std::string const where = "column " + std::to_string(column) + ": ";
+        if (!code)
+            return where + "bytes that are not UTF-8";
+        if (*code < 0x20 || *code == 0x7F)
+            return where + "control character " + code_point_name(*code) + " (a tab or CR?)";
+        if (!platform::unicode_to_cp1251(*code) || *code == 0x98)
+            return where + code_point_name(*code) + " \"" + std::string(text.substr(start, pos - start))
+                + "\" has no CP1251 code";
+        ++column;
+    }
+    return std::nullopt;
+}
+
+int width_in(const platform::GlyphFont& font, std::string_view utf8)
+{
+    return font.text_width(platform::utf8_to_cp1251(utf8));
+}
+
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b)
+{
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// A run of decimal digits that fits an int.
+std::optional<int> parse_decimal(std::string_view text)
+{
+    if (text.empty() || text.size() > 9)
+        return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// "s<chapter 1..15>b<sub-topic>.txt", digits without leading zeros.
+bool is_chapter_page_name(std::string_view name)
+{
+    if (!name.starts_with('s') || !name.ends_with(".txt"))
+        return false;
+    name.remove_prefix(1);
+    name.remove_suffix(4);
+    auto const b = name.find('b');
+    if (b == std::string_view::npos)
+        return false;
+    std::string_view const chapter = name.substr(0, b);
+    std::string_view const topic = name.substr(b + 1);
+    auto const no_leading_zero
+        = [](std::string_view digits) { return digits.size() == 1 || digits.front() != '0'; };
+    auto const chapter_number = parse_decimal(chapter);
+    return chapter_number && *chapter_number >= 1 && *chapter_number <= chapter_count
+        && no_leading_zero(chapter) && parse_decimal(topic) && no_leading_zero(topic);
+}
+
+// "s<chapter>b<topic>.txt", built by appending (GCC 12 at -O3 misreads "s" + std::string as overlapping
+// copies).
+std::string page_name(int chapter, int topic)
+{
+    std::string name = "s";
+    name += std::to_string(chapter);
+    name += 'b';
+    name += std::to_string(topic);
+    name += ".txt";
+    return name;
+}
+
+class Validator {
+public:
+    Validator(const ContentSources& sources, const platform::GlyphFont& font)
+        : m_sources(sources)
+        , m_font(font)
+    {
+        for (auto const& page : sources.pages)
+            m_page_lines[page.name] = static_cast<int>(page.lines.size());
+    }
+
+    std::vector<Problem> run()
+    {
+        m_problems = m_sources.read_problems;
+        check_media_list();
+        for (auto const& page : m_sources.pages)
+            check_page(page);
+        check_index();
+        check_atlas();
+        check_catalogue();
+        return std::move(m_problems);
+    }
+
+private:
+    void report(std::string file, int line, std::string message)
+    {
+        m_problems.push_back({ std::move(file), line, std::move(message) });
+    }
+
+    const MediaItem* find_media(std::string_view file) const
+    {
+        for (auto const& item : m_sources.media) {
+            if (equal_ignoring_ascii_case(item.file, file))
+                return &item;
+        }
+        return nullptr;
+    }
+
+    void check_media_list()
+    {
+        std::set<std::string> seen;
+        for (auto const& item : m_sources.media) {
+            std::string lower = item.file;
+            for (char& c : lower)
+                c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            if (!seen.insert(lower).second)
+                report("media.txt", item.source_line, "\"" + item.file + "\" is listed twice");
+        }
+    }
+
+    void check_page(const PageSource& page)
+    {
+        std::string const file = "text/" + page.name;
+        int const count = static_cast<int>(page.lines.size());
+        if (count > max_page_lines)
+            report(file, max_page_lines + 1,
+                "the page has " + std::to_string(count) + " lines; a page holds at most "
+                    + std::to_string(max_page_lines));
+        for (int i = 0; i < count; ++i)
+            check_page_line(file, i + 1, page.lines[static_cast<std::size_t>(i)]);
+    }
+
+    void check_page_line(const std::string& file, int line_number, std::string_view line)
+    {
+        if (auto problem = character_problem(line))
+            report(file, line_number, *problem);
+        MarkupScan const scan = scan_markup(line);
+        if (!scan.error.empty())
+            report(file, line_number, "column " + std::to_string(scan.error_column) + ": " + scan.error);
+        for (auto const& link : scan.links)
+            check_link(file, line_number, link);
+        int const width = width_in(m_font, scan.shown);
+        if (width > page_width_limit)
+            report(file, line_number,
+                "the line is " + std::to_string(width) + " pixels wide; the page shows "
+                    + std::to_string(page_width_limit));
+    }
+
+    void check_link(const std::string& file, int line_number, const PageLink& link)
+    {
+        std::string const where = "column " + std::to_string(link.column) + ": ";
+        std::optional<MediaKind> kind;
+        if (link.letter == "B" || link.letter == "b")
+            kind = MediaKind::Picture;
+        else if (link.letter == "V" || link.letter == "v")
+            kind = MediaKind::Clip;
+        if (!kind) {
+            report(file, line_number,
+                where + "link letter \"" + link.letter
+                    + "\" is neither B (picture) nor V (clip), in Latin letters");
+            return;
+        }
+        const MediaItem* item = find_media(link.target);
+        if (!item) {
+            report(
+                file, line_number, where + "link target \"" + link.target + "\" is not listed in media.txt");
+            return;
+        }
+        if (item->kind != *kind)
+            report(file, line_number,
+                where + "link target \"" + link.target + "\" is listed in media.txt as a "
+                    + (item->kind == MediaKind::Picture ? "picture (B)" : "clip (V)"));
+    }
+
+    void check_index()
+    {
+        std::set<std::string> keywords;
+        for (auto const& entry : m_sources.index) {
+            check_index_entry(entry);
+            if (!entry.keyword.empty())
+                keywords.insert(entry.keyword);
+        }
+        int const distinct = static_cast<int>(keywords.size());
+        if (distinct < min_index_entries)
+            report("index", 0,
+                "the index has " + std::to_string(distinct) + " distinct keywords; it needs at least "
+                    + std::to_string(min_index_entries));
+        if (distinct > max_index_entries)
+            report("index", 0,
+                "the index has " + std::to_string(distinct) + " distinct keywords; the program holds "
+                    + std::to_string(max_index_entries));
+    }
+
+    void check_index_entry(const IndexSource& entry)
+    {
+        auto const report_here
+            = [&](std::string message) { report(entry.file, entry.source_line, std::move(message)); };
+        if (entry.keyword.empty())
+            report_here("empty keyword");
+        if (entry.keyword.find(" s") != std::string::npos)
+            report_here("the keyword holds a blank followed by a Latin \"s\", which the program takes for "
+                        "the page name");
+        if (auto problem = character_problem(entry.keyword))
+            report_here("keyword, " + *problem);
+        if (!is_chapter_page_name(entry.target)) {
+            report_here("target \"" + entry.target + "\" is not a chapter page name s<1..15>b<n>.txt");
+            return;
+        }
+        auto const page = m_page_lines.find(entry.target);
+        if (page == m_page_lines.end()) {
+            report_here("target page \"" + entry.target + "\" does not exist");
+            return;
+        }
+        auto const line = parse_decimal(entry.line_text);
+        if (!line) {
+            report_here("line number \"" + entry.line_text + "\" is not a decimal number");
+            return;
+        }
+        if (*line >= page->second)
+            report_here("line " + entry.line_text + " lies outside \"" + entry.target
+                + "\", which has lines 0 to " + std::to_string(page->second - 1));
+    }
+
+    void check_atlas()
+    {
+        std::set<int> described;
+        for (auto const& atlas : m_sources.atlas) {
+            std::string const file = "atlas/atlas" + std::to_string(atlas.region) + ".txt";
+            described.insert(atlas.region);
+            if (atlas.region >= atlas_region_count)
+                report(file, 0,
+                    "there is no atlas region " + std::to_string(atlas.region) + "; regions are 0 to "
+                        + std::to_string(atlas_region_count - 1));
+            int const count = static_cast<int>(atlas.lines.size());
+            if (count > max_atlas_lines)
+                report(file, max_atlas_lines + 1,
+                    "the description has " + std::to_string(count) + " lines; the atlas shows "
+                        + std::to_string(max_atlas_lines));
+            for (int i = 0; i < count; ++i) {
+                std::string_view const line = atlas.lines[static_cast<std::size_t>(i)];
+                if (auto problem = character_problem(line))
+                    report(file, i + 1, *problem);
+                int const width = width_in(m_font, line);
+                if (width > caption_width_limit)
+                    report(file, i + 1,
+                        "the line is " + std::to_string(width) + " pixels wide; the atlas shows "
+                            + std::to_string(caption_width_limit));
+            }
+        }
+        for (int region = 0; region < atlas_region_count; ++region) {
+            std::string const file = "atlas/atlas" + std::to_string(region) + ".txt";
+            if (!described.contains(region))
+                report(file, 0, "missing: atlas region " + std::to_string(region) + " has no description");
+            std::string const page(atlas_region_pages[static_cast<std::size_t>(region)]);
+            if (!m_page_lines.contains(page))
+                report(file, 0,
+                    "atlas region " + std::to_string(region) + " opens text/" + page
+                        + ", which does not exist");
+        }
+    }
+
+    void check_catalogue()
+    {
+        for (int chapter = 1; chapter <= chapter_count; ++chapter) {
+            int const captions = chapter_caption_counts[static_cast<std::size_t>(chapter - 1)];
+            for (int topic = 0; topic < captions; ++topic) {
+                std::string const name = page_name(chapter, topic);
+                if (!m_page_lines.contains(name))
+                    report("text/" + name, 0,
+                        "missing: the catalogue lists sub-topic " + std::to_string(topic) + " of chapter "
+                            + std::to_string(chapter));
+            }
+        }
+    }
+
+    const ContentSources& m_sources;
+    const platform::GlyphFont& m_font;
+    std::map<std::string, int> m_page_lines; // page name -> number of lines
+    std::vector<Problem> m_problems;
+};
+
+}
+
+std::vector<Problem> validate_content(const ContentSources& sources, const platform::GlyphFont& font)
+{
+    return Validator(sources, font).run();
+}
+
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "content_sources.h"
+
+#include <vector>
+
+namespace platform {
+class GlyphFont;
+}
+
+namespace contentgen {
+
+// Limits the program's screens put on the data.
+inline constexpr int page_width_limit = 541; // pixels of a page line, from x 15 to the page's edge
+inline constexpr int caption_width_limit = 779; // pixels of an atlas description line
+inline constexpr int max_page_lines = 300;
+inline constexpr int max_atlas_lines = 5;
+inline constexpr int atlas_region_count = 51;
+inline constexpr int min_index_entries = 200;
+inline constexpr int max_index_entries = 500; // the index table's size
+
+// Every rule the pack must meet before anything is written; `font` is the
+// page and caption face. Problems come in a fixed order (sources, pages,
+// index, atlas, catalogue), each naming its file and line.
+std::vector<Problem> validate_content(const ContentSources& sources, const platform::GlyphFont& font);
+
+}
