@@ -122,7 +122,8 @@ int main(int argc, char** argv)
                 if (run.benchmark_name() == "BM_Baseline_Copy800x600")
                     m_baseline = time;
                 if (m_baseline > 0)
-                    std::printf("%-45s %8.3f × copy\n", run.benchmark_name().c_str(), time / m_baseline);
+                    std::printf("%-45s %8.3f × copy  (%.1f %s)\n", run.benchmark_name().c_str(), time / m_baseline, time,
+                        benchmark::GetTimeUnitString(run.time_unit));
             }
         }
 

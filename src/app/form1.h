@@ -138,6 +138,7 @@ public:
     void RecalcStatus(int type, int index);
     void MarqueeStep();
     void DrawStatusLine(int clip_width);
+    void RestoreStatusStrip(int slot, platform::Rect strip);
     void Text3D(platform::Bitmap& Canvas, int X, int Y, std::string_view Text, platform::TColor Color, int Width);
     void Text3D2(platform::Bitmap& Canvas, int X, int Y, std::string_view Text, platform::TColor Color, int Width);
 

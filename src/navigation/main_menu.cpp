@@ -196,8 +196,7 @@ void TForm1::Scene0Build()
     if (NeedsRedraw)
         Blit(1, 0, 0, 800, 600, 0, 0, 800, 600);
     else
-        Blit(1, StatusStrip.left, StatusStrip.top, StatusStrip.right, StatusStrip.bottom, StatusStrip.left,
-            StatusStrip.top, StatusStrip.right, StatusStrip.bottom);
+        RestoreStatusStrip(1, StatusStrip);
 
     if (NeedsRedraw) {
         auto frame_of = [&](int state) { return LeftDown ? 2 : state; };

@@ -184,3 +184,8 @@ void TForm1::DrawStatusLine(int clip_width)
         Text3D2(Image1, TitleX - 2 * MarqueeTick, TitleY, MarqueeText, 0xFFFFFF, clip_width + 2 * MarqueeTick);
     CaptionBitmap.canvas().font = &m_services.caption_font;
 }
+
+void TForm1::RestoreStatusStrip(int slot, platform::Rect strip)
+{
+    Blit(slot, strip.left, strip.top, strip.right, strip.bottom, strip.left, strip.top, strip.right, strip.bottom);
+}

@@ -11,7 +11,11 @@ namespace platform {
 
 namespace {
 
-// The three inner loops over one already-clipped row.
+// The three inner loops over one already-clipped row; on x86 a wider vector
+// version is picked at run time where the processor has one.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void copy_row_preclipped(Pixel* dst, const Pixel* src, int count, CopyMode mode)
 {
     switch (mode) {
@@ -27,6 +31,15 @@ void copy_row_preclipped(Pixel* dst, const Pixel* src, int count, CopyMode mode)
             dst[i] |= src[i];
         break;
     }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void fill_row_preclipped(Pixel* dst, int count, Pixel color)
+{
+    for (int i = 0; i < count; ++i)
+        dst[i] = color;
 }
 
 inline void combine(Pixel& dst, Pixel src, CopyMode mode)
@@ -135,7 +148,7 @@ void fill_rect(Bitmap& dst, Rect rect, Pixel color)
     if (area.is_empty())
         return;
     for (int y = area.top; y < area.bottom; ++y)
-        std::fill_n(dst.scanline(y) + area.left, area.width(), color);
+        fill_row_preclipped(dst.scanline(y) + area.left, area.width(), color);
     dst.mark_dirty(area);
 }
 
@@ -148,7 +161,7 @@ void draw_text(Bitmap& dst, int x, int y, std::string_view cp1251, const GlyphFo
     if (area.is_empty())
         return;
     for (int row = area.top; row < area.bottom; ++row)
-        std::fill_n(dst.scanline(row) + area.left, area.width(), background);
+        fill_row_preclipped(dst.scanline(row) + area.left, area.width(), background);
     int pen = x;
     for (char c : cp1251) {
         const Glyph& glyph = font.glyph(static_cast<std::uint8_t>(c));

@@ -24,8 +24,7 @@ void TForm1::Scene1Build()
     if (!(NeedsRedraw || ViewMode == ViewPicture || ViewMode == ViewVideo)) {
         // The quiet frame.
         EraseCursor();
-        Blit(2, StatusBand.left, StatusBand.top, StatusBand.right, StatusBand.bottom, StatusBand.left, StatusBand.top,
-            StatusBand.right, StatusBand.bottom);
+        RestoreStatusStrip(2, StatusBand);
         if (IndexMode)
             DrawIndexCaret();
         DrawStatusLine(380);

@@ -3,7 +3,7 @@
 #include "platform/log.h"
 #include "platform/media/frame_queue.h"
 #include "platform/media/sdl_audio_output.h"
-#include "platform/media/sdl_include.h"
+#include "platform/sdl/sdl_include.h"
 
 #include <algorithm>
 #include <climits>

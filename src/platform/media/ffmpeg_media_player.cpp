@@ -6,7 +6,7 @@
 #include "platform/media/clip_decoder.h"
 #include "platform/media/ffmpeg_include.h"
 #include "platform/media/sdl_audio_output.h"
-#include "platform/media/sdl_include.h"
+#include "platform/sdl/sdl_include.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "platform/media/sdl_audio_output.h"
 
-#include "platform/media/sdl_include.h"
+#include "platform/sdl/sdl_include.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,3 +1,4 @@
 #pragma once
 
+// The one place that includes SDL's headers.
 #include <SDL.h>
