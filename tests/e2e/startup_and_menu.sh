@@ -8,9 +8,14 @@ start_display
 xdotool mousemove 700 100
 start_app "$DATA"
 
-# The splash picture comes first (the screen is not black while loading).
-splash_seen() { shot splash; [ "$(pixel splash 400 300)" != "0,0,0" ] || [ "$(pixel splash 200 200)" != "0,0,0" ]; }
-wait_until 20 splash_seen || fail "the splash picture never appeared"
+# Loading shows a picture at once: the title clip when the video folder holds
+# one (it plays before anything else), else the splash picture.
+picture_seen() { shot first; [ "$(pixel first 400 300)" != "0,0,0" ] || [ "$(pixel first 200 200)" != "0,0,0" ]; }
+wait_until 20 picture_seen || fail "the screen stayed black while loading"
+convert "$DATA/graph/load.bmp" "$WORK/splash_file.png"
+if [ -f "$DATA/video/1.rmf" ]; then
+    [ "$(differs first splash_file 100 100 600 400)" -gt 10000 ] || fail "the title clip did not play before the menu"
+fi
 
 # The main menu: the loop runs and the software cursor follows the pointer.
 sleep 6
