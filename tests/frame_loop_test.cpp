@@ -477,13 +477,17 @@ TEST_F(FrameLoopTest, FlipCopiesAroundTheVideoWindowFirstAndThenOnlyTheStrip)
         platform::fill_rect(form->Image1, form->Image1.rect(), back);
         platform::fill_rect(form->front_surface(), form->front().rect(), front);
         form->NeedsRedraw = true;
+        // The panel is black when it appears, until the clip paints its first frame.
+        bool const panel_appears = row.view_mode == ViewVideo && !form->Panel1Visible;
         tick_at(300, 100);
         EXPECT_EQ(form->ModeTicks, row.mode_ticks_before + 1);
         EXPECT_FALSE(form->NeedsRedraw);
         EXPECT_EQ(form->Panel1Visible, row.view_mode == ViewVideo);
         for (auto const& [point, copied] : row.probes) {
             SCOPED_TRACE("at " + std::to_string(point.x) + ", " + std::to_string(point.y));
-            EXPECT_EQ(form->front().pixel(point.x, point.y), copied ? back : front);
+            bool const in_panel = point.x >= 335 && point.x < 655 && point.y >= 200 && point.y < 440;
+            Pixel const untouched = panel_appears && in_panel ? platform::black_pixel : front;
+            EXPECT_EQ(form->front().pixel(point.x, point.y), copied ? back : untouched);
             EXPECT_EQ(back_pixel(point.x, point.y), back) << "the back buffer is left alone";
         }
     }

@@ -22,7 +22,8 @@ constexpr int StripTopVideo = 441;
 constexpr int StripTopPicture = 481;
 constexpr int StripBottom = 511;
 
-// Everything around the video window 335, 200, 655, 440, and the strip under it.
+// The video window, everything around it, and the strip under it.
+constexpr Rect VideoPanel { 335, 200, 655, 440 };
 constexpr Rect VideoPieces[] = { { 0, 0, 800, 200 }, { 0, 440, 800, 600 }, { 0, 200, 335, 440 },
     { 655, 200, 800, 440 } };
 constexpr Rect VideoStrip { 375, 440, 650, 542 };
@@ -115,7 +116,13 @@ void TForm1::RenderFrame(int Kind)
     BuildImage();
     Flip();
     CursorLockedPrev = CursorLocked;
-    Panel1Visible = ViewMode == ViewVideo;
+    bool const panel_shown = ViewMode == ViewVideo;
+    if (panel_shown && !Panel1Visible) {
+        // The video panel is black until the clip's first frame arrives.
+        platform::fill_rect(PaintBox1, VideoPanel, platform::black_pixel);
+        m_front_stale = true;
+    }
+    Panel1Visible = panel_shown;
     if (NextScene == SceneExit && CurScene != SceneExit) {
         platform::Bitmap& snapshot = Images[45];
         if (snapshot.width() != 800 || snapshot.height() != 600)
