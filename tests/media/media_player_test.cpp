@@ -3,7 +3,7 @@
 #include "platform/bitmap.h"
 #include "platform/dirty_rects.h"
 #include "platform/media/ffmpeg_media_player.h"
-#include "platform/media/sdl_include.h"
+#include "platform/sdl/sdl_include.h"
 
 #include <gtest/gtest.h>
 
