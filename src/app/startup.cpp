@@ -108,6 +108,8 @@ void TForm1::Timer2Timer()
     }
 
     Flip();
+    // The splash picture stays on the screen while the rest is loaded.
+    m_services.present();
     LoadIndexFile();
     for (std::size_t slot = 0; slot < SlotFiles.size(); ++slot) {
         auto path = DataFile(GraphDir, SlotFiles[slot]);
