@@ -61,8 +61,20 @@ platform::Bitmap make_cursor_sheet()
 
 }
 
+// Removes the data folder when the test program ends.
+struct FolderRemover {
+    std::string path;
+    ~FolderRemover()
+    {
+        std::error_code ignored;
+        if (!path.empty())
+            fs::remove_all(path, ignored);
+    }
+};
+
 const std::string& data_folder()
 {
+    static FolderRemover remover;
     static const std::string folder = [] {
         fs::path root = fs::temp_directory_path() / ("velmora-tests-" + std::to_string(getpid()));
         fs::remove_all(root);
@@ -77,6 +89,7 @@ const std::string& data_folder()
             write_file(root / "graph" / std::string(sizes[slot].file), platform::encode_bmp(picture));
         }
         std::ofstream(root / "sound" / "click.wav") << "RIFF";
+        remover.path = root.string();
         return root.string() + "/";
     }();
     return folder;

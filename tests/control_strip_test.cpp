@@ -1,0 +1,320 @@
+// The control strip of the picture and video views: what each button does,
+// the seek bar's position for a cursor x, the knob, the held buttons and the
+// click that is skipped after a clip starts.
+
+#include "support/form_fixture.h"
+
+#include "platform/bmp.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using platform::Pixel;
+using platform::PlayerMode;
+using Commands = std::vector<std::string>;
+
+constexpr Pixel Grey = 0x808080;
+constexpr std::uint8_t BackMark = 0xB1;
+constexpr std::uint8_t StepBackMark = 0xB6;
+
+// A picture of three 40×40 cells side by side; each pixel tells its cell and column.
+platform::Bitmap strip_cells(std::uint8_t mark)
+{
+    platform::Bitmap sheet(120, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; ++x)
+            sheet.set_pixel(x, y,
+                platform::rgb(static_cast<std::uint8_t>(x / 40), static_cast<std::uint8_t>(x % 40), mark));
+    return sheet;
+}
+
+Pixel cell_pixel(int cell, int column, std::uint8_t mark)
+{
+    return platform::rgb(static_cast<std::uint8_t>(cell), static_cast<std::uint8_t>(column), mark);
+}
+
+class ControlStrip : public test::FormFixture {
+protected:
+    void SetUp() override
+    {
+        FormFixture::SetUp();
+        load();
+        form->Images[11] = strip_cells(BackMark);
+        form->Images[16] = strip_cells(StepBackMark);
+        test::write_text_file("s3b0.txt", { "страница" });
+        enter(3);
+        tick_at(795, 100);
+        tick_at(795, 100);
+    }
+    void TearDown() override
+    {
+        test::remove_text_file("s3b0.txt");
+        for (const fs::path& path : m_other_files)
+            fs::remove_all(path);
+        FormFixture::TearDown();
+    }
+
+    void open_picture()
+    {
+        fs::path const path = fs::path(test::data_folder()) / "graph" / "strip-picture.bmp";
+        auto const bytes = platform::encode_bmp(platform::Bitmap(40, 30, platform::rgb(1, 2, 3)));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        m_other_files.push_back(path);
+        form->LinkAction = 2;
+        form->LinkTarget = "strip-picture.bmp";
+        tick_at(795, 100);
+        ASSERT_EQ(form->ViewMode, ViewPicture);
+    }
+    // Opens a clip of `length` frames, playing. With `released`, the press that
+    // chose it has been let go, so the next click counts.
+    void open_clip(int length = 1000, bool released = true)
+    {
+        std::string name = "velmora-tc-strip-";
+        name += std::to_string(getpid());
+        fs::path const folder = fs::temp_directory_path() / name;
+        fs::create_directories(folder);
+        std::ofstream(folder / "clip.avi") << "RIFF";
+        m_other_files.push_back(folder);
+        form->VideoDir = folder.string() + "/";
+        media.len = length;
+        form->LinkAction = 3;
+        form->LinkTarget = "clip.avi";
+        tick_at(795, 100);
+        ASSERT_EQ(form->ViewMode, ViewVideo);
+        if (released)
+            form->PaintBox1MouseUp(MouseButton::Left);
+        // In its first frames the view still copies the page surface over the strip.
+        for (int i = 0; i < 4; ++i)
+            tick_at(460, 500);
+        media.commands.clear();
+    }
+    // The knob's left edge K, read from the back buffer: its left side is grey
+    // from K − 1 to K + 1, its inside has the backdrop colour (y 457 lies above
+    // the track and above the cursor's spot).
+    int knob_left() const
+    {
+        Pixel const backdrop = platform::to_pixel(form->BackdropColor);
+        for (int x = 375; x < 620; ++x)
+            if (back_pixel(x, 457) == Grey && back_pixel(x + 1, 457) == backdrop)
+                return x - 1;
+        return -1;
+    }
+
+    std::vector<fs::path> m_other_files;
+};
+
+TEST_F(ControlStrip, ThePictureViewHasOnlyItsBackButton)
+{
+    open_picture();
+    tick_at(395, 500);
+    EXPECT_EQ(form->StripHover, 0);
+    EXPECT_EQ(form->PageBitmap.pixel(160, 350), cell_pixel(1, 2, BackMark));
+    EXPECT_EQ(back_pixel(377, 483), cell_pixel(1, 2, BackMark));
+    tick_at(475, 500);
+    EXPECT_EQ(form->StripHover, NoneHit);
+    EXPECT_EQ(form->PageBitmap.pixel(160, 350), cell_pixel(0, 2, BackMark));
+
+    // Where the video view has its other buttons, nothing answers.
+    for (int x : { 435, 475, 515, 555, 595 }) {
+        SCOPED_TRACE(x);
+        click_at(x, 500);
+        EXPECT_EQ(form->ViewMode, ViewPicture);
+        EXPECT_EQ(form->StripHover, NoneHit);
+        EXPECT_TRUE(form->CursorLocked);
+    }
+    click_at(490, 460); // no seek bar either
+    EXPECT_EQ(form->ViewMode, ViewPicture);
+    EXPECT_TRUE(media.commands.empty());
+
+    click_at(395, 500);
+    EXPECT_EQ(form->ViewMode, ViewPage);
+    EXPECT_FALSE(form->CursorLocked);
+    EXPECT_FALSE(form->CursorLockedPrev);
+    EXPECT_EQ(form->LinkAction, 0);
+}
+
+struct ButtonCase {
+    const char* name;
+    int x;
+    bool commands_fail;
+    Commands commands;
+    int strip_hover;
+    int view_mode;
+};
+
+void PrintTo(const ButtonCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class VideoButtons : public ControlStrip, public ::testing::WithParamInterface<ButtonCase> { };
+
+TEST_P(VideoButtons, AClickGivesThePlayerItsCommands)
+{
+    const ButtonCase& row = GetParam();
+    open_clip();
+    media.fail_commands = row.commands_fail;
+    click_at(row.x, 500);
+    EXPECT_EQ(media.commands, row.commands);
+    EXPECT_EQ(form->StripHover, row.strip_hover);
+    EXPECT_EQ(form->ViewMode, row.view_mode);
+    EXPECT_EQ(form->CursorLocked, row.view_mode == ViewVideo);
+    EXPECT_EQ(form->LinkAction, 0);
+}
+
+const ButtonCase button_cases[] = {
+    { "back", 395, false, { "stop", "close" }, 0, ViewPage },
+    { "step_back", 435, false, { "stop", "back" }, 4, ViewVideo },
+    { "play", 475, false, { "play" }, 1, ViewVideo },
+    { "pause", 515, false, { "pause" }, 2, ViewVideo },
+    { "stop", 555, false, { "pause", "stop", "seek 0" }, 3, ViewVideo },
+    { "step_forward", 595, false, { "stop", "step" }, 5, ViewVideo },
+    { "stop_when_the_player_fails", 555, true, { "pause" }, 3, ViewVideo },
+    { "step_forward_when_the_player_fails", 595, true, { "stop" }, 5, ViewVideo },
+    { "back_when_the_player_fails", 395, true, { "stop", "close" }, 0, ViewPage },
+};
+
+INSTANTIATE_TEST_SUITE_P(ControlStrip, VideoButtons, ::testing::ValuesIn(button_cases),
+    [](const ::testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ControlStrip, TheClickOfThePressThatStartedAClipIsSkipped)
+{
+    open_clip(1000, false);
+    ASSERT_TRUE(form->SkipNextClick);
+    click_at(475, 500);
+    EXPECT_TRUE(media.commands.empty());
+    EXPECT_FALSE(form->SkipNextClick);
+    click_at(475, 500);
+    EXPECT_EQ(media.commands, Commands { "play" });
+}
+
+struct SeekCase {
+    const char* name;
+    int length;
+    PlayerMode mode;
+    int x;
+    Commands commands;
+    PlayerMode mode_after;
+};
+
+void PrintTo(const SeekCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class SeekBar : public ControlStrip, public ::testing::WithParamInterface<SeekCase> { };
+
+TEST_P(SeekBar, AClickSeeksToThePositionOfTheCursor)
+{
+    const SeekCase& row = GetParam();
+    open_clip(row.length);
+    media.mode_now = row.mode;
+    media.pos = 7;
+    click_at(row.x, 460);
+    EXPECT_EQ(media.commands, row.commands);
+    EXPECT_EQ(media.mode_now, row.mode_after);
+    EXPECT_EQ(form->SeekPos, media.pos);
+    EXPECT_EQ(form->ViewMode, ViewVideo);
+}
+
+const SeekCase seek_cases[] = {
+    { "playing_plays_on", 1000, PlayerMode::Playing, 490, { "pause", "stop", "seek 500", "play" },
+        PlayerMode::Playing },
+    { "paused_stays_stopped", 1000, PlayerMode::Paused, 490, { "pause", "stop", "seek 500" },
+        PlayerMode::Stopped },
+    { "stopped_stays_stopped", 1000, PlayerMode::Stopped, 490, { "pause", "stop", "seek 500" },
+        PlayerMode::Stopped },
+    { "first_column", 1000, PlayerMode::Stopped, 376, { "pause", "stop", "seek 4" }, PlayerMode::Stopped },
+    { "beyond_the_end_at_606", 1000, PlayerMode::Stopped, 606, { "pause", "stop", "seek 1004" },
+        PlayerMode::Stopped },
+    { "beyond_the_end_at_614", 1000, PlayerMode::Stopped, 614, { "pause", "stop", "seek 1039" },
+        PlayerMode::Stopped },
+    { "half_rounds_down_to_even", 23, PlayerMode::Stopped, 380, { "pause", "stop", "seek 0" },
+        PlayerMode::Stopped },
+    { "half_rounds_up_to_even", 23, PlayerMode::Stopped, 390, { "pause", "stop", "seek 2" },
+        PlayerMode::Stopped },
+    { "empty_clip", 0, PlayerMode::Stopped, 490, { "pause", "stop", "seek 0" }, PlayerMode::Stopped },
+};
+
+INSTANTIATE_TEST_SUITE_P(ControlStrip, SeekBar, ::testing::ValuesIn(seek_cases),
+    [](const ::testing::TestParamInfo<SeekCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ControlStrip, TheKnobShowsThePosition)
+{
+    struct Case {
+        const char* name;
+        int length;
+        int position;
+        int knob;
+    };
+    const Case cases[] = {
+        { "start", 1000, 0, 375 },
+        { "middle", 1000, 500, 490 },
+        { "end", 1000, 1000, 605 },
+        { "empty clip", 0, 0, 375 },
+    };
+    open_clip();
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        media.len = row.length;
+        media.pos = row.position;
+        form->MediaChanged = true;
+        tick_at(460, 500);
+        EXPECT_EQ(form->SeekPos, row.position);
+        EXPECT_EQ(knob_left(), row.knob);
+        // Filled with the backdrop colour, on the grey track.
+        EXPECT_EQ(back_pixel(row.knob + 5, 460), platform::to_pixel(form->BackdropColor));
+        if (row.knob > 380) {
+            EXPECT_EQ(back_pixel(row.knob - 4, 460), Grey);
+        }
+        EXPECT_EQ(back_pixel(row.knob + 10, 455), Grey);
+        EXPECT_NE(back_pixel(row.knob + 12, 455), Grey);
+    }
+}
+
+TEST_F(ControlStrip, DraggingMovesTheKnobAndTheReleaseSeeks)
+{
+    open_clip();
+    pointer.at = { 490, 460 };
+    form->PaintBox1MouseDown(MouseButton::Left, 490, 460);
+    for (int i = 0; i < 3; ++i) {
+        form->Timer1Timer();
+        EXPECT_EQ(form->SeekPos, 500);
+        EXPECT_EQ(knob_left(), 490);
+    }
+    EXPECT_TRUE(media.commands.empty());
+    EXPECT_EQ(media.pos, 0);
+    form->PaintBox1Click();
+    form->PaintBox1MouseUp(MouseButton::Left);
+    EXPECT_EQ(media.commands, (Commands { "pause", "stop", "seek 500", "play" }));
+}
+
+TEST_F(ControlStrip, AHeldStepButtonLooksActiveAndStepsOnceOnRelease)
+{
+    open_clip();
+    tick_at(435, 500);
+    EXPECT_EQ(form->StripHover, 4);
+    form->MediaChanged = true;
+    tick_at(435, 500);
+    EXPECT_EQ(back_pixel(420, 485), cell_pixel(1, 5, StepBackMark));
+
+    form->PaintBox1MouseDown(MouseButton::Left, 435, 500);
+    for (int i = 0; i < 3; ++i) {
+        form->Timer1Timer();
+        EXPECT_EQ(back_pixel(420, 485), cell_pixel(2, 5, StepBackMark));
+    }
+    EXPECT_TRUE(media.commands.empty());
+    form->PaintBox1Click();
+    form->PaintBox1MouseUp(MouseButton::Left);
+    EXPECT_EQ(media.commands, (Commands { "stop", "back" }));
+}
+
+}
