@@ -20,11 +20,11 @@ void BM_Media_DecodeAndShowOneFrame(benchmark::State& state)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::string const path
         = (std::filesystem::temp_directory_path() / ("velmora-bench-" + std::to_string(getpid()) + ".avi")).string();
-    media_test::ClipSpec spec;
-    spec.width = 320;
-    spec.height = 240;
-    spec.frames = 250;
-    if (!media_test::write_clip(path, spec)) {
+    media_test::ClipSpec clip;
+    clip.width = 320;
+    clip.height = 240;
+    clip.frames = 250;
+    if (!media_test::write_clip(path, clip)) {
         state.SkipWithError("the test clip could not be written");
         return;
     }
@@ -38,7 +38,7 @@ void BM_Media_DecodeAndShowOneFrame(benchmark::State& state)
     platform::DirtyRects damage;
     int frame = 0;
     for (auto _ : state) {
-        frame = (frame + 1) % spec.frames;
+        frame = (frame + 1) % clip.frames;
         (void)player->set_position(frame);
         damage.clear();
         // Wait for the decode thread to hand the frame over, then show it.

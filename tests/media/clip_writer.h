@@ -71,9 +71,9 @@ inline bool write_packets(AVFormatContext* format, Encoder& encoder, const AVFra
     return ok;
 }
 
-inline bool open_video(AVFormatContext* format, Encoder& encoder, const ClipSpec& spec)
+inline bool open_video(AVFormatContext* format, Encoder& encoder, const ClipSpec& clip)
 {
-    bool mjpeg = spec.codec == VideoCodec::Mjpeg;
+    bool mjpeg = clip.codec == VideoCodec::Mjpeg;
     const AVCodec* codec = avcodec_find_encoder(mjpeg ? AV_CODEC_ID_MJPEG : AV_CODEC_ID_MPEG4);
     if (!codec)
         return false;
@@ -82,10 +82,10 @@ inline bool open_video(AVFormatContext* format, Encoder& encoder, const ClipSpec
     if (!encoder.stream || !encoder.context)
         return false;
     AVCodecContext* context = encoder.context;
-    context->width = spec.width;
-    context->height = spec.height;
-    context->time_base = { 1, spec.frame_rate };
-    context->framerate = { spec.frame_rate, 1 };
+    context->width = clip.width;
+    context->height = clip.height;
+    context->time_base = { 1, clip.frame_rate };
+    context->framerate = { clip.frame_rate, 1 };
     context->pix_fmt = mjpeg ? AV_PIX_FMT_YUVJ420P : AV_PIX_FMT_YUV420P;
     context->color_range = mjpeg ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
     context->gop_size = 10;
@@ -140,40 +140,40 @@ inline void paint_frame(AVFrame* frame, int index, VideoCodec codec)
 }
 
 // False when any step fails.
-inline bool write_clip(const std::string& path, const ClipSpec& spec)
+inline bool write_clip(const std::string& path, const ClipSpec& clip)
 {
     AVFormatContext* format = nullptr;
     if (avformat_alloc_output_context2(&format, nullptr, "avi", path.c_str()) < 0)
         return false;
     detail::Encoder video;
     detail::Encoder sound;
-    bool ok = detail::open_video(format, video, spec)
-        && (!spec.with_sound || detail::open_sound(format, sound))
+    bool ok = detail::open_video(format, video, clip)
+        && (!clip.with_sound || detail::open_sound(format, sound))
         && avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0
         && avformat_write_header(format, nullptr) >= 0;
 
     AVFrame* picture = av_frame_alloc();
     AVFrame* samples = av_frame_alloc();
-    int samples_per_frame = spec.with_sound ? sound.context->sample_rate / spec.frame_rate : 0;
+    int samples_per_frame = clip.with_sound ? sound.context->sample_rate / clip.frame_rate : 0;
     if (ok) {
         picture->format = video.context->pix_fmt;
-        picture->width = spec.width;
-        picture->height = spec.height;
+        picture->width = clip.width;
+        picture->height = clip.height;
         ok = av_frame_get_buffer(picture, 0) >= 0;
     }
-    if (ok && spec.with_sound) {
+    if (ok && clip.with_sound) {
         samples->format = AV_SAMPLE_FMT_S16;
         samples->sample_rate = sound.context->sample_rate;
         samples->nb_samples = samples_per_frame;
         ok = av_channel_layout_copy(&samples->ch_layout, &sound.context->ch_layout) >= 0
             && av_frame_get_buffer(samples, 0) >= 0;
     }
-    for (int index = 0; ok && index < spec.frames; ++index) {
+    for (int index = 0; ok && index < clip.frames; ++index) {
         ok = av_frame_make_writable(picture) >= 0;
-        detail::paint_frame(picture, index, spec.codec);
+        detail::paint_frame(picture, index, clip.codec);
         picture->pts = index;
         ok = ok && detail::write_packets(format, video, picture);
-        if (ok && spec.with_sound) {
+        if (ok && clip.with_sound) {
             ok = av_frame_make_writable(samples) >= 0;
             auto* data = reinterpret_cast<std::int16_t*>(samples->data[0]);
             for (int i = 0; i < samples_per_frame; ++i) {
@@ -185,7 +185,7 @@ inline bool write_clip(const std::string& path, const ClipSpec& spec)
         }
     }
     ok = ok && detail::write_packets(format, video, nullptr);
-    if (ok && spec.with_sound)
+    if (ok && clip.with_sound)
         ok = detail::write_packets(format, sound, nullptr);
     if (ok)
         ok = av_write_trailer(format) >= 0;

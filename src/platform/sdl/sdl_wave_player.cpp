@@ -12,10 +12,10 @@ SdlWavePlayer::~SdlWavePlayer() { close(); }
 bool SdlWavePlayer::open(const std::string& path)
 {
     close();
-    SDL_AudioSpec spec {};
+    SDL_AudioSpec format {};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length))
+    if (!SDL_LoadWAV(path.c_str(), &format, &buffer, &length))
         return false;
     m_samples.assign(buffer, buffer + length);
     SDL_FreeWAV(buffer);
@@ -24,8 +24,8 @@ bool SdlWavePlayer::open(const std::string& path)
         log_warning(std::string("no sound: ") + SDL_GetError());
         return true;
     }
-    spec.callback = nullptr;
-    m_device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+    format.callback = nullptr;
+    m_device = SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0);
     if (m_device == 0) {
         if (!m_warned)
             log_warning(std::string("no audio device, the click stays silent: ") + SDL_GetError());
