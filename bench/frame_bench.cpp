@@ -2,6 +2,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/raster.h"
+#include "platform/text/screen_fonts.h"
 #include "support/form_fixture.h"
 
 #include <benchmark/benchmark.h>
@@ -18,6 +19,9 @@ public:
     void TestBody() override { }
     void start()
     {
+        // The fonts the program writes with, not the tests' stand-ins.
+        caption_font = platform::text::load_screen_font(platform::text::ScreenFace::Caption);
+        system_font = platform::text::load_screen_font(platform::text::ScreenFace::System);
         SetUp();
         load();
     }

@@ -297,4 +297,9 @@ private:
     bool m_front_stale { true };
     // A print job was started by the press that is still held.
     bool m_print_press_used { false };
+    // What Text3D2 last composed on the caption scratch bitmap.
+    bool m_scratch_holds_text { false };
+    const platform::GlyphFont* m_scratch_font { nullptr };
+    platform::TColor m_scratch_color { 0 };
+    std::string m_scratch_text;
 };

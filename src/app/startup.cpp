@@ -69,6 +69,7 @@ void TForm1::FormCreate()
     PictureBitmap = platform::Bitmap(400, 300, platform::white_pixel);
     CursorUnder = platform::Bitmap(30, 35);
     CaptionBitmap = platform::Bitmap(800, 100, platform::white_pixel);
+    m_scratch_holds_text = false;
     PageBitmap.canvas().font = &m_services.caption_font;
     CaptionBitmap.canvas().font = &m_services.caption_font;
 

@@ -43,6 +43,7 @@ void TForm1::Text3D(platform::Bitmap& Canvas, int X, int Y, std::string_view Tex
     int const TH = font.height();
     int const E = W + 10;
     platform::Pixel const color = platform::to_pixel(Color);
+    m_scratch_holds_text = false;
 
     fill_rect(S, { 0, 0, E, half }, platform::black_pixel);
     fill_rect(S, { 0, half, E, H }, platform::white_pixel);
@@ -72,20 +73,34 @@ void TForm1::Text3D2(platform::Bitmap& Canvas, int X, int Y, std::string_view Te
     const platform::GlyphFont& font = *S.canvas().font;
     int const H = S.height();
     int const half = H / 2;
-    int const W = font.text_width(Text);
     int const TH = font.height();
-    int const E = std::min(W, Width) + 10;
 
     // Only what the two copies below read needs preparing: the rows of the
     // text, and of the text only the characters that start within the clip.
-    std::string_view const laid = Text.substr(0, characters_within(font, Text, Width));
-    int const laid_right = 1 + font.text_width(laid);
-    fill_rect(S, { 0, 0, 1, std::min(TH, half) }, platform::black_pixel);
-    fill_rect(S, { laid_right, 0, E, std::min(TH, half) }, platform::black_pixel);
-    fill_rect(S, { 0, half, 1, std::min(half + TH, H) }, platform::white_pixel);
-    fill_rect(S, { laid_right, half, E, std::min(half + TH, H) }, platform::white_pixel);
-    platform::draw_text(S, 1, 0, laid, font, platform::to_pixel(Color), platform::black_pixel);
-    platform::draw_text(S, 1, half, laid, font, platform::black_pixel, platform::white_pixel);
+    // The scrolling title keeps its text for four frames while only its place
+    // changes; the scratch then already holds exactly this composition.
+    std::size_t const needed = characters_within(font, Text, Width);
+    bool const prepared = m_scratch_holds_text && m_scratch_font == &font && m_scratch_color == Color
+        && needed <= m_scratch_text.size() && Text.starts_with(m_scratch_text);
+    if (!prepared) {
+        // A few characters more than needed, as the title's clip widens by two
+        // pixels a frame while its text stays.
+        std::string_view const laid = Text.substr(0, characters_within(font, Text, Width + 8));
+        // Past the laid characters the copies read no further than the width
+        // of the whole text plus ten (E when the text is not cut).
+        int const laid_right = 1 + font.text_width(laid);
+        int const right = laid_right + 9;
+        fill_rect(S, { 0, 0, 1, std::min(TH, half) }, platform::black_pixel);
+        fill_rect(S, { laid_right, 0, right, std::min(TH, half) }, platform::black_pixel);
+        fill_rect(S, { 0, half, 1, std::min(half + TH, H) }, platform::white_pixel);
+        fill_rect(S, { laid_right, half, right, std::min(half + TH, H) }, platform::white_pixel);
+        platform::draw_text(S, 1, 0, laid, font, platform::to_pixel(Color), platform::black_pixel);
+        platform::draw_text(S, 1, half, laid, font, platform::black_pixel, platform::white_pixel);
+        m_scratch_holds_text = true;
+        m_scratch_font = &font;
+        m_scratch_color = Color;
+        m_scratch_text.assign(laid);
+    }
     S.canvas().copy_mode = CopyMode::Copy;
 
     if (width_with_blank(font, Text) < Width)
