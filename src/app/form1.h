@@ -126,6 +126,8 @@ public:
     void SampleCursor();
     void EraseCursor();
     void DrawCursor();
+    // In a frame that repaints only `repainted`, whether the cursor drawn last may simply stay.
+    bool CursorStaysDrawn(platform::Rect repainted) const;
 
     // --- Keyboard ------------------------------------------------------------
     void FormKeyDown(int Key);
@@ -297,6 +299,7 @@ private:
     bool m_front_stale { true };
     // A print job was started by the press that is still held.
     bool m_print_press_used { false };
+    int m_cursor_drawn_column { -1 };
     // What Text3D2 last composed on the caption scratch bitmap.
     bool m_scratch_holds_text { false };
     const platform::GlyphFont* m_scratch_font { nullptr };

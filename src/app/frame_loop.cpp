@@ -213,4 +213,15 @@ void TForm1::DrawCursor()
     Image1.canvas().copy_mode = CopyMode::Copy;
     CursorDrawnX = MouseX;
     CursorDrawnY = MouseY;
+    m_cursor_drawn_column = c;
+}
+
+bool TForm1::CursorStaysDrawn(Rect repainted) const
+{
+    // Erasing and drawing again the same cursor over an unchanged background
+    // would give the very same pixels.
+    Rect const cell { CursorDrawnX - HotSpotX, CursorDrawnY - HotSpotY, CursorDrawnX - HotSpotX + CursorWidth,
+        CursorDrawnY - HotSpotY + CursorHeight };
+    return MouseX == CursorDrawnX && MouseY == CursorDrawnY && CursorColumn == m_cursor_drawn_column
+        && !cell.intersects(repainted);
 }

@@ -191,7 +191,8 @@ void TForm1::Scene0Recalc(int Kind)
 
 void TForm1::Scene0Build()
 {
-    if (!NeedsRedraw)
+    bool const cursor_stays = !NeedsRedraw && CursorStaysDrawn(StatusStrip);
+    if (!NeedsRedraw && !cursor_stays)
         EraseCursor();
     if (NeedsRedraw)
         Blit(1, 0, 0, 800, 600, 0, 0, 800, 600);
@@ -241,5 +242,6 @@ void TForm1::Scene0Build()
         }
     }
     DrawStatusLine(330);
-    DrawCursor();
+    if (!cursor_stays)
+        DrawCursor();
 }

@@ -9,6 +9,8 @@ namespace {
 
 constexpr platform::Rect PageArea { 217, 133, 773, 542 };
 constexpr platform::Rect StatusBand { 235, 565, 645, 590 };
+// The rows where the index overlay's caret blinks (its x follows the search text).
+constexpr platform::Rect CaretBand { 0, 135, 800, 148 };
 constexpr int ListTop = 121;
 constexpr int ListBottom = 472;
 
@@ -23,12 +25,15 @@ void TForm1::Scene1Build()
 {
     if (!(NeedsRedraw || ViewMode == ViewPicture || ViewMode == ViewVideo)) {
         // The quiet frame.
-        EraseCursor();
+        bool const cursor_stays = CursorStaysDrawn(IndexMode ? StatusBand.united(CaretBand) : StatusBand);
+        if (!cursor_stays)
+            EraseCursor();
         RestoreStatusStrip(2, StatusBand);
         if (IndexMode)
             DrawIndexCaret();
         DrawStatusLine(380);
-        DrawCursor();
+        if (!cursor_stays)
+            DrawCursor();
         return;
     }
 
