@@ -45,18 +45,6 @@ protected:
                         static_cast<std::uint8_t>(y / 90), static_cast<std::uint8_t>(y % 90), BackArrowMark));
         form->Images[6] = std::move(arrow);
     }
-    void TearDown() override
-    {
-        for (const std::string& name : m_written)
-            test::remove_text_file(name);
-        FormFixture::TearDown();
-    }
-
-    void write_text(const std::string& name, const std::vector<std::string>& lines)
-    {
-        test::write_text_file(name, lines);
-        m_written.push_back(name);
-    }
     // Opens the atlas from chapter `chapter` through its atlas button.
     void open_atlas(int chapter = 3)
     {
@@ -84,8 +72,6 @@ protected:
                     return true;
         return false;
     }
-
-    std::vector<std::string> m_written;
 };
 
 TEST_F(Atlas, HitTestsUseExclusiveBoundsAndTheLaterRegionWins)
@@ -135,9 +121,9 @@ TEST_F(Atlas, HitTestsUseExclusiveBoundsAndTheLaterRegionWins)
 
 TEST_F(Atlas, TheSmallRegionOverALargerOneShowsItsOwnPictureAndText)
 {
-    write_text("atlas47.inf", { "Насморк", "второй" });
-    write_text("atlas1.inf", { "Лицо" });
-    write_text("s15b2.txt", { "насморк 0", "насморк 1" });
+    write_page("atlas47.inf", { "Насморк", "второй" });
+    write_page("atlas1.inf", { "Лицо" });
+    write_page("s15b2.txt", { "насморк 0", "насморк 1" });
     form->LoadAtlasInfo();
     open_atlas();
     tick_at(270, 150);
@@ -167,7 +153,7 @@ TEST_F(Atlas, TheSmallRegionOverALargerOneShowsItsOwnPictureAndText)
 
 TEST_F(Atlas, ARegionLightsUpWithItsTextAndGoesOutWhenLeft)
 {
-    write_text("atlas0.inf", { "Голова" });
+    write_page("atlas0.inf", { "Голова" });
     form->LoadAtlasInfo();
     open_atlas();
     tick_at(260, 130);
@@ -188,9 +174,9 @@ TEST_F(Atlas, DescriptionFilesGiveUpToFiveLines)
 {
     std::vector<std::string> const seven
         = { "Тест", "Длинная строка текста", "третья", "четвёртая", "пятая", "шестая", "седьмая" };
-    write_text("atlas5.inf", seven);
-    write_text("atlas6.inf", { "одна", "две" });
-    write_text("atlas59.inf", { "за последним регионом" });
+    write_page("atlas5.inf", seven);
+    write_page("atlas6.inf", { "одна", "две" });
+    write_page("atlas59.inf", { "за последним регионом" });
     test::remove_text_file("atlas7.inf");
     form->LoadAtlasInfo();
     for (int i = 0; i < 5; ++i)
@@ -229,8 +215,8 @@ TEST_F(Atlas, DescriptionFilesGiveUpToFiveLines)
 
 TEST_F(Atlas, TheBackArrowLightsPressesAndReturnsToTheChapterAfresh)
 {
-    write_text("s3b0.txt", { "первая" });
-    write_text("s3b2.txt", { "третья" });
+    write_page("s3b0.txt", { "первая" });
+    write_page("s3b2.txt", { "третья" });
     enter(3);
     tick_at(795, 100);
     click_at(100, 243); // sub-topic 2

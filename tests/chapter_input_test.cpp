@@ -30,18 +30,6 @@ protected:
         FormFixture::SetUp();
         load();
     }
-    void TearDown() override
-    {
-        for (const std::string& name : m_written)
-            test::remove_text_file(name);
-        FormFixture::TearDown();
-    }
-
-    void write_page(const std::string& name, const std::vector<std::string>& lines)
-    {
-        test::write_text_file(name, lines);
-        m_written.push_back(name);
-    }
     // Enters a chapter and lets its first two frames load the first page.
     void open_chapter(int chapter)
     {
@@ -49,8 +37,6 @@ protected:
         tick_at(Neutral.x, Neutral.y);
         tick_at(Neutral.x, Neutral.y);
     }
-
-    std::vector<std::string> m_written;
 };
 
 struct ButtonCase {

@@ -34,17 +34,6 @@ protected:
         form->Images[43] = bands(51, YesMark);
         form->Images[44] = bands(49, NoMark);
     }
-    void TearDown() override
-    {
-        for (const std::string& name : m_written)
-            test::remove_text_file(name);
-        FormFixture::TearDown();
-    }
-    void write_page(const std::string& name, const std::vector<std::string>& lines)
-    {
-        test::write_text_file(name, lines);
-        m_written.push_back(name);
-    }
     void open_from_chapter(int chapter)
     {
         enter(chapter);
@@ -64,8 +53,6 @@ protected:
             return -1;
         return static_cast<int>(p >> 16);
     }
-
-    std::vector<std::string> m_written;
 };
 
 TEST_F(ExitScreen, ButtonsAnswerInsideTheirExclusiveBounds)

@@ -55,8 +55,6 @@ protected:
     void TearDown() override
     {
         test::remove_text_file("Search.hl");
-        for (const std::string& name : m_written)
-            test::remove_text_file(name);
         FormFixture::TearDown();
     }
 
@@ -64,11 +62,6 @@ protected:
     {
         test::write_text_file("Search.hl", lines);
         form->LoadIndexFile();
-    }
-    void write_page(const std::string& name, const std::vector<std::string>& lines)
-    {
-        test::write_text_file(name, lines);
-        m_written.push_back(name);
     }
     void open_overlay()
     {
@@ -83,8 +76,6 @@ protected:
     std::string keyword(int k) const { return form->IndexEntries[static_cast<std::size_t>(k)].Keyword; }
     // The first stroke of row i's first glyph (the rows are written at 25, 167 + 19 i).
     Pixel row_stroke(int i) const { return back_pixel(26, 167 + 19 * i + 1); }
-
-    std::vector<std::string> m_written;
 };
 
 TEST_F(IndexSearch, EachLineOfTheFileBecomesAnEntry)

@@ -62,17 +62,9 @@ protected:
     }
     void TearDown() override
     {
-        for (const std::string& name : m_written)
-            test::remove_text_file(name);
         for (const fs::path& path : m_other_files)
             fs::remove_all(path);
         FormFixture::TearDown();
-    }
-
-    void write_page(const std::string& name, const std::vector<std::string>& lines)
-    {
-        test::write_text_file(name, lines);
-        m_written.push_back(name);
     }
     void write_graph_file(const std::string& name, const std::vector<std::uint8_t>& bytes)
     {
@@ -110,7 +102,6 @@ protected:
         media.commands.clear();
     }
 
-    std::vector<std::string> m_written;
     std::vector<fs::path> m_other_files;
 };
 

@@ -93,18 +93,6 @@ protected:
         caption_font = make_bit_font();
         load();
     }
-    void TearDown() override
-    {
-        for (const std::string& name : m_written)
-            test::remove_text_file(name);
-        FormFixture::TearDown();
-    }
-
-    void write_page(const std::string& name, const std::vector<std::string>& lines)
-    {
-        test::write_text_file(name, lines);
-        m_written.push_back(name);
-    }
     // Loads a page file of the text folder at `first_page` and lays it out.
     void show(const std::string& name, int first_page)
     {
@@ -128,8 +116,6 @@ protected:
             { { 536 - caption_font.text_width(text), text, platform::black_pixel } }, caption_font);
     }
     static int line_top(int i) { return 25 + 15 * i; }
-
-    std::vector<std::string> m_written;
 };
 
 struct PageCountCase {

@@ -123,6 +123,8 @@ void FormFixture::SetUp()
 
 void FormFixture::TearDown()
 {
+    for (const std::string& name : written_pages)
+        remove_text_file(name);
     form.reset();
     fs::current_path(saved_directory);
 }
@@ -152,6 +154,12 @@ void FormFixture::enter(int scene)
     form->NextScene = scene;
     form->AnClick();
     form->Timer1Timer();
+}
+
+void FormFixture::write_page(const std::string& name, const std::vector<std::string>& utf8_lines)
+{
+    write_text_file(name, utf8_lines);
+    written_pages.push_back(name);
 }
 
 std::string FormFixture::cp(std::string_view utf8) const { return platform::utf8_to_cp1251(utf8); }

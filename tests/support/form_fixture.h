@@ -47,6 +47,8 @@ protected:
     void enter(int scene);
     platform::Pixel back_pixel(int x, int y) const { return form->Image1.pixel(x, y); }
     std::string cp(std::string_view utf8) const;
+    // Writes a text file (CP1251, CR LF) that is removed again when the test ends.
+    void write_page(const std::string& name, const std::vector<std::string>& utf8_lines);
 
     FakePointer pointer;
     FakeWavePlayer audio;
@@ -58,6 +60,7 @@ protected:
     std::vector<platform::MountPoint> mounts;
     std::unique_ptr<TForm1> form;
     std::string saved_directory;
+    std::vector<std::string> written_pages;
 };
 
 }
