@@ -175,7 +175,9 @@ void run_event_loop(SdlScreen& screen, EventSink& sink, const Bitmap& front, Dir
             default:
                 break;
             }
-            have_event = SDL_PollEvent(&event) != 0;
+            // The wait above has already read what the display sent; take the
+            // rest of the queue without asking the display again.
+            have_event = SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
         }
         if (screen.close_requested())
             break;
