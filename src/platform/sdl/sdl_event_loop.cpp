@@ -8,6 +8,7 @@
 #include "platform/sdl/sdl_screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::sdl {
 
@@ -115,7 +116,8 @@ void run_event_loop(SdlScreen& screen, EventSink& sink, const Bitmap& front, Dir
             next = std::min(next, last_present + present_interval);
 
         SDL_Event event;
-        int const wait = static_cast<int>(std::max(0.0, next - now));
+        // Rounded up: a wait cut down to 0 ms would spin until the due time.
+        int const wait = static_cast<int>(std::ceil(std::max(0.0, next - now)));
         bool have_event = wait > 0 ? SDL_WaitEventTimeout(&event, wait) != 0 : SDL_PollEvent(&event) != 0;
         while (have_event && !screen.close_requested()) {
             switch (event.type) {
