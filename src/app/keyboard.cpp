@@ -4,15 +4,13 @@
 #include "app/form1.h"
 
 #include "navigation/scene_ids.h"
+#include "reader/topic_list.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int ScrollStep = 5;
 constexpr int PageScrollStep = 120;
-
-int scroll_limit(int topic_count) { return topic_count * 50 - 351; }
 
 }
 
@@ -60,7 +58,7 @@ void TForm1::FormKeyDown(int Key)
         break;
     case VK_NEXT:
         if (!IndexMode && TopicCount >= 8)
-            TopicScroll = std::min(TopicScroll + PageScrollStep, scroll_limit(TopicCount));
+            TopicScroll = std::min(TopicScroll + PageScrollStep, topic_scroll_limit(TopicCount));
         break;
     case VK_LEFT:
         if (is_chapter_frame_scene(CurScene) && CurPage != 0) {
@@ -78,13 +76,13 @@ void TForm1::FormKeyDown(int Key)
         if (IndexMode)
             IndexKeyUp();
         else if (TopicCount >= 8)
-            TopicScroll = std::max(TopicScroll - ScrollStep, 0);
+            TopicScroll = std::max(TopicScroll - TopicScrollStep, 0);
         break;
     case VK_DOWN:
         if (IndexMode)
             IndexKeyDown();
         else if (TopicCount >= 8)
-            TopicScroll = std::min(TopicScroll + ScrollStep, scroll_limit(TopicCount));
+            TopicScroll = std::min(TopicScroll + TopicScrollStep, topic_scroll_limit(TopicCount));
         break;
     default:
         break;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int LinesPerPage = 25;
 constexpr int CyrillicCharset = 204;
 
 }

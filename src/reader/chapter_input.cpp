@@ -4,6 +4,7 @@
 #include "app/form1.h"
 
 #include "platform/log.h"
+#include "reader/topic_list.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -53,8 +54,6 @@ bool button_hit(int id, int x, int y)
     }
     return false;
 }
-
-int scroll_limit(int topic_count) { return topic_count * 50 - 351; }
 
 }
 
@@ -117,7 +116,7 @@ void TForm1::Scene1Recalc(int Kind)
             if (IndexMode)
                 IndexKeyUp();
             else if (TopicCount > 7)
-                TopicScroll = std::max(TopicScroll - 5, 0);
+                TopicScroll = std::max(TopicScroll - TopicScrollStep, 0);
             press(ButtonListUp);
         }
         if (button_hit(ButtonListDown, x, y)) {
@@ -125,7 +124,7 @@ void TForm1::Scene1Recalc(int Kind)
             if (IndexMode)
                 IndexKeyDown();
             else if (TopicCount > 7)
-                TopicScroll = std::min(TopicScroll + 5, scroll_limit(TopicCount));
+                TopicScroll = std::min(TopicScroll + TopicScrollStep, topic_scroll_limit(TopicCount));
             press(ButtonListDown);
         }
         if (IndexMode && IndexClick())

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int LinesPerPage = 25;
 constexpr int TextLeft = 15;
 constexpr int TextTop = 25;
 constexpr int LineHeight = 15;

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+// A page shows 25 lines of its file.
+constexpr int LinesPerPage = 25;
+
 // One link found in a page line.
 struct LinkMarkup {
     int kind { 0 };     // 2 picture (letter B), 3 video (letter V), 0 another letter

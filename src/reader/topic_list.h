@@ -1,0 +1,7 @@
+#pragma once
+
+// The sub-topic list: rows 50 pixels apart in a band 351 pixels high.
+constexpr int TopicScrollStep = 5;
+
+// How far the list scrolls: row `topic_count`'s band end reaches the band's bottom.
+constexpr int topic_scroll_limit(int topic_count) { return topic_count * 50 - 351; }
