@@ -304,6 +304,31 @@ double fit_size(cairo_t* cr, std::string_view utf8, Face face, double size, doub
     return size;
 }
 
+std::vector<std::string> wrap_text(cairo_t* cr, std::string_view utf8, Face face, double size, double max_width)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < utf8.size()) {
+        std::size_t end = utf8.find(' ', start);
+        if (end == std::string_view::npos)
+            end = utf8.size();
+        std::string_view const word = utf8.substr(start, end - start);
+        start = end + 1;
+        if (word.empty())
+            continue;
+        if (!lines.empty()) {
+            std::string joined = lines.back() + " ";
+            joined += word;
+            if (text_width(cr, joined, face, size) <= max_width) {
+                lines.back() = std::move(joined);
+                continue;
+            }
+        }
+        lines.emplace_back(word);
+    }
+    return lines;
+}
+
 void text_at(cairo_t* cr, std::string_view utf8, double x, double baseline, Face face, double size, Rgb color)
 {
     select_face(cr, face, size);

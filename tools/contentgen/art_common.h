@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace contentgen::art {
 
@@ -181,6 +182,10 @@ double text_width(cairo_t* cr, std::string_view utf8, Face face, double size);
 // The largest size up to `size` (in half-pixel steps, not below 7) at which
 // the text fits `max_width`.
 double fit_size(cairo_t* cr, std::string_view utf8, Face face, double size, double max_width);
+
+// The words of `utf8` broken into lines no wider than `max_width`; a word
+// wider than that gets a line of its own.
+std::vector<std::string> wrap_text(cairo_t* cr, std::string_view utf8, Face face, double size, double max_width);
 
 // Text with its left end at x and its baseline at y.
 void text_at(
