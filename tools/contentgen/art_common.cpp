@@ -64,8 +64,8 @@ platform::Bitmap Canvas::to_bitmap() const
     return bitmap;
 }
 
-Layer::Layer(const Scene& scene)
-    : m_canvas(800, 600)
+Layer::Layer(const Scene& scene, int width, int height)
+    : m_canvas(width, height)
 {
     scene(m_canvas.cr());
     cairo_surface_flush(m_canvas.surface());

@@ -93,7 +93,7 @@ using Scene = std::function<void(cairo_t*)>;
 // again for every cell.
 class Layer {
 public:
-    explicit Layer(const Scene& scene);
+    explicit Layer(const Scene& scene, int width = 800, int height = 600);
 
     void paint(cairo_t* cr) const;
 

@@ -115,7 +115,7 @@ PcmSound speak_russian(const std::string& utf8_text, const std::string& work_nam
     TemporaryFile wav(fs::temp_directory_path()
         / ("velmora-speech-" + std::to_string(static_cast<long>(getpid())) + "-" + work_name + ".wav"));
     int const status
-        = run_program({ "espeak-ng", "-v", "ru", "-s", "140", "-w", wav.path().string(), utf8_text });
+        = run_program({ "espeak-ng", "-v", "ru", "-s", "150", "-w", wav.path().string(), utf8_text });
     if (status != 0)
         throw platform::Error("Speech: espeak-ng failed (exit status " + std::to_string(status) + ") for \""
             + utf8_text.substr(0, 40) + "\"; is espeak-ng installed?");
