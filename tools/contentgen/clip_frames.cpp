@@ -97,7 +97,8 @@ void draw_arrows(cairo_t* cr, const Script& script, const LessonTiming& timing, 
     for (std::size_t i = 0; i <= step && i < script.moves.size(); ++i) {
         Move const& move = script.moves[i];
         bool const current = i == step;
-        double const grow = current ? smoothstep(timing.step_starts[i], timing.step_starts[i] + arrow_grow_seconds, seconds) : 1.0;
+        double const start = timing.step_starts[i];
+        double const grow = current ? smoothstep(start, start + arrow_grow_seconds, seconds) : 1.0;
         if (grow <= 0)
             continue;
         auto const& arrows = move.arrows.empty() ? move.paths : move.arrows;
@@ -169,7 +170,8 @@ void draw_pointing(cairo_t* cr, const Move& move, const HandPlace& place, double
             cr, { tip.x, tip.y, move.hand_scale, place.angle, Thumb::Right, HandFace::Back, move.forearm });
         if (move.mirrored) {
             Pt const p = tip_of(mirrored(place.position), -place.angle);
-            draw_pointing_hand(cr, { p.x, p.y, move.hand_scale, -place.angle, Thumb::Left, HandFace::Back, move.forearm });
+            draw_pointing_hand(
+                cr, { p.x, p.y, move.hand_scale, -place.angle, Thumb::Left, HandFace::Back, move.forearm });
         }
     });
 }
