@@ -16,9 +16,7 @@
 #include <string>
 #include <vector>
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
+#include "platform/media/ffmpeg_handles.h"
 
 namespace {
 
@@ -120,10 +118,6 @@ TEST(ClipLessons, EveryStepHasWordsAndAMovement)
     }
 }
 
-struct InputDeleter {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-
 struct ClipFacts {
     std::string format;
     double seconds { 0 };
@@ -140,7 +134,7 @@ ClipFacts open_clip(const std::filesystem::path& path)
     EXPECT_EQ(avformat_open_input(&raw, path.c_str(), nullptr, nullptr), 0) << path;
     if (!raw)
         return {};
-    std::unique_ptr<AVFormatContext, InputDeleter> input(raw);
+    platform::media::FormatContextPtr input(raw);
     EXPECT_GE(avformat_find_stream_info(input.get(), nullptr), 0);
     ClipFacts facts;
     facts.format = input->iformat->name;
@@ -160,17 +154,16 @@ ClipFacts open_clip(const std::filesystem::path& path)
         }
     }
     // PCM packets are the samples themselves.
-    AVPacket* packet = av_packet_alloc();
-    while (packet && av_read_frame(input.get(), packet) >= 0) {
+    platform::media::PacketPtr const packet(av_packet_alloc());
+    while (packet && av_read_frame(input.get(), packet.get()) >= 0) {
         if (packet->stream_index == sound_stream && facts.mono_pcm_sound) {
             for (int at = 0; at + 1 < packet->size; at += 2) {
                 auto const sample = static_cast<std::int16_t>(packet->data[at] | (packet->data[at + 1] << 8));
                 facts.sound_peak = std::max(facts.sound_peak, std::abs(static_cast<int>(sample)));
             }
         }
-        av_packet_unref(packet);
+        av_packet_unref(packet.get());
     }
-    av_packet_free(&packet);
     return facts;
 }
 
