@@ -16,6 +16,12 @@ Rgb mix(Rgb from, Rgb to, double t)
     return { from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t };
 }
 
+double smoothstep(double edge0, double edge1, double x)
+{
+    double const t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
+    return t * t * (3.0 - 2.0 * t);
+}
+
 platform::Pixel pixel_of(Rgb color)
 {
     auto channel = [](double value) {

@@ -34,6 +34,9 @@ constexpr Rgb rgb8(int red, int green, int blue)
 }
 
 Rgb mix(Rgb from, Rgb to, double t);
+
+// 0 below edge0, 1 above edge1, a smooth S-curve between: for fades and eased movements.
+double smoothstep(double edge0, double edge1, double x);
 platform::Pixel pixel_of(Rgb color);
 void set_color(cairo_t* cr, Rgb color, double alpha = 1.0);
 
@@ -100,6 +103,22 @@ public:
 private:
     Canvas m_canvas;
 };
+
+// Draws with `draw()` at the given opacity (nothing at 0; straight onto
+// the target at 1).
+template <typename Draw> void with_alpha(cairo_t* cr, double alpha, Draw draw)
+{
+    if (alpha <= 0.0)
+        return;
+    if (alpha >= 1.0) {
+        draw();
+        return;
+    }
+    cairo_push_group(cr);
+    draw();
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, alpha);
+}
 
 // Draws `scene` and keeps only `area` of it, pixel for pixel as the whole
 // scene shows it there.

@@ -24,27 +24,6 @@ constexpr double opening_end = 1.4; // the opening title is gone by then
 constexpr double closing_fade_seconds = 0.45;
 constexpr int beat_dots = 8;
 
-double smoothstep(double edge0, double edge1, double x)
-{
-    double const t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
-    return t * t * (3.0 - 2.0 * t);
-}
-
-// Draws with `draw` at the given opacity.
-template <typename Draw> void with_alpha(cairo_t* cr, double alpha, Draw draw)
-{
-    if (alpha <= 0.0)
-        return;
-    if (alpha >= 1.0) {
-        draw();
-        return;
-    }
-    cairo_push_group(cr);
-    draw();
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, alpha);
-}
-
 std::size_t step_at(const LessonTiming& timing, double seconds)
 {
     std::size_t step = 0;

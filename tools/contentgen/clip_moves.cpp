@@ -9,6 +9,7 @@ namespace contentgen::clip {
 namespace {
 
 constexpr double pi = std::numbers::pi;
+using art::smoothstep;
 using Path = std::vector<Pt>;
 
 // ---- Paths ----------------------------------------------------------------------
@@ -269,12 +270,6 @@ std::vector<double> cumulative_lengths(const std::vector<Pt>& points)
         lengths.push_back(
             lengths.back() + std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y));
     return lengths;
-}
-
-double smoothstep(double edge0, double edge1, double x)
-{
-    double const t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
-    return t * t * (3.0 - 2.0 * t);
 }
 
 }

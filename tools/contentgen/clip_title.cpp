@@ -18,22 +18,6 @@ constexpr double cx = intro_width / 2.0;
 constexpr double emblem_y = 232;
 constexpr double emblem_size = 230;
 
-double smoothstep(double edge0, double edge1, double x)
-{
-    double const t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
-    return t * t * (3.0 - 2.0 * t);
-}
-
-template <typename Draw> void with_alpha(cairo_t* cr, double alpha, Draw draw)
-{
-    if (alpha <= 0.0)
-        return;
-    cairo_push_group(cr);
-    draw();
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, std::min(alpha, 1.0));
-}
-
 // Slow rays of warm light turning behind the emblem.
 void rays(cairo_t* cr, double seconds, double strength)
 {
