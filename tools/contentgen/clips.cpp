@@ -29,8 +29,7 @@ constexpr double intro_tail_seconds = 1.6;
 constexpr int samples_per_frame = speech_sample_rate / clip_frames_per_second;
 static_assert(speech_sample_rate % clip_frames_per_second == 0, "whole samples a frame");
 
-constexpr char intro_welcome[]
-    = "Добро пожаловать в Вельмору — энциклопедию массажа. Приёмы, точки и советы — шаг за шагом.";
+constexpr char intro_welcome[] = "Добро пожаловать в Вельмору — энциклопедию массажа!";
 
 int frames_for(double seconds)
 {
