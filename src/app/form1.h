@@ -301,6 +301,13 @@ private:
         int index { 0 };
     };
 
+    // Steps of the main menu's input step.
+    void menu_buttons_clicked(StatusHint& hint);
+    void menu_items_clicked(StatusHint& hint);
+    void menu_buttons_hovered(StatusHint& hint);
+    bool menu_items_hovered(StatusHint& hint);
+    void menu_looks_fade(bool steady_hover);
+
     // Steps of the chapter's input step.
     bool topic_row_holds(int row, int x, int y) const;
     void load_topic(int topic);
