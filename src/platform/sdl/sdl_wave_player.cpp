@@ -7,18 +7,36 @@
 
 namespace platform::sdl {
 
+namespace {
+
+// Reads a WAV file from `source` (which it closes) into `samples`; `format` receives its format.
+bool load_wave(SDL_RWops* source, SDL_AudioSpec& format, std::vector<std::uint8_t>& samples)
+{
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(source, 1, &format, &buffer, &length))
+        return false;
+    samples.assign(buffer, buffer + length);
+    SDL_FreeWAV(buffer);
+    return true;
+}
+
+}
+
+bool read_wave(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& samples)
+{
+    SDL_AudioSpec format {};
+    return load_wave(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), format, samples);
+}
+
 SdlWavePlayer::~SdlWavePlayer() { close(); }
 
 bool SdlWavePlayer::open(const std::string& path)
 {
     close();
     SDL_AudioSpec format {};
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &format, &buffer, &length))
+    if (!load_wave(SDL_RWFromFile(path.c_str(), "rb"), format, m_samples))
         return false;
-    m_samples.assign(buffer, buffer + length);
-    SDL_FreeWAV(buffer);
 
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log_warning(std::string("no sound: ") + SDL_GetError());

@@ -4,9 +4,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace platform::sdl {
+
+// The samples of a WAV file held in memory, read as open() reads the file;
+// false when it cannot be read as one.
+bool read_wave(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& samples);
 
 // The click: a WAV file held in memory and queued on its own audio device.
 // Without an audio device the program runs silent.
