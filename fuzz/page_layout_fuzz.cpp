@@ -1,0 +1,53 @@
+// Page files: read as the page loader reads them (at most 300 lines), then a
+// page laid out with its link markup as the chapter screen shows it.
+
+#include "fuzz_font.h"
+#include "platform/bitmap.h"
+#include "platform/text_file.h"
+#include "reader/page_layout.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    static platform::Bitmap surface = [] {
+        platform::Bitmap page(556, 409);
+        page.canvas().font = &fuzz::test_font();
+        page.canvas().brush = platform::to_pixel(PageColor);
+        return page;
+    }();
+    static std::array<HyperLink, 100> links;
+
+    // The first byte picks the page, the rest is the file.
+    platform::TextFile file { std::string(reinterpret_cast<const char*>(data) + 1, size - 1) };
+    std::vector<std::string> const lines = file.read_lines(300);
+    int const last_page = (static_cast<int>(lines.size()) - 1) / LinesPerPage;
+    // Pages just past the end are asked for too, as links to far lines do.
+    int const page = data[0] % (last_page + 3);
+    int const count = lay_out_page(surface, lines, page, last_page, links);
+    check(count >= 0 && count <= static_cast<int>(links.size()));
+    for (int i = 0; i < count; ++i) {
+        const HyperLink& link = links[i];
+        check(link.Kind == 0 || link.Kind == 2 || link.Kind == 3);
+        check(!link.Target.empty() && !link.Caption.empty());
+        check(link.Target.find('_') == std::string::npos && link.Caption.find('_') == std::string::npos);
+        check(link.Left <= link.Right && link.Top < link.Bottom);
+    }
+    return 0;
+}
