@@ -1,7 +1,9 @@
-// Page files: read as the page loader reads them (at most 300 lines), then a
-// page laid out with its link markup as the chapter screen shows it.
+// Page files: read as the page loader reads them (at most 300 lines, each
+// bounded), then a page laid out with its link markup as the chapter screen
+// shows it.
 
 #include "fuzz_font.h"
+#include "memory_file.h"
 #include "platform/bitmap.h"
 #include "platform/text_file.h"
 #include "reader/page_layout.h"
@@ -35,8 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static std::array<HyperLink, 100> links;
 
     // The first byte picks the page, the rest is the file.
-    platform::TextFile file { std::string(reinterpret_cast<const char*>(data) + 1, size - 1) };
-    std::vector<std::string> const lines = file.read_lines(300);
+    static fuzz::MemoryFile file;
+    auto const read = platform::TextFile::read_head(file.hold(data + 1, size - 1), 300, MaxPageLineBytes);
+    check(read.has_value());
+    const std::vector<std::string>& lines = *read;
     int const last_page = (static_cast<int>(lines.size()) - 1) / LinesPerPage;
     // Pages just past the end are asked for too, as links to far lines do.
     int const page = data[0] % (last_page + 3);

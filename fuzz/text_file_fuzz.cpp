@@ -1,7 +1,10 @@
 // Text files (pages, the index, atlas descriptions): lines end at CR, an LF
 // right after it is skipped, an LF elsewhere belongs to the line, byte 26
-// ends the file. Checks what those rules promise about the lines read.
+// ends the file. Checks what those rules promise about the lines read, and
+// that the page loader's bounded reader, which reads a file in chunks, takes
+// the same lines as the whole-file reader.
 
+#include "memory_file.h"
 #include "platform/text_file.h"
 
 #include <algorithm>
@@ -53,5 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(first.size() == std::min<std::size_t>(lines.size(), 300));
     for (std::size_t i = 0; i < first.size(); ++i)
         check(first[i] == lines[i]);
+
+    // The bounded reader: the same lines, each cut to its bound.
+    static fuzz::MemoryFile file;
+    const std::string& path = file.hold(data, size);
+    for (std::size_t const bound : { std::size_t(64 * 1024), std::size_t(1) + size % 7 }) {
+        auto const head = platform::TextFile::read_head(path, 300, bound);
+        check(head.has_value() && head->size() == first.size());
+        for (std::size_t i = 0; i < first.size(); ++i)
+            check((*head)[i] == first[i].substr(0, bound));
+    }
     return 0;
 }
