@@ -6,7 +6,8 @@
 # The seeds under fuzz/corpus/<target>/ are read, never written: what a run
 # learns goes to BUILD_DIR/fuzz-corpus/<target>/ and is read again by the next
 # run. An input that crashes, leaks, runs out of memory (512 MB) or time (10 s)
-# is written to fuzz/findings/<target>/ and the run fails.
+# is written to fuzz/findings/<target>/ and the run fails. FUZZ_RUNS=N stops a
+# target after N executions if that comes before its time is up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,7 +27,7 @@ for target in "${targets[@]}"; do
     log="$build/fuzz-$target.log"
     echo "== fuzz_$target: $seconds s"
     status=0
-    "$binary" -max_total_time="$seconds" -rss_limit_mb=512 -timeout=10 -print_final_stats=1 \
+    "$binary" -max_total_time="$seconds" ${FUZZ_RUNS:+-runs=$FUZZ_RUNS} -rss_limit_mb=512 -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$findings/" "$learned" "fuzz/corpus/$target" >"$log" 2>&1 || status=$?
     executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)

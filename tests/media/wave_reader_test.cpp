@@ -97,6 +97,18 @@ TEST(WaveReader, ConvertsToTheDeviceFormat)
     }
 }
 
+// No sound, or less than one sample of it: nothing to play.
+TEST(WaveReader, ASoundOfNoWholeSampleHasNoSamples)
+{
+    std::vector<std::uint8_t> half_a_sample = pcm_wave(1, 8000, {}, 1);
+    half_a_sample.push_back(0x7F);
+    for (const auto& file : { pcm_wave(1, 8000, {}, 0), half_a_sample }) {
+        std::vector<std::int16_t> samples { 1, 2, 3 };
+        EXPECT_EQ(read_wave(file, 2, 44100, samples), WaveRead::Ok);
+        EXPECT_TRUE(samples.empty());
+    }
+}
+
 TEST(WaveReader, RefusesWhatIsNotAWave)
 {
     std::vector<std::int16_t> samples { 1, 2, 3 };

@@ -78,6 +78,11 @@ WaveRead read_wave(std::span<const std::uint8_t> file, int channels, int rate, s
     if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &format, &buffer,
             &length))
         return WaveRead::NotAWave;
+    if (length == 0) {
+        // A sound of no samples: nothing to convert, nothing to play.
+        SDL_FreeWAV(buffer);
+        return WaveRead::Ok;
+    }
     // Converted once here, so that the audio thread only adds samples.
     SDL_AudioCVT convert {};
     int const built = SDL_BuildAudioCVT(
@@ -95,7 +100,8 @@ WaveRead read_wave(std::span<const std::uint8_t> file, int channels, int rate, s
         return WaveRead::CannotConvert;
     std::size_t const converted_bytes = built > 0 ? static_cast<std::size_t>(convert.len_cvt) : length;
     samples.resize(converted_bytes / sizeof(std::int16_t));
-    std::memcpy(samples.data(), converted.data(), samples.size() * sizeof(std::int16_t));
+    if (!samples.empty())
+        std::memcpy(samples.data(), converted.data(), samples.size() * sizeof(std::int16_t));
     return WaveRead::Ok;
 }
 
