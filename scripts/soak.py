@@ -299,7 +299,7 @@ class Soak:
                 if time.monotonic() - self.start >= next_sample:
                     self.sample()
                     next_sample += SAMPLE_SECONDS
-            if self.failure is None:
+            if self.failure is None and time.monotonic() - self.start > self.samples[-1][0] + 1:
                 self.sample()
         finally:
             status = self.stop()
@@ -339,12 +339,18 @@ def main():
     parser.add_argument("--binary", default="build/velmora")
     parser.add_argument("--data", default="build/data")
     parser.add_argument("--seconds", type=int, default=120)
-    parser.add_argument("--display", default=":241")
+    parser.add_argument("--display", default=None, help="default: the first free one from :241 to :259")
     parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("--print", action="store_true", help="run a private print server and press Print too")
     args = parser.parse_args()
     if args.seed is None:
         args.seed = int(time.time())
+    if args.display is None:
+        free = [n for n in range(241, 260)
+                if not os.path.exists("/tmp/.X11-unix/X%d" % n) and not os.path.exists("/tmp/.X%d-lock" % n)]
+        if not free:
+            sys.exit("soak: no free display from :241 to :259")
+        args.display = ":%d" % free[0]
     if not args.display.startswith(":"):
         args.display = ":" + args.display
     for tool in ("Xvfb", "xdotool", "xwd", "xdpyinfo"):
