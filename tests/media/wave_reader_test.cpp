@@ -109,6 +109,15 @@ TEST(WaveReader, ASoundOfNoWholeSampleHasNoSamples)
     }
 }
 
+// 8 KB of sound at one sample a second would take 700 MB at the device's rate.
+TEST(WaveReader, ASoundThatWouldConvertToMoreThanAClipIsRefused)
+{
+    std::vector<std::int16_t> const long_tone(4000, 1000);
+    std::vector<std::int16_t> samples { 1, 2, 3 };
+    EXPECT_EQ(read_wave(pcm_wave(1, 1, long_tone, 8000), 2, 44100, samples), WaveRead::CannotConvert);
+    EXPECT_TRUE(samples.empty());
+}
+
 TEST(WaveReader, RefusesWhatIsNotAWave)
 {
     std::vector<std::int16_t> samples { 1, 2, 3 };

@@ -14,7 +14,7 @@ namespace platform::sdl {
 
 namespace {
 
-// A click is a short sound; a bigger file is not taken for one.
+// A click is a short sound: a bigger file, or one that converts to more, is not taken for one.
 constexpr std::size_t max_wave_bytes = 16 * 1024 * 1024;
 
 std::uint32_t get32(const std::vector<std::uint8_t>& bytes, std::size_t at)
@@ -91,7 +91,15 @@ WaveRead read_wave(std::span<const std::uint8_t> file, int channels, int rate, s
         SDL_FreeWAV(buffer);
         return WaveRead::CannotConvert;
     }
-    std::vector<Uint8> converted(static_cast<std::size_t>(length) * static_cast<std::size_t>(convert.len_mult));
+    // The converted sound is bounded as the file is: a few kilobytes at a rate
+    // of 1 Hz would take hundreds of megabytes at the device's 44.1 kHz.
+    std::size_t const room = static_cast<std::size_t>(length) * static_cast<std::size_t>(convert.len_mult);
+    if (room > max_wave_bytes) {
+        SDL_FreeWAV(buffer);
+        SDL_SetError("the sound converted would take %zu bytes", room);
+        return WaveRead::CannotConvert;
+    }
+    std::vector<Uint8> converted(room);
     std::memcpy(converted.data(), buffer, length);
     SDL_FreeWAV(buffer);
     convert.buf = converted.data();
