@@ -95,8 +95,10 @@ class Soak:
         self.log_path = os.path.join(self.work, "app.log")
         env = dict(self.env, SDL_AUDIODRIVER="dummy")
         # A smaller quarantine keeps an address-checked build's memory flat sooner;
-        # every report still ends the program.
-        env.setdefault("ASAN_OPTIONS", "quarantine_size_mb=32:halt_on_error=1")
+        # every report still ends the program. The leak check at exit is left to
+        # the test suites: SDL, D-Bus and fontconfig keep data for the whole
+        # process that the program does not release when it is told to quit.
+        env.setdefault("ASAN_OPTIONS", "quarantine_size_mb=32:halt_on_error=1:detect_leaks=0")
         env.setdefault("UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1")
         with open(self.log_path, "wb") as log:
             self.app = subprocess.Popen([os.path.abspath(self.args.binary)], cwd=self.args.data, env=env,
@@ -104,7 +106,7 @@ class Soak:
 
     def stop(self):
         """Ends the program as the desktop would (SIGTERM is a quit request);
-        a sanitizer's leak report then shows in its exit status."""
+        it must end within 20 s, and with status 0."""
         status = None
         if self.app and self.app.poll() is None:
             self.app.send_signal(signal.SIGTERM)

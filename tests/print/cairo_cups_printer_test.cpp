@@ -22,9 +22,24 @@
 #include <thread>
 #include <vector>
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 namespace {
+
+// fontconfig and cairo keep their configuration and font caches for the whole
+// process; they are released at its end, so that the leak checker sees only
+// what was really lost.
+class FontLibraries : public testing::Environment {
+public:
+    void TearDown() override
+    {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+testing::Environment* const font_libraries = testing::AddGlobalTestEnvironment(new FontLibraries);
 
 namespace fs = std::filesystem;
 using platform::print::CairoCupsPrinter;
