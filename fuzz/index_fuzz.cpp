@@ -26,9 +26,10 @@ char folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // The first line is what the reader types; the rest is the index file.
+    // The first line is what the reader types (a search a key, as many keys
+    // as a search line holds); the rest is the index file.
     platform::TextFile file { std::string(reinterpret_cast<const char*>(data), size) };
-    std::string const typed = file.read_line();
+    std::string const typed = file.read_line().substr(0, 64);
     static std::array<SearchHL, 500> entries;
     std::size_t count = 0;
     while (!file.at_end() && count < entries.size()) {

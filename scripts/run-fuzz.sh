@@ -17,6 +17,10 @@ shift 2
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(bmp text_file page_layout index atlas wave clip)
 
+# The memory limit is for what the program allocates: ASan's quarantine of
+# freed blocks (256 MB by default) is kept small so that it does not count.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32}
+
 failed=()
 summary=()
 for target in "${targets[@]}"; do
