@@ -139,6 +139,11 @@ def waves():
     put("wave", "truncated_data.wav", wav(1, 2, 44100, 16, tone)[:60])
     put("wave", "zero_channels.wav", wav(1, 0, 8000, 16, tone[:16], block_align=2))
     put("wave", "huge_rate.wav", wav(1, 1, 0xFFFFFFFF // 2, 16, tone[:16]))
+    # Found by fuzzing: a rate of 1 Hz (hundreds of megabytes once converted),
+    # no sound at all, half a sample.
+    put("wave", "rate_1hz.wav", wav(1, 1, 1, 16, tone * 20))
+    put("wave", "empty_data.wav", wav(1, 1, 8000, 16, b""))
+    put("wave", "half_a_sample.wav", wav(1, 1, 8000, 16, b"\x7f"))
 
 
 # ---- Text files ------------------------------------------------------------
