@@ -19,6 +19,7 @@
 
 int main()
 {
+    platform::log_debug(platform::LogChannel::Startup, "program entered");
     std::unique_ptr<platform::sdl::SdlScreen> screen;
     try {
         platform::GlyphFont const caption_font = platform::text::load_screen_font(platform::text::ScreenFace::Caption);

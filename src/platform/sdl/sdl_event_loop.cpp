@@ -4,6 +4,7 @@
 #include "platform/cp1251.h"
 #include "platform/dirty_rects.h"
 #include "platform/event_sink.h"
+#include "platform/log.h"
 #include "platform/sdl/sdl_include.h"
 #include "platform/sdl/sdl_screen.h"
 
@@ -101,6 +102,7 @@ void run_event_loop(SdlScreen& screen, EventSink& sink, const Bitmap& front, Dir
     double last_present = -1e9;
     bool focused = true;
     bool suppress_click = false;
+    bool first_frame_after_loading = false;
     SDL_StartTextInput();
 
     while (!screen.close_requested()) {
@@ -186,8 +188,10 @@ void run_event_loop(SdlScreen& screen, EventSink& sink, const Bitmap& front, Dir
 
         sink.media_poll();
         now = clock.now_ms();
-        if (sink.loading_timer_enabled() && now >= loading_due)
+        if (sink.loading_timer_enabled() && now >= loading_due) {
             sink.loading_timer();
+            first_frame_after_loading = true;
+        }
         if (sink.frame_timer_enabled() && now >= frame_due) {
             sink.frame_timer();
             frame_due = now + FrameTimerMs;
@@ -201,6 +205,10 @@ void run_event_loop(SdlScreen& screen, EventSink& sink, const Bitmap& front, Dir
             screen.present(front, front_damage);
             front_damage.clear();
             last_present = now;
+            if (first_frame_after_loading && sink.frame_timer_enabled()) {
+                log_debug(LogChannel::Startup, "first frame after loading shown");
+                first_frame_after_loading = false;
+            }
         }
     }
     SDL_StopTextInput();
