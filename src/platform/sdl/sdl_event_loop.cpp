@@ -64,6 +64,12 @@ int virtual_key(SDL_Keycode key)
     }
 }
 
+// Alt+Enter switches between full screen and a window; the program never sees it.
+bool is_window_mode_key(const SDL_KeyboardEvent& key)
+{
+    return (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0;
+}
+
 // The characters that the keyboard itself types for these keys.
 int control_character(int vk) { return vk == 8 || vk == 13 || vk == 27 ? vk : -1; }
 
@@ -150,7 +156,7 @@ void run_event_loop(SdlScreen& screen, EventSink& sink, const Bitmap& front, Dir
                     sink.click();
                     suppress_click = true;
                 }
-                sink.mouse_down(button, screen.to_image(event.button.x, event.button.y));
+                sink.mouse_down(button, screen.to_image({ event.button.x, event.button.y }));
                 break;
             }
             case SDL_MOUSEBUTTONUP: {
@@ -162,10 +168,17 @@ void run_event_loop(SdlScreen& screen, EventSink& sink, const Bitmap& front, Dir
                         sink.click();
                     suppress_click = false;
                 }
-                sink.mouse_up(button, screen.to_image(event.button.x, event.button.y));
+                sink.mouse_up(button, screen.to_image({ event.button.x, event.button.y }));
                 break;
             }
             case SDL_KEYDOWN: {
+                if (is_window_mode_key(event.key)) {
+                    if (!event.key.repeat) {
+                        screen.toggle_window_mode();
+                        front_damage.add_all();
+                    }
+                    break;
+                }
                 int const vk = virtual_key(event.key.keysym.sym);
                 sink.key_down(vk);
                 if (int const c = control_character(vk); c >= 0)
