@@ -34,15 +34,15 @@ void ImageScaler::set_window_size(int width, int height, ScaleFilter filter)
     // the nearest pixel.
     int picture_width = width;
     int picture_height = height;
-    if (width * image_height <= height * image_width)
-        picture_height = std::max(1, (width * image_height * 2 + image_width) / (2 * image_width));
+    if (width * m_image_height <= height * m_image_width)
+        picture_height = std::max(1, (width * m_image_height * 2 + m_image_width) / (2 * m_image_width));
     else
-        picture_width = std::max(1, (height * image_width * 2 + image_height) / (2 * image_height));
+        picture_width = std::max(1, (height * m_image_width * 2 + m_image_height) / (2 * m_image_height));
     if (filter == ScaleFilter::WholeMultiple) {
-        int const multiple = std::min(width / image_width, height / image_height);
+        int const multiple = std::min(width / m_image_width, height / m_image_height);
         if (multiple >= 1) {
-            picture_width = image_width * multiple;
-            picture_height = image_height * multiple;
+            picture_width = m_image_width * multiple;
+            picture_height = m_image_height * multiple;
         }
     }
     int const left = (width - picture_width) / 2;
@@ -50,8 +50,8 @@ void ImageScaler::set_window_size(int width, int height, ScaleFilter filter)
     m_picture = { left, top, left + picture_width, top + picture_height };
 
     bool const mix = filter == ScaleFilter::Sharp;
-    make_taps(image_width, picture_width, mix, m_columns, m_column_starts);
-    make_taps(image_height, picture_height, mix, m_rows, m_row_starts);
+    make_taps(m_image_width, picture_width, mix, m_columns, m_column_starts);
+    make_taps(m_image_height, picture_height, mix, m_rows, m_row_starts);
     m_mixes_columns = std::any_of(m_columns.begin(), m_columns.end(), [](Tap t) { return t.previous_weight != 0; });
     for (auto& row : m_mixed)
         row.assign(static_cast<std::size_t>(picture_width), black_pixel);
@@ -91,14 +91,14 @@ std::array<Rect, 4> ImageScaler::bars() const
 
 Rect ImageScaler::window_area(Rect image_area) const
 {
-    Rect const area = image_area.intersected({ 0, 0, image_width, image_height });
+    Rect const area = image_area.intersected({ 0, 0, m_image_width, m_image_height });
     if (area.is_empty())
         return {};
     // A window column starting at an image edge also mixes in the pixel before that edge.
     int const right = std::min(m_picture.width(),
-        m_column_starts[area.right] + (area.right < image_width && m_columns[m_column_starts[area.right]].previous_weight ? 1 : 0));
+        m_column_starts[area.right] + (area.right < m_image_width && m_columns[m_column_starts[area.right]].previous_weight ? 1 : 0));
     int const bottom = std::min(m_picture.height(),
-        m_row_starts[area.bottom] + (area.bottom < image_height && m_rows[m_row_starts[area.bottom]].previous_weight ? 1 : 0));
+        m_row_starts[area.bottom] + (area.bottom < m_image_height && m_rows[m_row_starts[area.bottom]].previous_weight ? 1 : 0));
     return { m_picture.left + m_column_starts[area.left], m_picture.top + m_row_starts[area.top],
         m_picture.left + right, m_picture.top + bottom };
 }
@@ -117,8 +117,8 @@ Point ImageScaler::to_window(Point image) const
         int const last = std::max(first, starts[at + 1] - 1);
         return std::min(first + (last - first) / 2, size - 1);
     };
-    int const x = std::clamp(image.x, 0, image_width - 1);
-    int const y = std::clamp(image.y, 0, image_height - 1);
+    int const x = std::clamp(image.x, 0, m_image_width - 1);
+    int const y = std::clamp(image.y, 0, m_image_height - 1);
     return { m_picture.left + middle(m_column_starts, x, m_picture.width()),
         m_picture.top + middle(m_row_starts, y, m_picture.height()) };
 }
@@ -150,7 +150,7 @@ const Pixel* ImageScaler::mixed_row(const Bitmap& image, int source_row, int fro
 
 void ImageScaler::scale(const Bitmap& image, Rect image_area, Pixel* target, std::size_t pitch)
 {
-    assert(image.width() == image_width && image.height() == image_height);
+    assert(image.width() == m_image_width && image.height() == m_image_height);
     Rect const area = image_area.intersected(image.rect());
     if (area.is_empty())
         return;

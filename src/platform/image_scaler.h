@@ -24,22 +24,27 @@ enum class ScaleFilter {
     WholeMultiple,
 };
 
-// Where the 800×600 image lies in a window of any size, how window and image
-// pixels map to each other, and the scaling of changed image areas into the
-// window's pixels. The tables are made when the window size changes; mapping
-// and scaling allocate nothing.
+// Where an image (the 800×600 front surface) lies in a window of any size, how
+// window and image pixels map to each other, and the scaling of changed image
+// areas into the window's pixels. The tables are made when the window size
+// changes; mapping and scaling allocate nothing.
 //
 // Image column x covers the window columns [start(x), start(x + 1)) of the
-// picture, start(x) = floor(x × picture width / 800); rows likewise. Window
+// picture, start(x) = floor(x × picture width / image width); rows likewise. Window
 // pixels map back to the image pixel whose span holds them, and an image pixel
 // maps to the middle of its span, so the two directions agree exactly whenever
 // the picture is at least as large as the image.
 class ImageScaler {
 public:
-    static constexpr int image_width = 800;
-    static constexpr int image_height = 600;
+    explicit ImageScaler(int image_width = 800, int image_height = 600)
+        : m_image_width(image_width)
+        , m_image_height(image_height)
+    {
+        set_window_size(image_width, image_height, ScaleFilter::Sharp);
+    }
 
-    ImageScaler() { set_window_size(image_width, image_height, ScaleFilter::Sharp); }
+    int image_width() const { return m_image_width; }
+    int image_height() const { return m_image_height; }
 
     // Lays the picture out anew; allocates only when the size or filter changes.
     void set_window_size(int width, int height, ScaleFilter filter);
@@ -51,7 +56,7 @@ public:
     Rect picture() const { return m_picture; }
     // The black bars around the picture: left, right, top, bottom (some empty).
     std::array<Rect, 4> bars() const;
-    bool is_native() const { return m_picture.width() == image_width && m_picture.height() == image_height; }
+    bool is_native() const { return m_picture.width() == m_image_width && m_picture.height() == m_image_height; }
 
     // The window pixels whose colour depends on the given image pixels.
     Rect window_area(Rect image_area) const;
@@ -80,6 +85,8 @@ private:
     void scale_row(const Pixel* source, Pixel* out, int from, int to) const;
     const Pixel* mixed_row(const Bitmap& image, int source_row, int from, int to);
 
+    int m_image_width;
+    int m_image_height;
     int m_window_width { 0 };
     int m_window_height { 0 };
     ScaleFilter m_filter { ScaleFilter::Sharp };
@@ -87,8 +94,8 @@ private:
     bool m_mixes_columns { false };
     std::vector<Tap> m_columns;
     std::vector<Tap> m_rows;
-    std::vector<std::int32_t> m_column_starts; // image_width + 1 entries
-    std::vector<std::int32_t> m_row_starts;    // image_height + 1 entries
+    std::vector<std::int32_t> m_column_starts; // one more than the image's columns
+    std::vector<std::int32_t> m_row_starts;    // one more than the image's rows
     // Two image rows scaled across, for window rows that mix two image rows.
     std::array<std::vector<Pixel>, 2> m_mixed;
     std::array<int, 2> m_mixed_source { -1, -1 };

@@ -15,8 +15,8 @@ namespace platform::sdl {
 
 namespace {
 
-constexpr int ImageWidth = ImageScaler::image_width;
-constexpr int ImageHeight = ImageScaler::image_height;
+constexpr int ImageWidth = 800;
+constexpr int ImageHeight = 600;
 constexpr const char* Title = "Вельмора";
 
 // Whether SDL_VIDEODRIVER (a comma-separated list) names the driver.
