@@ -9,13 +9,46 @@ namespace platform {
 
 namespace {
 
-// `previous` and `current` mixed, `previous` taking weight/256 of the result.
-inline Pixel mix(Pixel previous, Pixel current, std::uint32_t weight)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VELMORA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VELMORA_VECTOR_CLONES
+#endif
+
+// Two rows mixed channel by channel, `previous` taking weight/256 of each
+// result. Written over bytes in 16 bits so that it runs as vector code.
+VELMORA_VECTOR_CLONES
+void mix_rows(const Pixel* previous, const Pixel* current, std::uint16_t weight, Pixel* out, int count)
 {
-    std::uint32_t const rest = 256 - weight;
-    std::uint32_t const red_blue = (((previous & 0xFF00FFu) * weight + (current & 0xFF00FFu) * rest) >> 8) & 0xFF00FFu;
-    std::uint32_t const green = (((previous & 0x00FF00u) * weight + (current & 0x00FF00u) * rest) >> 8) & 0x00FF00u;
-    return red_blue | green;
+    auto const* a = reinterpret_cast<const std::uint8_t*>(previous);
+    auto const* b = reinterpret_cast<const std::uint8_t*>(current);
+    auto* o = reinterpret_cast<std::uint8_t*>(out);
+    auto const rest = static_cast<std::uint16_t>(256 - weight);
+    for (int i = 0; i < count * 4; ++i)
+        o[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(a[i] * weight + b[i] * rest) >> 8);
+}
+
+// out[i] = source[index[i]]; AVX2 has a gather instruction for it.
+VELMORA_VECTOR_CLONES
+void gather(const Pixel* source, const std::int32_t* index, Pixel* out, int count)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = source[index[i]];
+}
+
+// The same with a weight for every byte.
+VELMORA_VECTOR_CLONES
+void mix_rows_weighted(
+    const Pixel* previous, const Pixel* current, const std::uint16_t* weights, Pixel* out, int count)
+{
+    auto const* a = reinterpret_cast<const std::uint8_t*>(previous);
+    auto const* b = reinterpret_cast<const std::uint8_t*>(current);
+    auto* o = reinterpret_cast<std::uint8_t*>(out);
+    for (int i = 0; i < count * 4; ++i) {
+        std::uint16_t const weight = weights[i];
+        o[i] = static_cast<std::uint8_t>(
+            static_cast<std::uint16_t>(a[i] * weight + b[i] * static_cast<std::uint16_t>(256 - weight)) >> 8);
+    }
 }
 
 }
@@ -53,9 +86,16 @@ void ImageScaler::set_window_size(int width, int height, ScaleFilter filter)
     make_taps(m_image_width, picture_width, mix, m_columns, m_column_starts);
     make_taps(m_image_height, picture_height, mix, m_rows, m_row_starts);
     m_mixes_columns = std::any_of(m_columns.begin(), m_columns.end(), [](Tap t) { return t.previous_weight != 0; });
-    for (auto& row : m_mixed)
+    m_column_weights.resize(static_cast<std::size_t>(picture_width) * 4);
+    for (int column = 0; column < picture_width; ++column)
+        std::fill_n(m_column_weights.begin() + 4 * column, 4, static_cast<std::uint16_t>(m_columns[column].previous_weight));
+    for (auto& row : m_scaled)
         row.assign(static_cast<std::size_t>(picture_width), black_pixel);
-    m_mixed_source = { -1, -1 };
+    m_gathered.assign(static_cast<std::size_t>(picture_width) + 1, black_pixel);
+    m_column_sources.resize(static_cast<std::size_t>(picture_width));
+    for (int column = 0; column < picture_width; ++column)
+        m_column_sources[column] = m_columns[column].source;
+    m_scaled_source = { -1, -1 };
 }
 
 void ImageScaler::make_taps(int image_size, int picture_size, bool mix, std::vector<Tap>& taps,
@@ -76,7 +116,8 @@ void ImageScaler::make_taps(int image_size, int picture_size, bool mix, std::vec
         long long const edge = static_cast<long long>(x) * picture_size % image_size;
         if (mix && picture_size > image_size && x > 0 && column == starts[x] && edge != 0) {
             tap.previous = x - 1;
-            tap.previous_weight = static_cast<std::uint32_t>((edge * 256 + image_size / 2) / image_size);
+            tap.previous_weight
+                = static_cast<std::uint32_t>(std::min<long long>(255, (edge * 256 + image_size / 2) / image_size));
         }
         taps[column] = tap;
     }
@@ -123,29 +164,27 @@ Point ImageScaler::to_window(Point image) const
         m_picture.top + middle(m_row_starts, y, m_picture.height()) };
 }
 
-void ImageScaler::scale_row(const Pixel* source, Pixel* out, int from, int to) const
+const Pixel* ImageScaler::scaled_row(const Bitmap& image, int source_row, int from, int to)
 {
-    const Tap* taps = m_columns.data();
-    if (!m_mixes_columns) {
-        for (int column = from; column < to; ++column)
-            out[column] = source[taps[column].source];
-        return;
-    }
-    for (int column = from; column < to; ++column) {
-        Tap const tap = taps[column];
-        out[column] = mix(source[tap.previous], source[tap.source], tap.previous_weight);
-    }
-}
-
-const Pixel* ImageScaler::mixed_row(const Bitmap& image, int source_row, int from, int to)
-{
-    // Two consecutive image rows never share a slot.
+    // The rows of one window row are consecutive image rows, never in the same slot.
     std::size_t const slot = static_cast<std::size_t>(source_row & 1);
-    if (m_mixed_source[slot] != source_row) {
-        scale_row(image.scanline(source_row), m_mixed[slot].data(), from, to);
-        m_mixed_source[slot] = source_row;
+    Pixel* const row = m_scaled[slot].data();
+    if (m_scaled_source[slot] == source_row)
+        return row;
+    m_scaled_source[slot] = source_row;
+    const Pixel* const source = image.scanline(source_row);
+    if (!m_mixes_columns) {
+        gather(source, m_column_sources.data() + from, row + from, to - from);
+        return row;
     }
-    return m_mixed[slot].data();
+    // Enlarged, the column before a mixed one shows the image pixel to mix in:
+    // the row is gathered once, one column further left, and mixed with itself
+    // shifted by one. (Column 0 never mixes; the pad before it is never weighed.)
+    int const first = std::max(from - 1, 0);
+    Pixel* const gathered = m_gathered.data() + 1;
+    gather(source, m_column_sources.data() + first, gathered + first, to - first);
+    mix_rows_weighted(gathered + from - 1, gathered + from, m_column_weights.data() + 4 * from, row + from, to - from);
+    return row;
 }
 
 void ImageScaler::scale(const Bitmap& image, Rect image_area, Pixel* target, std::size_t pitch)
@@ -162,31 +201,23 @@ void ImageScaler::scale(const Bitmap& image, Rect image_area, Pixel* target, std
         return;
     }
 
+    // Each image row is scaled across once; a window row is a copy of one
+    // such row, or a mix of two.
     Rect const window = window_area(area);
     int const from = window.left - m_picture.left;
     int const to = window.right - m_picture.left;
-    std::size_t const row_bytes = static_cast<std::size_t>(to - from) * sizeof(Pixel);
-    m_mixed_source = { -1, -1 };
-    const Pixel* plain_row = nullptr;
-    int plain_source = -1;
+    m_scaled_source = { -1, -1 };
     for (int row = window.top - m_picture.top; row < window.bottom - m_picture.top; ++row) {
         Tap const tap = m_rows[row];
         Pixel* const out = origin + static_cast<std::size_t>(row) * pitch;
+        const Pixel* const current = scaled_row(image, tap.source, from, to);
         if (tap.previous_weight == 0) {
-            // A row that shows one image row: scaled across once, then copied.
-            if (tap.source == plain_source)
-                std::memcpy(out + from, plain_row + from, row_bytes);
-            else
-                scale_row(image.scanline(tap.source), out, from, to);
-            plain_source = tap.source;
-            plain_row = out;
+            std::memcpy(out + from, current + from, static_cast<std::size_t>(to - from) * sizeof(Pixel));
             continue;
         }
-        const Pixel* const previous = mixed_row(image, tap.previous, from, to);
-        const Pixel* const current = mixed_row(image, tap.source, from, to);
-        for (int column = from; column < to; ++column)
-            out[column] = mix(previous[column], current[column], tap.previous_weight);
-        plain_source = -1;
+        const Pixel* const previous = scaled_row(image, tap.previous, from, to);
+        mix_rows(previous + from, current + from, static_cast<std::uint16_t>(tap.previous_weight), out + from,
+            to - from);
     }
 }
 

@@ -73,7 +73,7 @@ public:
 
 private:
     // A window column (or row) of the picture: the image column it shows, and
-    // the share (0..256) of the column before it, mixed in where the two meet.
+    // the share (0..255 of 256) of the column before it, mixed in where the two meet.
     struct Tap {
         std::int32_t source { 0 };
         std::int32_t previous { 0 };
@@ -82,8 +82,7 @@ private:
 
     static void make_taps(int image_size, int picture_size, bool mix, std::vector<Tap>& taps,
         std::vector<std::int32_t>& starts);
-    void scale_row(const Pixel* source, Pixel* out, int from, int to) const;
-    const Pixel* mixed_row(const Bitmap& image, int source_row, int from, int to);
+    const Pixel* scaled_row(const Bitmap& image, int source_row, int from, int to);
 
     int m_image_width;
     int m_image_height;
@@ -96,9 +95,15 @@ private:
     std::vector<Tap> m_rows;
     std::vector<std::int32_t> m_column_starts; // one more than the image's columns
     std::vector<std::int32_t> m_row_starts;    // one more than the image's rows
-    // Two image rows scaled across, for window rows that mix two image rows.
-    std::array<std::vector<Pixel>, 2> m_mixed;
-    std::array<int, 2> m_mixed_source { -1, -1 };
+    // The image column of each window column, and the share of the previous
+    // one, once for each byte of a window row.
+    std::vector<std::int32_t> m_column_sources;
+    std::vector<std::uint16_t> m_column_weights;
+    // The last two image rows scaled across (even and odd), and the row being
+    // scaled before its columns are mixed, after a pad pixel.
+    std::array<std::vector<Pixel>, 2> m_scaled;
+    std::array<int, 2> m_scaled_source { -1, -1 };
+    std::vector<Pixel> m_gathered;
 };
 
 }
