@@ -114,6 +114,45 @@ void BM_FillInfo_FullPageWithLinks(benchmark::State& state)
 }
 BENCHMARK(BM_FillInfo_FullPageWithLinks);
 
+// A page line of 43,000 complete links (about 300 KB): its layout is measured
+// against copying the line's bytes, and must stay linear in the line's length.
+std::string line_of_links()
+{
+    std::string line;
+    for (int i = 0; i < 43'000; ++i)
+        line += "_B_r" + std::to_string(i % 10) + ".bmp_c_";
+    return line;
+}
+
+void BM_Baseline_CopyLineOfLinks(benchmark::State& state)
+{
+    std::string const line = line_of_links();
+    std::string copy(line.size(), '\0');
+    for (auto _ : state) {
+        std::memcpy(copy.data(), line.data(), line.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Baseline_CopyLineOfLinks);
+
+void BM_FillInfo_LineOfLinks(benchmark::State& state)
+{
+    BenchForm bench;
+    bench.start();
+    bench.enter(2);
+    bench.form->PageLines[0] = line_of_links();
+    bench.form->LastLine = 0;
+    bench.form->LastPage = 0;
+    bench.form->CurPage = 0;
+    for (auto _ : state) {
+        bench.form->ResetPage();
+        bench.form->FillInfo();
+    }
+    bench.stop();
+}
+BENCHMARK(BM_FillInfo_LineOfLinks);
+
 }
 
 namespace {
@@ -124,6 +163,7 @@ constexpr std::pair<std::string_view, std::string_view> family_baselines[] = {
     { "BM_Present_Band40Rows", "BM_Baseline_CopyWindow" },
     { "BM_Present_FullFrameWholeMultiple", "BM_Baseline_CopyWindow" },
     { "BM_DecodeBmp_LargestSlot", "BM_Baseline_CopySlotPixels" },
+    { "BM_FillInfo_LineOfLinks", "BM_Baseline_CopyLineOfLinks" },
 };
 
 }

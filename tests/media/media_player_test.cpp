@@ -3,10 +3,13 @@
 #include "platform/bitmap.h"
 #include "platform/dirty_rects.h"
 #include "platform/media/ffmpeg_media_player.h"
+#include "platform/sdl/sdl_audio_device.h"
+#include "platform/sdl/sdl_wave_player.h"
 #include "platform/sdl/sdl_include.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -59,6 +62,8 @@ using platform::Pixel;
 using platform::PlayerMode;
 using platform::Rect;
 using platform::media::FfmpegMediaPlayer;
+using platform::sdl::SdlAudioDevice;
+using platform::sdl::SdlWavePlayer;
 
 constexpr Pixel sentinel = 0xFF00FF;
 constexpr int clip_length = 50;
@@ -119,7 +124,10 @@ protected:
 
     void fresh_player()
     {
-        m_player = FfmpegMediaPlayer::create();
+        m_player.reset();
+        m_audio.reset();
+        m_audio = SdlAudioDevice::open();
+        m_player = FfmpegMediaPlayer::create(*m_audio);
         m_notified = 0;
         m_player->set_notify_handler([this] { ++m_notified; });
     }
@@ -130,7 +138,7 @@ protected:
     bool poll_until(const std::function<bool()>& done, int attempts = 2000)
     {
         for (int i = 0; i < attempts; ++i) {
-            m_player->poll(m_screen.front, m_screen.damage);
+            m_player->poll(m_screen.front, m_screen.damage, platform::Painting::Shown);
             if (done())
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -148,11 +156,13 @@ protected:
     void poll_a_while(int times = 20)
     {
         for (int i = 0; i < times; ++i) {
-            m_player->poll(m_screen.front, m_screen.damage);
+            m_player->poll(m_screen.front, m_screen.damage, platform::Painting::Shown);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
 
+    // The device outlives the player that plays on it.
+    std::unique_ptr<SdlAudioDevice> m_audio;
     std::unique_ptr<FfmpegMediaPlayer> m_player;
     Screen m_screen;
     int m_notified { 0 };
@@ -206,9 +216,11 @@ TEST_P(EveryClip, StepsByATenthAndSeeksWithinTheClip)
         { "back to the start", [](auto& p) { return p.back(); }, 0 },
         { "back at the start", [](auto& p) { return p.back(); }, 0 },
         { "seek", [](auto& p) { return p.set_position(47); }, 47 },
-        { "step past the end", [](auto& p) { return p.step(); }, clip_length },
-        { "step at the end", [](auto& p) { return p.step(); }, clip_length },
-        { "seek past the end", [](auto& p) { return p.set_position(clip_length + 11); }, clip_length },
+        // The last picture, not the end: a play from there plays on.
+        { "step past the end", [](auto& p) { return p.step(); }, clip_length - 1 },
+        { "step at the end", [](auto& p) { return p.step(); }, clip_length - 1 },
+        { "seek past the end", [](auto& p) { return p.set_position(clip_length + 11); }, clip_length - 1 },
+        { "seek to the end", [](auto& p) { return p.set_position(clip_length); }, clip_length - 1 },
         { "seek before the start", [](auto& p) { return p.set_position(-3); }, 0 },
     };
     for (const Move& move : moves) {
@@ -310,6 +322,50 @@ TEST_F(MediaPlayerTest, RefusesWhatIsNotAClip)
         EXPECT_EQ(player().length(), 0);
         EXPECT_EQ(player().position(), 0);
     }
+}
+
+// A clip whose headers are sound but whose pictures are garbage opens, plays
+// to its end at once, and says that it never had a picture to show.
+TEST_F(MediaPlayerTest, AClipWithoutAPictureSaysSo)
+{
+    std::ifstream whole(clips().silent, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    std::size_t const movi = bytes.find("movi");
+    ASSERT_NE(movi, std::string::npos);
+    std::mt19937 random(11);
+    for (std::size_t i = movi + 4; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(random() & 0xFF);
+    fs::path const garbage = clips().folder / "garbage.avi";
+    std::ofstream(garbage, std::ios::binary) << bytes;
+
+    ASSERT_TRUE(player().open(garbage));
+    ASSERT_TRUE(player().play());
+    ASSERT_TRUE(poll_until([this] { return player().mode() == PlayerMode::Stopped; }));
+    EXPECT_FALSE(player().has_shown_picture());
+
+    ASSERT_TRUE(player().open(clips().silent));
+    EXPECT_FALSE(player().has_shown_picture());
+    ASSERT_TRUE(player().play());
+    ASSERT_TRUE(poll_until_painted());
+    EXPECT_TRUE(player().has_shown_picture());
+}
+
+// While its view is not shown the clip keeps time but leaves the screen alone.
+TEST_F(MediaPlayerTest, HiddenPollsPaintNothing)
+{
+    ASSERT_TRUE(player().open(clips().silent));
+    ASSERT_TRUE(player().play());
+    std::fill(m_screen.front.pixels().begin(), m_screen.front.pixels().end(), sentinel);
+    m_screen.damage.clear();
+    for (int i = 0; i < 2000 && player().mode() == PlayerMode::Playing; ++i) {
+        player().poll(m_screen.front, m_screen.damage, platform::Painting::Hidden);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(player().mode(), PlayerMode::Stopped);
+    EXPECT_EQ(player().position(), clip_length);
+    EXPECT_TRUE(player().has_shown_picture());
+    EXPECT_TRUE(m_screen.damage.is_empty());
+    EXPECT_EQ(m_screen.front.pixel(10, 10), sentinel);
 }
 
 TEST_F(MediaPlayerTest, EveryCommandFailsWithoutAClip)
@@ -414,12 +470,32 @@ TEST_F(MediaPlayerTest, PauseTogglesAndTheResumedPlayNotifiesAtTheEnd)
 TEST_F(MediaPlayerTest, PlayAtTheEndStartsAgain)
 {
     ASSERT_TRUE(player().open(clips().silent));
-    ASSERT_TRUE(player().set_position(clip_length));
+    ASSERT_TRUE(player().play());
+    ASSERT_TRUE(poll_until([this] { return player().mode() == PlayerMode::Stopped; }));
+    ASSERT_EQ(player().position(), clip_length);
     ASSERT_TRUE(player().play());
     EXPECT_EQ(player().position(), 0);
     EXPECT_EQ(player().mode(), PlayerMode::Playing);
     ASSERT_TRUE(poll_until_painted());
     EXPECT_LE(m_screen.frame_in({ 0, 0, 64, 48 }), 2);
+}
+
+// The seek bar's far right asks for positions past the length while the clip
+// plays: the clip goes on from its last picture instead of starting over.
+TEST_F(MediaPlayerTest, ASeekPastTheEndWhilePlayingPlaysOnFromTheLastPicture)
+{
+    ASSERT_TRUE(player().open(clips().silent));
+    ASSERT_TRUE(player().play());
+    ASSERT_TRUE(poll_until_painted());
+    ASSERT_TRUE(player().pause());
+    ASSERT_TRUE(player().stop());
+    ASSERT_TRUE(player().set_position(clip_length * 239 / 230));
+    ASSERT_TRUE(player().play());
+    EXPECT_EQ(player().position(), clip_length - 1);
+    ASSERT_TRUE(poll_until_painted());
+    EXPECT_GE(m_screen.frame_in({ 0, 0, 64, 48 }), clip_length - 2);
+    ASSERT_TRUE(poll_until([this] { return player().mode() == PlayerMode::Stopped; }));
+    EXPECT_EQ(player().position(), clip_length);
 }
 
 TEST_F(MediaPlayerTest, SetNotifyArmsOnlyTheNextCommand)
@@ -554,43 +630,81 @@ TEST_F(MediaPlayerTest, PollDoesNotAllocate)
 
 // ---- Sound ----
 
-TEST_F(MediaPlayerTest, TheSoundReachesTheDevice)
+// A WAV file of `count` samples at one level, mono, 22050 Hz.
+void write_level_wav(const fs::path& path, std::int16_t level, int count)
 {
-    // SDL's "disk" device writes what it is given to a file, at playing speed.
+    auto u32 = [](std::uint32_t v) {
+        return std::string { char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24) };
+    };
+    auto u16 = [](std::uint16_t v) { return std::string { char(v & 0xFF), char(v >> 8) }; };
+    std::uint32_t const data = static_cast<std::uint32_t>(count) * 2;
+    std::string bytes = "RIFF" + u32(36 + data) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(22050)
+        + u32(22050 * 2) + u16(2) + u16(16) + "data" + u32(data);
+    for (int i = 0; i < count; ++i)
+        bytes += u16(static_cast<std::uint16_t>(level));
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The click and a clip's sound go to one device, opened once: the device
+// drivers that can be opened only once (SDL's disk driver among them) still
+// hear both.
+TEST_F(MediaPlayerTest, TheClickAndTheClipSoundOnOneDevice)
+{
     const fs::path heard = clips().folder / "heard.raw";
+    const fs::path click = clips().folder / "click.wav";
+    write_level_wav(click, 12000, 2205);
+    m_player.reset();
+    m_audio.reset();
+    // SDL's "disk" device writes what it is given to a file, at playing speed.
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", heard.c_str(), 1);
-    auto listened = FfmpegMediaPlayer::create();
-    bool opened = listened->open(clips().sound);
+    std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::open();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_TRUE(opened);
-    ASSERT_TRUE(listened->set_position(40));
-    ASSERT_TRUE(listened->play());
-    for (int i = 0; i < 2000 && listened->mode() == PlayerMode::Playing; ++i) {
-        listened->poll(m_screen.front, m_screen.damage);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(device->is_silent());
+    {
+        auto wave = SdlWavePlayer::create(*device);
+        ASSERT_TRUE(wave->open(click.string()));
+        auto listened = FfmpegMediaPlayer::create(*device);
+        wave->play();
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        ASSERT_TRUE(listened->open(clips().sound));
+        ASSERT_TRUE(listened->set_position(40));
+        ASSERT_TRUE(listened->play());
+        for (int i = 0; i < 2000 && listened->mode() == PlayerMode::Playing; ++i) {
+            listened->poll(m_screen.front, m_screen.damage, platform::Painting::Shown);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(listened->position(), clip_length);
     }
-    EXPECT_EQ(listened->position(), clip_length);
-    listened.reset();
+    device.reset();
 
-    // The tone is at 8000 of 32767; silence is zeros.
+    // The click is a level of 12000; the clip's tone swings to ±8000; silence is zeros.
     std::ifstream file(heard, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    int loud = 0;
+    int click_samples = 0;
+    int tone_samples = 0;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
         auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) | (bytes[i + 1] << 8));
-        if (sample > 4000 || sample < -4000)
-            ++loud;
+        if (sample > 11000 && sample < 13000)
+            ++click_samples;
+        else if ((sample > 4000 && sample < 9000) || (sample < -4000 && sample > -9000))
+            ++tone_samples;
     }
-    EXPECT_GT(loud, 100) << bytes.size() << " bytes heard";
+    EXPECT_GT(click_samples, 3000) << bytes.size() << " bytes heard";
+    EXPECT_GT(tone_samples, 100) << bytes.size() << " bytes heard";
+    fresh_player();
 }
 
 // ---- No sound device ----
 
 TEST_F(MediaPlayerTest, WithoutASoundDeviceAClipPlaysSilent)
 {
+    m_player.reset();
+    m_audio.reset();
     setenv("SDL_AUDIODRIVER", "velmora_no_such_driver", 1);
-    auto silent_player = FfmpegMediaPlayer::create();
+    std::unique_ptr<SdlAudioDevice> no_device = SdlAudioDevice::open();
+    EXPECT_TRUE(no_device->is_silent());
+    auto silent_player = FfmpegMediaPlayer::create(*no_device);
     int notified = 0;
     silent_player->set_notify_handler([&] { ++notified; });
     bool opened = silent_player->open(clips().sound);
@@ -600,7 +714,7 @@ TEST_F(MediaPlayerTest, WithoutASoundDeviceAClipPlaysSilent)
     ASSERT_TRUE(silent_player->play());
     m_screen.damage.clear();
     for (int i = 0; i < 2000 && notified == 0; ++i) {
-        silent_player->poll(m_screen.front, m_screen.damage);
+        silent_player->poll(m_screen.front, m_screen.damage, platform::Painting::Shown);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(notified, 1);
