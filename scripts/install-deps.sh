@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config
-    libsdl2-dev
+    libsdl2-dev libx11-dev
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
     libfreetype-dev libfontconfig-dev
     libcairo2-dev libcups2-dev

@@ -4,6 +4,7 @@
 #include "platform/error.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_include.h"
+#include "platform/sdl/window_manager.h"
 
 #include <algorithm>
 #include <array>
@@ -103,14 +104,17 @@ std::unique_ptr<SdlScreen> SdlScreen::create(WindowMode mode)
     screen->m_filter = filter_from_environment();
     screen->m_mode = mode;
 
+    // Full screen is a borderless window at the desktop's size and origin,
+    // which covers the screen by itself, and asks a window manager, where
+    // there is one, for full screen.
     SDL_Rect const bounds = mode == WindowMode::FullScreen ? desktop_bounds(nullptr) : window_bounds(nullptr);
-    // Full screen: a borderless window at the desktop's size and origin, which
-    // covers the screen without a window manager, and asks one for full screen.
-    Uint32 const flags = mode == WindowMode::FullScreen ? SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP
-                                                        : SDL_WINDOW_RESIZABLE;
+    Uint32 const flags = mode == WindowMode::FullScreen ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE;
     screen->m_window = SDL_CreateWindow(Title, bounds.x, bounds.y, bounds.w, bounds.h, flags);
     if (!screen->m_window)
         throw Error(std::string("The window cannot be created: ") + SDL_GetError());
+    screen->m_window_manager = window_manager_running(screen->m_window);
+    if (mode == WindowMode::FullScreen && screen->m_window_manager)
+        SDL_SetWindowFullscreen(screen->m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     screen->refresh_layout();
     return screen;
 }
@@ -139,7 +143,8 @@ void SdlScreen::enter_mode(WindowMode mode)
         SDL_SetWindowBordered(m_window, SDL_FALSE);
         SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
         SDL_SetWindowSize(m_window, bounds.w, bounds.h);
-        SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (m_window_manager)
+            SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
 }
 

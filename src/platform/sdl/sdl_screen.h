@@ -69,6 +69,7 @@ private:
 
     SDL_Window* m_window { nullptr };
     WindowMode m_mode { WindowMode::FullScreen };
+    bool m_window_manager { false };
     ImageScaler m_scaler;
     ScaleFilter m_filter { ScaleFilter::Sharp };
     // Where the picture is scaled when the window surface is not 32-bit XRGB.
