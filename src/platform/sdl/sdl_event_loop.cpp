@@ -102,7 +102,9 @@ void run_event_loop(SdlScreen& screen, EventSink& sink, const Bitmap& front, Dir
 {
     Clock const clock;
     double const present_interval = refresh_interval_ms(SDL_GetMouseFocus());
-    double const loading_due = clock.now_ms() + LoadingDelayMs;
+    // The loading timer runs from the moment the window was made, so that
+    // what the program sets up after it takes none of the wait.
+    double const loading_due = clock.now_ms() + std::max(0.0, LoadingDelayMs - screen.milliseconds_since_creation());
     double frame_due = 0;
     double idle_due = 0;
     double last_present = -1e9;

@@ -112,6 +112,7 @@ std::unique_ptr<SdlScreen> SdlScreen::create(WindowMode mode)
     screen->m_window = SDL_CreateWindow(Title, bounds.x, bounds.y, bounds.w, bounds.h, flags);
     if (!screen->m_window)
         throw Error(std::string("The window cannot be created: ") + SDL_GetError());
+    screen->m_created_at = SDL_GetPerformanceCounter();
     screen->m_window_manager = window_manager_running(screen->m_window);
     if (mode == WindowMode::FullScreen && screen->m_window_manager)
         SDL_SetWindowFullscreen(screen->m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -252,6 +253,12 @@ void SdlScreen::set_position(Point point)
     SDL_GetMouseState(&x, &y);
     m_pointer_move = { true, point, at, { x, y } };
     SDL_WarpMouseInWindow(m_window, at.x, at.y);
+}
+
+double SdlScreen::milliseconds_since_creation() const
+{
+    return static_cast<double>(SDL_GetPerformanceCounter() - m_created_at) * 1000.0
+        / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void SdlScreen::hide() { SDL_ShowCursor(SDL_DISABLE); }

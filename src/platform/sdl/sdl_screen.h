@@ -6,6 +6,7 @@
 #include "platform/pointer.h"
 #include "platform/window.h"
 
+#include <cstdint>
 #include <memory>
 
 struct SDL_Window;
@@ -49,6 +50,7 @@ public:
     WindowMode window_mode() const { return m_mode; }
 
     bool close_requested() const { return m_closing; }
+    double milliseconds_since_creation() const;
 
     // Pointer
     Point position() const override;
@@ -70,6 +72,7 @@ private:
     SDL_Window* m_window { nullptr };
     WindowMode m_mode { WindowMode::FullScreen };
     bool m_window_manager { false };
+    std::uint64_t m_created_at { 0 }; // SDL's performance counter
     ImageScaler m_scaler;
     ScaleFilter m_filter { ScaleFilter::Sharp };
     // Where the picture is scaled when the window surface is not 32-bit XRGB.
