@@ -56,8 +56,14 @@ constexpr platform::Rect WholeFrame { 0, 0, 800, 600 };
 // The height of the status line's band and a little more.
 constexpr platform::Rect Band { 0, 280, 800, 320 };
 
-void BM_Present_FullFrame(benchmark::State& state) { present(state, platform::ScaleFilter::Sharp, WholeFrame); }
-void BM_Present_Band40Rows(benchmark::State& state) { present(state, platform::ScaleFilter::Sharp, Band); }
+void BM_Present_FullFrame(benchmark::State& state)
+{
+    present(state, platform::ScaleFilter::Sharp, WholeFrame);
+}
+void BM_Present_Band40Rows(benchmark::State& state)
+{
+    present(state, platform::ScaleFilter::Sharp, Band);
+}
 void BM_Present_FullFrameWholeMultiple(benchmark::State& state)
 {
     present(state, platform::ScaleFilter::WholeMultiple, WholeFrame);

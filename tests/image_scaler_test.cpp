@@ -116,7 +116,8 @@ struct ScaleCase {
 
 // The image is a 4×2 checkerboard.
 ScaleCase const scale_cases[] = {
-    { "WholeMultipleMakesBlocks", 8, 4, ScaleFilter::Sharp, { "KKWWKKWW", "KKWWKKWW", "WWKKWWKK", "WWKKWWKK" } },
+    { "WholeMultipleMakesBlocks", 8, 4, ScaleFilter::Sharp,
+        { "KKWWKKWW", "KKWWKKWW", "WWKKWWKK", "WWKKWWKK" } },
     // At 1.5 the edges after image columns 0 and 2 and after row 0 fall inside
     // a window pixel, which takes both sides in equal shares.
     { "FractionalScaleMixesOnlyWhereImagePixelsMeet", 6, 3, ScaleFilter::Sharp,
@@ -204,7 +205,8 @@ TEST(ImageScaler, PictureLiesInTheMiddleAndThePointerMapsExactlyBothWays)
     for (LayoutCase const& row : layout_cases) {
         for (ScaleFilter filter : { ScaleFilter::Sharp, ScaleFilter::WholeMultiple }) {
             bool const sharp = filter == ScaleFilter::Sharp;
-            SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height) + (sharp ? " sharp" : " whole"));
+            SCOPED_TRACE(
+                std::to_string(row.width) + "x" + std::to_string(row.height) + (sharp ? " sharp" : " whole"));
             ImageScaler scaler;
             scaler.set_window_size(row.width, row.height, filter);
             EXPECT_EQ(text(scaler.picture()), text(sharp ? row.sharp : row.whole));

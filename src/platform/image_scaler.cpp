@@ -85,10 +85,12 @@ void ImageScaler::set_window_size(int width, int height, ScaleFilter filter)
     bool const mix = filter == ScaleFilter::Sharp;
     make_taps(m_image_width, picture_width, mix, m_columns, m_column_starts);
     make_taps(m_image_height, picture_height, mix, m_rows, m_row_starts);
-    m_mixes_columns = std::any_of(m_columns.begin(), m_columns.end(), [](Tap t) { return t.previous_weight != 0; });
+    m_mixes_columns
+        = std::any_of(m_columns.begin(), m_columns.end(), [](Tap t) { return t.previous_weight != 0; });
     m_column_weights.resize(static_cast<std::size_t>(picture_width) * 4);
     for (int column = 0; column < picture_width; ++column)
-        std::fill_n(m_column_weights.begin() + 4 * column, 4, static_cast<std::uint16_t>(m_columns[column].previous_weight));
+        std::fill_n(m_column_weights.begin() + 4 * column, 4,
+            static_cast<std::uint16_t>(m_columns[column].previous_weight));
     for (auto& row : m_scaled)
         row.assign(static_cast<std::size_t>(picture_width), black_pixel);
     m_gathered.assign(static_cast<std::size_t>(picture_width) + 1, black_pixel);
@@ -98,8 +100,8 @@ void ImageScaler::set_window_size(int width, int height, ScaleFilter filter)
     m_scaled_source = { -1, -1 };
 }
 
-void ImageScaler::make_taps(int image_size, int picture_size, bool mix, std::vector<Tap>& taps,
-    std::vector<std::int32_t>& starts)
+void ImageScaler::make_taps(
+    int image_size, int picture_size, bool mix, std::vector<Tap>& taps, std::vector<std::int32_t>& starts)
 {
     starts.resize(static_cast<std::size_t>(image_size) + 1);
     for (int x = 0; x <= image_size; ++x)
@@ -116,8 +118,8 @@ void ImageScaler::make_taps(int image_size, int picture_size, bool mix, std::vec
         long long const edge = static_cast<long long>(x) * picture_size % image_size;
         if (mix && picture_size > image_size && x > 0 && column == starts[x] && edge != 0) {
             tap.previous = x - 1;
-            tap.previous_weight
-                = static_cast<std::uint32_t>(std::min<long long>(255, (edge * 256 + image_size / 2) / image_size));
+            tap.previous_weight = static_cast<std::uint32_t>(
+                std::min<long long>(255, (edge * 256 + image_size / 2) / image_size));
         }
         taps[column] = tap;
     }
@@ -137,9 +139,11 @@ Rect ImageScaler::window_area(Rect image_area) const
         return {};
     // A window column starting at an image edge also mixes in the pixel before that edge.
     int const right = std::min(m_picture.width(),
-        m_column_starts[area.right] + (area.right < m_image_width && m_columns[m_column_starts[area.right]].previous_weight ? 1 : 0));
+        m_column_starts[area.right]
+            + (area.right < m_image_width && m_columns[m_column_starts[area.right]].previous_weight ? 1 : 0));
     int const bottom = std::min(m_picture.height(),
-        m_row_starts[area.bottom] + (area.bottom < m_image_height && m_rows[m_row_starts[area.bottom]].previous_weight ? 1 : 0));
+        m_row_starts[area.bottom]
+            + (area.bottom < m_image_height && m_rows[m_row_starts[area.bottom]].previous_weight ? 1 : 0));
     return { m_picture.left + m_column_starts[area.left], m_picture.top + m_row_starts[area.top],
         m_picture.left + right, m_picture.top + bottom };
 }
@@ -183,7 +187,8 @@ const Pixel* ImageScaler::scaled_row(const Bitmap& image, int source_row, int fr
     int const first = std::max(from - 1, 0);
     Pixel* const gathered = m_gathered.data() + 1;
     gather(source, m_column_sources.data() + first, gathered + first, to - first);
-    mix_rows_weighted(gathered + from - 1, gathered + from, m_column_weights.data() + 4 * from, row + from, to - from);
+    mix_rows_weighted(
+        gathered + from - 1, gathered + from, m_column_weights.data() + 4 * from, row + from, to - from);
     return row;
 }
 

@@ -56,7 +56,10 @@ public:
     Rect picture() const { return m_picture; }
     // The black bars around the picture: left, right, top, bottom (some empty).
     std::array<Rect, 4> bars() const;
-    bool is_native() const { return m_picture.width() == m_image_width && m_picture.height() == m_image_height; }
+    bool is_native() const
+    {
+        return m_picture.width() == m_image_width && m_picture.height() == m_image_height;
+    }
 
     // The window pixels whose colour depends on the given image pixels.
     Rect window_area(Rect image_area) const;
@@ -94,7 +97,7 @@ private:
     std::vector<Tap> m_columns;
     std::vector<Tap> m_rows;
     std::vector<std::int32_t> m_column_starts; // one more than the image's columns
-    std::vector<std::int32_t> m_row_starts;    // one more than the image's rows
+    std::vector<std::int32_t> m_row_starts; // one more than the image's rows
     // The image column of each window column, and the share of the previous
     // one, once for each byte of a window row.
     std::vector<std::int32_t> m_column_sources;

@@ -43,11 +43,13 @@ void refuse_invisible_driver()
     const char* current = SDL_GetCurrentVideoDriver();
     std::string const driver = current ? current : "";
     if ((driver == "offscreen" || driver == "dummy") && !driver_requested(driver)) {
-        std::string const display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-        throw Error("There is no display to show the program on ("
-            + (display.empty() ? std::string("DISPLAY is not set") : "the display " + display + " does not answer")
-            + "): only SDL's invisible \"" + driver + "\" video driver is left. Start the program on a desktop, "
-            + "or set SDL_VIDEODRIVER=" + driver + " to run it without one.");
+        const char* display = std::getenv("DISPLAY");
+        std::string const why = display && *display
+            ? "the display " + std::string(display) + " does not answer"
+            : std::string("DISPLAY is not set");
+        throw Error("There is no display to show the program on (" + why + "): only SDL's invisible \""
+            + driver + "\" video driver is left. Start the program on a desktop, or set SDL_VIDEODRIVER="
+            + driver + " to run it without one.");
     }
 }
 
@@ -71,8 +73,8 @@ SDL_Rect window_bounds(SDL_Window* window)
     int const multiple = std::max(1, std::min(usable.w / ImageWidth, usable.h / ImageHeight));
     int const width = ImageWidth * multiple;
     int const height = ImageHeight * multiple;
-    return { usable.x + std::max(0, (usable.w - width) / 2), usable.y + std::max(0, (usable.h - height) / 2), width,
-        height };
+    return { usable.x + std::max(0, (usable.w - width) / 2), usable.y + std::max(0, (usable.h - height) / 2),
+        width, height };
 }
 
 ScaleFilter filter_from_environment()
@@ -81,15 +83,22 @@ ScaleFilter filter_from_environment()
     if (chosen && std::string_view(chosen) == "whole")
         return ScaleFilter::WholeMultiple;
     if (chosen && std::string_view(chosen) != "sharp" && *chosen)
-        log_warning(std::string("VELMORA_SCALING=") + chosen + " is neither \"sharp\" nor \"whole\"; using sharp");
+        log_warning(
+            std::string("VELMORA_SCALING=") + chosen + " is neither \"sharp\" nor \"whole\"; using sharp");
     return ScaleFilter::Sharp;
 }
 
-SDL_Rect to_sdl(Rect r) { return { r.left, r.top, r.width(), r.height() }; }
+SDL_Rect to_sdl(Rect r)
+{
+    return { r.left, r.top, r.width(), r.height() };
+}
 
 }
 
-void SdlScreen::SurfaceDeleter::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+void SdlScreen::SurfaceDeleter::operator()(SDL_Surface* surface) const
+{
+    SDL_FreeSurface(surface);
+}
 
 std::unique_ptr<SdlScreen> SdlScreen::create(WindowMode mode)
 {
@@ -261,7 +270,10 @@ double SdlScreen::milliseconds_since_creation() const
         / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-void SdlScreen::hide() { SDL_ShowCursor(SDL_DISABLE); }
+void SdlScreen::hide()
+{
+    SDL_ShowCursor(SDL_DISABLE);
+}
 
 void SdlScreen::show_error(std::string_view message)
 {

@@ -25,8 +25,8 @@ bool window_manager_running(SDL_Window* window)
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* value = nullptr;
-    int const status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-        &format, &count, &remaining, &value);
+    int const status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+        &type, &format, &count, &remaining, &value);
     bool const found = status == Success && type == XA_WINDOW && count == 1;
     if (value)
         XFree(value);
