@@ -90,6 +90,22 @@ std::string text(Rect rect)
     return out.str();
 }
 
+std::string text(const platform::DirtyRects& damage)
+{
+    std::string out;
+    for (std::size_t i = 0; i < damage.size(); ++i)
+        out += text(damage[i]);
+    return out;
+}
+
+std::string text(const std::vector<Rect>& rects)
+{
+    std::string out;
+    for (Rect rect : rects)
+        out += text(rect);
+    return out;
+}
+
 Bitmap blank(char c, int width = 8, int height = 8)
 {
     return Bitmap(width, height, pixel_of(c));
@@ -520,13 +536,7 @@ TEST(Raster, OperationsReportTheClippedAreaTheyWrote)
         platform::DirtyRects damage(bitmap.rect());
         bitmap.set_damage_tracker(&damage);
         row.draw(bitmap);
-        std::string got;
-        for (std::size_t i = 0; i < damage.size(); ++i)
-            got += text(damage[i]);
-        std::string want;
-        for (Rect rect : row.expected)
-            want += text(rect);
-        EXPECT_EQ(got, want);
+        EXPECT_EQ(text(damage), text(row.expected));
     }
 }
 
@@ -560,13 +570,7 @@ TEST(Raster, CopyChangesWritesAndReportsOnlyBandsThatDiffer)
 
         platform::copy_changes(target, source, row.area);
 
-        std::string got;
-        for (std::size_t i = 0; i < damage.size(); ++i)
-            got += text(damage[i]);
-        std::string want;
-        for (Rect rect : row.expected)
-            want += text(rect);
-        EXPECT_EQ(got, want);
+        EXPECT_EQ(text(damage), text(row.expected));
         for (platform::Point p : row.differing) {
             bool const inside = p.x >= row.area.left && p.x < row.area.right && p.y >= row.area.top
                 && p.y < row.area.bottom;
