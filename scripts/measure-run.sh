@@ -29,8 +29,10 @@ WORK=$(mktemp -d /tmp/velmora-measure.XXXXXX)
 XVFB_PID=
 APP_PID=
 cleanup() {
-    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    for pid in $APP_PID $XVFB_PID; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -49,7 +51,7 @@ for n in $(seq "${DISPLAY_FROM:-200}" 260); do
     fi
 done
 [ -n "$XVFB_PID" ] || die "no free display number"
-for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || die "Xvfb did not start"
 
 # Stage times from the program's own start-up milestones (wall clock).
