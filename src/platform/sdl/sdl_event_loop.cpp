@@ -146,6 +146,11 @@ void run_event_loop(SdlScreen& screen, EventSink& sink, const Bitmap& front, Dir
                     front_damage.add_all();
                 }
                 break;
+            case SDL_DISPLAYEVENT:
+                // A screen added, taken away or turned: full screen covers the desktop as it is now.
+                screen.fit_to_desktop();
+                front_damage.add_all();
+                break;
             case SDL_MOUSEMOTION:
                 sink.mouse_move();
                 break;

@@ -164,6 +164,22 @@ void SdlScreen::toggle_window_mode()
     refresh_layout();
 }
 
+void SdlScreen::fit_to_desktop()
+{
+    if (m_mode != WindowMode::FullScreen)
+        return;
+    SDL_Rect const bounds = desktop_bounds(m_window);
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(m_window, &x, &y);
+    SDL_GetWindowSize(m_window, &width, &height);
+    if (x != bounds.x || y != bounds.y || width != bounds.w || height != bounds.h)
+        enter_mode(WindowMode::FullScreen);
+    refresh_layout();
+}
+
 void SdlScreen::refresh_layout()
 {
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);

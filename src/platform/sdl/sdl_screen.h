@@ -47,6 +47,8 @@ public:
     void refresh_layout();
     // Full screen to window and back (Alt+Enter).
     void toggle_window_mode();
+    // In full screen, brings the window to the desktop's present size and place.
+    void fit_to_desktop();
     WindowMode window_mode() const { return m_mode; }
 
     bool close_requested() const { return m_closing; }
