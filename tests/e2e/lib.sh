@@ -44,20 +44,14 @@ start_display() {
     fail "no free display number"
 }
 
-# start_app DATA_DIR: starts the program in DATA_DIR.
+# start_app DATA_DIR: starts the program in DATA_DIR, its start-up milestones in the log.
 start_app() {
-    (cd "$1" && SDL_AUDIODRIVER=dummy exec "$BUILD_DIR/velmora") >"$WORK/app.log" 2>&1 &
+    (cd "$1" && SDL_AUDIODRIVER=dummy VELMORA_DEBUG="${VELMORA_DEBUG:+$VELMORA_DEBUG,}startup" \
+        exec "$BUILD_DIR/velmora") >"$WORK/app.log" 2>&1 &
     APP_PID=$!
 }
 
 app_running() { kill -0 "$APP_PID" 2>/dev/null; }
-
-# wait_for_menu: waits until the main menu's first frame is on the screen
-# (the program must run with VELMORA_DEBUG=startup).
-wait_for_menu() {
-    wait_until 30 grep -q "first frame after loading shown" "$WORK/app.log" || fail "the main menu did not appear"
-    sleep 0.5
-}
 
 shot() {
     xwd -root -silent | convert xwd:- "$WORK/last.png"
@@ -150,11 +144,9 @@ wait_until() {
     return 1
 }
 
-# wait_for_menu DATA_DIR: waits until loading is over and the main menu is on
-# the screen (its title band as the menu's background picture has it); the
-# intro clip plays to its end before that, however long it is.
+# wait_for_menu: waits until loading is over and the main menu's first frame
+# is on the screen, as the program reports it on its start-up debug channel, at
+# any screen size; the intro clip plays to its end before that, however long it is.
 wait_for_menu() {
-    convert "$1/graph/s0.bmp" "$WORK/menu_background.png"
-    menu_shown() { shot menu_probe; [ "$(differs menu_probe menu_background 100 20 600 60)" -lt 200 ]; }
-    wait_until 60 menu_shown
+    wait_until 60 grep -q "first frame after loading shown" "$WORK/app.log"
 }

@@ -55,8 +55,9 @@ window_geometry() {
 # that the larger screens are held against.
 run_at() {
     start_display "$1"
-    VELMORA_DEBUG=startup start_app "$DATA"
-    wait_for_menu
+    start_app "$DATA"
+    wait_for_menu || fail "the main menu did not come up at $1"
+    sleep 0.5
     move_image 400 30 0.5
     picture_shot "menu-$1"
     picture_layout
