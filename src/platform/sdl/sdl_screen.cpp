@@ -219,7 +219,7 @@ void SdlScreen::present(const Bitmap& front, const DirtyRects& damage)
     bool const full = m_needs_full_present || damage.is_full();
     m_needs_full_present = false;
 
-    std::array<SDL_Rect, DirtyRects::capacity + 4> rects {};
+    std::array<SDL_Rect, DirtyRects::capacity> rects {};
     int count = 0;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
         return;
