@@ -264,9 +264,13 @@ void TForm1::chapter_looks_fade()
         NeedsRedraw = true;
         TopicSlide -= 10;
     }
-    // Rows left by the cursor fade every fourth frame.
+    // Rows left by the cursor fade every fourth frame. The current sub-topic
+    // keeps its selected look (set again below), so fading it would only ask
+    // for a frame that changes nothing.
     if (SceneTicks % 4 == 0) {
         for (int i = 0; i <= TopicCount && i < static_cast<int>(TopicStates.size()); ++i) {
+            if (i == CurTopic && TopicStates[i] == RowSelected)
+                continue;
             if (i != HitItem && TopicStates[i] > 0) {
                 TopicStates[i] -= 1;
                 NeedsRedraw = true;
