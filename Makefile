@@ -1,21 +1,26 @@
-# make run  — install what is missing, build, generate the content pack, start the program on it
-# make test — the same set-up, then every test
+# make run       — install what is missing, build, generate the content pack, start the program on it
+# make test      — the same set-up, then every test
+# make install   — build, then install under PREFIX (default /usr/local), below DESTDIR if given
+# make uninstall — remove what the last `make install` installed
+# make package   — build, then the Debian package build/velmora_<version>_amd64.deb
 BUILD ?= build
 JOBS ?= 2
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps build content run test bench clean
+.PHONY: all deps build content run test bench install uninstall package clean
 
 all: build
 
 deps:
 	@bash scripts/install-deps.sh
 
+# The build makes the content pack too, again only when content/ or the generator changed.
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j$(JOBS)
 
 content: build
-	$(BUILD)/contentgen content $(BUILD)/data
 
 run: content
 	cd $(BUILD)/data && ../velmora
@@ -25,6 +30,15 @@ test: content
 
 bench: build
 	$(BUILD)/velmora_bench
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+uninstall:
+	cmake -DMANIFEST="$(BUILD)/install_manifest.txt" -P packaging/uninstall.cmake
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

@@ -36,6 +36,30 @@ TEST_F(FormFixture, BeforeLoadingEndsAClickRendersNothing)
     EXPECT_EQ(form->SceneTicks, 0);
 }
 
+TEST_F(FormFixture, TheFormReadsTheDataFolderItIsGivenWhereverItStarts)
+{
+    namespace fs = std::filesystem;
+    fs::current_path(fs::temp_directory_path());
+    FormServices services {
+        .pointer = pointer,
+        .audio = audio,
+        .media_player = media,
+        .printer = printer,
+        .window = window,
+        .caption_font = caption_font,
+        .system_font = system_font,
+        .data_folder = test::data_folder(),
+    };
+    services.mounts = [] { return std::vector<platform::MountPoint>(); };
+    form = std::make_unique<TForm1>(services);
+    load();
+    EXPECT_TRUE(form->LoopActive);
+    EXPECT_EQ(form->AppDir, test::data_folder());
+    EXPECT_EQ(form->GraphDir, test::data_folder() + "graph/");
+    EXPECT_EQ(form->TextDir, test::data_folder() + "text/");
+    EXPECT_EQ(form->SoundDir, test::data_folder() + "sound/");
+}
+
 TEST_F(FormFixture, AMissingRequiredFileIsReportedWithItsFolder)
 {
     namespace fs = std::filesystem;

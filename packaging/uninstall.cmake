@@ -1,0 +1,26 @@
+# Removes what `cmake --install` recorded in its manifest (honouring DESTDIR as
+# the installation did, since the manifest holds the full paths), then the
+# program's data folder if it is left empty.
+# cmake -DMANIFEST=<build>/install_manifest.txt -P uninstall.cmake
+if(NOT EXISTS "${MANIFEST}")
+    message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} not found")
+endif()
+file(STRINGS "${MANIFEST}" installed_files)
+set(data_folders)
+foreach(file ${installed_files})
+    if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+        file(REMOVE "${file}")
+        message(STATUS "Removed ${file}")
+    endif()
+    if(file MATCHES "^(.*/share/velmora)/")
+        list(APPEND data_folders "${CMAKE_MATCH_1}")
+    endif()
+endforeach()
+list(REMOVE_DUPLICATES data_folders)
+foreach(folder ${data_folders})
+    file(GLOB_RECURSE left "${folder}/*")
+    if(NOT left)
+        file(REMOVE_RECURSE "${folder}")
+        message(STATUS "Removed ${folder}")
+    endif()
+endforeach()
