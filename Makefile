@@ -1,7 +1,7 @@
 # make run       — install what is missing, build, generate the content pack, start the program on it
 # make test      — the same set-up, then every test
 # make install   — build, then install under PREFIX (default /usr/local), below DESTDIR if given
-# make uninstall — remove what the last `make install` installed
+# make uninstall — remove what the last `make install` installed (give it the same DESTDIR)
 # make package   — build, then the Debian package build/velmora_<version>_amd64.deb
 BUILD ?= build
 JOBS ?= 2
@@ -31,11 +31,14 @@ test: content
 bench: build
 	$(BUILD)/velmora_bench
 
+# The install manifest is kept aside: other installs from this build (the
+# end-to-end test's) write cmake's own manifest anew.
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+	cp $(BUILD)/install_manifest.txt $(BUILD)/installed_by_make.txt
 
 uninstall:
-	cmake -DMANIFEST="$(BUILD)/install_manifest.txt" -P packaging/uninstall.cmake
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST="$(BUILD)/installed_by_make.txt" -P packaging/uninstall.cmake
 
 package: build
 	cd $(BUILD) && cpack -G DEB

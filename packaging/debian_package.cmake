@@ -8,10 +8,9 @@ set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VENDOR "Velmora")
 set(CPACK_PACKAGE_CONTACT "Velmora maintainers <maintainers@velmora.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "multimedia reference work on massage, in Russian")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "multimedia reference work on massage, in Russian
- Вельмора is a full-screen multimedia reference work on massage, in Russian: fifteen
- chapters of pages with pictures and video clips, a keyword index, a body
- atlas, and printing of the page shown.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Вельмора is a full-screen multimedia reference work on massage, in
+Russian: fifteen chapters of pages with pictures and video clips, a keyword
+index, a body atlas, and printing of the page shown.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
