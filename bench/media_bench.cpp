@@ -43,7 +43,7 @@ void BM_Media_DecodeAndShowOneFrame(benchmark::State& state)
         damage.clear();
         // Wait for the decode thread to hand the frame over, then show it.
         for (int i = 0; i < 100000 && damage.is_empty(); ++i)
-            player->poll(front, damage);
+            player->poll(front, damage, platform::Painting::Shown);
     }
     player->close();
     std::filesystem::remove(path);

@@ -1,6 +1,7 @@
 #include "platform/bmp.h"
 
 #include "platform/error.h"
+#include "support/allocation_counter.h"
 
 #include <gtest/gtest.h>
 
@@ -493,6 +494,58 @@ TEST(Bmp, MalformedDataThrowsNamingTheFile)
             EXPECT_NE(std::string(error.what()).find(file_name), std::string::npos) << error.what();
         }
     }
+}
+
+// A header may claim any size: one that the file's bytes cannot hold, or one
+// too large for any picture of the program, is refused before the pixels are
+// allocated, whatever the form.
+TEST(Bmp, HeadersClaimingTooMuchAreRefusedBeforeAllocating)
+{
+    auto claiming = [](Sample sample, std::uint32_t width, std::uint32_t height) {
+        put32(sample.bytes, 18, width);
+        put32(sample.bytes, 22, height);
+        return sample.bytes;
+    };
+    auto rle8_runs = [] {
+        // Runs of 255 pixels, rows ended, as a long stream that stays within
+        // the file but describes far more than it could ever need.
+        Bytes stream;
+        for (int i = 0; i < 256; ++i) {
+            stream.insert(stream.end(), { 0xFF, 0x01, 0xFF, 0x01, 0xFF, 0x01, 0x00, 0x00 });
+        }
+        stream.insert(stream.end(), { 0x00, 0x01 });
+        return compressed(1, 1, 8, "rg", stream);
+    };
+    struct Row {
+        const char* name;
+        Bytes bytes;
+    };
+    std::vector<Row> const rows = {
+        { "TwentyFourBitsHugeWithTinyData", claiming(small_24(), 16384, 16384) },
+        { "TwentyFourBitsLargeWithTinyData", claiming(small_24(), 4096, 4096) },
+        { "TwentyFourBitsOneRowShort", claiming(small_24(), 2, 3) },
+        { "OneBitHugeWithTinyData", claiming(indexed({ "rg", "gr" }, 1, "rg"), 8000, 8000) },
+        { "Rle8Huge", claiming(rle8_runs(), 16384, 16384) },
+        { "Rle8TooManyPixels", claiming(rle8_runs(), 8192, 4097) },
+        { "Rle8WiderThanAnyPicture", claiming(rle8_runs(), 8193, 1) },
+        { "CoreHeaderHuge",
+            [] {
+                Sample core = indexed({ "rg" }, 8, "rg", false, 12);
+                put16(core.bytes, 18, 0xFFFF);
+                put16(core.bytes, 20, 0xFFFF);
+                return core.bytes;
+            }() },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::reset_largest_allocation();
+        EXPECT_THROW((void)platform::decode_bmp(row.bytes, file_name), platform::Error);
+        EXPECT_LT(test::largest_allocation(), std::size_t(1) << 20);
+    }
+    // The largest size allowed still decodes from a stream that covers it.
+    Bitmap const big = platform::decode_bmp(claiming(rle8_runs(), 4096, 4096), file_name);
+    EXPECT_EQ(big.width(), 4096);
+    EXPECT_EQ(big.height(), 4096);
 }
 
 TEST(Bmp, EncodeWritesABottomUpTwentyFourBitFile)

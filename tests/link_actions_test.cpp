@@ -6,6 +6,7 @@
 
 #include "platform/bmp.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -355,4 +356,131 @@ TEST_F(LinkActions, AClipStoppedWithTheStopButtonStaysStopped)
     EXPECT_EQ(media.mode_now, platform::PlayerMode::Stopped);
 }
 
+// The index stays open over the page and the page's links work under it: a
+// page chosen there while a picture or a clip is shown leaves that view as
+// the back button does, so no clip plays on and the pointer is free again.
+TEST_F(LinkActions, AnIndexEntryChosenInAViewLeavesTheView)
+{
+    struct Case {
+        const char* name;
+        const char* link;
+        int view;
+    };
+    const Case cases[] = {
+        { "picture", "_B_picture.bmp_рисунок_ в начале", ViewPicture },
+        { "video", "_V_clip.avi_ролик_ в начале", ViewVideo },
+    };
+    write_graph_file("picture.bmp", platform::encode_bmp(coded_picture(40, 30)));
+    write_page("s5b1.txt", numbered_lines("цель", 80));
+    test::write_text_file("Search.hl", { "Цель s5b1.txt 30" });
+    form->LoadIndexFile();
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        use_video_folder();
+        std::vector<std::string> lines = numbered_lines("первая", 30);
+        lines[0] = row.link;
+        write_page("s3b0.txt", lines);
+        enter(3);
+        tick_at(Neutral.x, Neutral.y);
+        tick_at(Neutral.x, Neutral.y);
+        click_at(113, 570); // the index button
+        ASSERT_TRUE(form->IndexMode);
+        click_at(240, 165); // the link on the page's first line
+        ASSERT_EQ(form->ViewMode, row.view);
+        media.commands.clear();
+
+        form->FormKeyDown(VK_RETURN);
+        tick_at(Neutral.x, Neutral.y);
+        EXPECT_EQ(form->CurScene, 5);
+        EXPECT_EQ(form->CurPage, 1);
+        EXPECT_EQ(form->ViewMode, ViewPage);
+        EXPECT_FALSE(form->CursorLocked);
+        EXPECT_FALSE(form->CursorLockedPrev);
+        EXPECT_FALSE(form->Panel1Visible);
+        EXPECT_FALSE(media.is_open());
+        EXPECT_EQ(form->LinkAction, 0);
+        if (row.view == ViewVideo) {
+            EXPECT_EQ(media.commands, (std::vector<std::string> { "stop", "close" }));
+        }
+        // The page is on the screen, and the pointer goes where it is moved.
+        EXPECT_EQ(form->PageLines[0], cp("цель 0"));
+        tick_at(100, 100);
+        EXPECT_EQ(form->MouseX, 100);
+        EXPECT_EQ(form->MouseY, 100);
+    }
+    test::remove_text_file("Search.hl");
 }
+
+// A clip that plays to its end without a single picture cannot be played:
+// the view is left as for a clip that cannot be opened, instead of looping.
+TEST_F(LinkActions, AClipThatEndsWithoutAPictureLeavesTheView)
+{
+    open_clip();
+    media.shows_pictures = false;
+    media.mode_now = platform::PlayerMode::Stopped;
+    media.pos = media.len;
+    testing::internal::CaptureStderr();
+    form->MediaPlayer1Notify();
+    std::string const told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(media.commands, (std::vector<std::string> { "stop", "close" }));
+    EXPECT_NE(told.find("clip.avi"), std::string::npos) << told;
+    tick_at(100, 100);
+    EXPECT_EQ(form->ViewMode, ViewPage);
+    EXPECT_FALSE(form->CursorLocked);
+    EXPECT_FALSE(form->Panel1Visible);
+    EXPECT_EQ(form->MouseX, 100);
+    EXPECT_EQ(form->PageLines[0], cp("первая 0"));
+}
+
+// A held press is a click in every frame: a link whose file cannot be shown
+// is tried once a press, and told about once.
+TEST_F(LinkActions, AHeldPressOnABrokenLinkTriesItOnce)
+{
+    struct Case {
+        const char* name;
+        const char* link;
+        const char* file;
+    };
+    const Case cases[] = {
+        { "picture", "_B_broken.bmp_рисунок_ в начале", "broken.bmp" },
+        { "clip", "_V_clip.avi_ролик_ в начале", "clip.avi" },
+    };
+    std::vector<std::uint8_t> broken = platform::encode_bmp(coded_picture(4, 4));
+    broken.resize(broken.size() - 20);
+    write_graph_file("broken.bmp", broken);
+    use_video_folder();
+    media.fail_open = true;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> lines = numbered_lines("первая", 30);
+        lines[0] = row.link;
+        write_page("s3b0.txt", lines);
+        enter(3);
+        tick_at(Neutral.x, Neutral.y);
+        tick_at(Neutral.x, Neutral.y);
+        media.commands.clear();
+        auto count = [&](const std::string& told) {
+            int n = 0;
+            for (std::size_t at = told.find(row.file); at != std::string::npos; at = told.find(row.file, at + 1))
+                ++n;
+            return n;
+        };
+        for (int press = 1; press <= 2; ++press) {
+            testing::internal::CaptureStderr();
+            pointer.at = { 240, 165 };
+            form->PaintBox1MouseDown(MouseButton::Left, 240, 165);
+            for (int i = 0; i < 30; ++i)
+                form->Timer1Timer();
+            form->PaintBox1Click();
+            form->PaintBox1MouseUp(MouseButton::Left);
+            EXPECT_EQ(count(testing::internal::GetCapturedStderr()), 1) << "press " << press;
+            EXPECT_EQ(form->ViewMode, ViewPage);
+        }
+        if (std::string(row.file) == "clip.avi") {
+            EXPECT_EQ(std::ranges::count(media.commands, std::string("open")), 2);
+        }
+    }
+}
+
+}
+

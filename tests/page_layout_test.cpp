@@ -176,33 +176,35 @@ TEST_F(PageLayout, TheSecondPageOfTwentySixLinesShowsOneLine)
     EXPECT_TRUE(is_blank(form->PageBitmap, { 0, line_top(1), 556, 409 }));
 }
 
-TEST_F(PageLayout, AFirstPageBeyondTheEndShowsOnlyItsHeaderAndTheArrowsLeadBack)
+TEST_F(PageLayout, ALinePastTheEndOpensTheLastPage)
 {
     write_page("s3b1.txt", numbered_lines("строка", 30));
     enter(3);
     tick_at(795, 100);
     tick_at(795, 100);
-    // A page link to line 60 of a 30-line file.
-    form->LinkAction = 1;
-    form->LinkTarget = "s3b1.txt";
-    form->LinkLine = 60;
-    tick_at(795, 100);
-    EXPECT_EQ(form->CurPage, 2);
-    EXPECT_EQ(form->LastPage, 1);
-    EXPECT_TRUE(header_shows(3, 2));
-    EXPECT_TRUE(is_blank(form->PageBitmap, { 0, line_top(0), 556, 409 }));
+    // Page links to line 60 of a 30-line file, and to the largest line there is.
+    for (int line : { 60, 2147483647 }) {
+        SCOPED_TRACE(line);
+        form->LinkAction = 1;
+        form->LinkTarget = "s3b1.txt";
+        form->LinkLine = line;
+        tick_at(795, 100);
+        EXPECT_EQ(form->CurPage, 1);
+        EXPECT_EQ(form->LastPage, 1);
+        EXPECT_TRUE(header_shows(2, 2));
+        EXPECT_TRUE(band_shows(
+            form->PageBitmap, 0, line_top(4), { { 15, cp("строка 29"), platform::black_pixel } }, caption_font));
+    }
 
     click_at(736, 577); // next page: nothing to turn to
     tick_at(795, 100);
-    EXPECT_EQ(form->CurPage, 2);
-    EXPECT_TRUE(header_shows(3, 2));
+    EXPECT_EQ(form->CurPage, 1);
+    EXPECT_TRUE(header_shows(2, 2));
 
     click_at(700, 577); // previous page
     tick_at(795, 100);
-    EXPECT_EQ(form->CurPage, 1);
-    EXPECT_TRUE(header_shows(2, 2));
-    EXPECT_TRUE(band_shows(
-        form->PageBitmap, 0, line_top(4), { { 15, cp("строка 29"), platform::black_pixel } }, caption_font));
+    EXPECT_EQ(form->CurPage, 0);
+    EXPECT_TRUE(header_shows(1, 2));
 }
 
 struct ExpectedLink {

@@ -88,7 +88,7 @@ TEST_F(PrintPage, OnlyTheLinesOfTheShownPageArePrepared)
         { "a full page", 30, 0, 0, 25 },
         { "the last page of 61 lines", 61, 2, 50, 11 },
         { "an empty file", 0, 0, 0, 0 },
-        { "a page beyond the end", 25, 1, 0, 0 },
+        { "a page beyond the end: the last page", 25, 1, 0, 25 },
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -214,4 +214,52 @@ TEST_F(PrintPage, APrinterThatFailsLeavesLaterRequestsWorking)
     }
 }
 
+// The event loop delivers the mouse as the desktop reports it: a press held
+// over frames is a click in each of them, and the second press of a double
+// click brings its click before the press itself. One press, one job.
+TEST_F(PrintPage, EveryPressPrintsOnceWhateverTheClickCountAndTiming)
+{
+    enum class Step { Down, Up, Click, Tick };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        int presses;
+    };
+    using enum Step;
+    const Case cases[] = {
+        { "single", { Down, Click, Up }, 1 },
+        { "held", { Down, Tick, Tick, Tick, Tick, Click, Up }, 1 },
+        { "two clicks", { Down, Tick, Click, Up, Tick, Tick, Down, Tick, Click, Up }, 2 },
+        { "double", { Down, Click, Up, Click, Down, Tick, Tick, Tick, Up }, 2 },
+        { "triple", { Down, Click, Up, Click, Down, Tick, Up, Down, Tick, Tick, Click, Up }, 3 },
+    };
+    test::write_text_file("s3b0.txt", { "первая", "вторая" });
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        enter(3);
+        tick_at(795, 100);
+        printer = test::FakePrinter();
+        pointer.at = { 70, 570 };
+        for (Step step : row.steps) {
+            switch (step) {
+            case Down:
+                form->PaintBox1MouseDown(MouseButton::Left, 70, 570);
+                break;
+            case Up:
+                form->PaintBox1MouseUp(MouseButton::Left);
+                break;
+            case Click:
+                form->PaintBox1Click();
+                break;
+            case Tick:
+                form->Timer1Timer();
+                break;
+            }
+        }
+        EXPECT_EQ(printer.jobs_started, row.presses);
+        EXPECT_EQ(printer.jobs_done, row.presses);
+    }
 }
+
+}
+

@@ -145,4 +145,41 @@ TEST_F(TextFileOnDisk, WhatCannotBeReadGivesNothing)
     EXPECT_FALSE(TextFile::open(m_dir.string()).has_value());
 }
 
+// The head of a page file is read by the same rules as the whole file, in
+// pieces, so every case above and those that straddle a piece must agree.
+TEST_F(TextFileOnDisk, ReadHeadReadsLinesAsTheWholeFileDoes)
+{
+    std::string const piece_end(64 * 1024 - 1, 'x');
+    std::vector<LinesCase> cases(std::begin(lines_cases), std::end(lines_cases));
+    cases.push_back({ "CrLfAcrossPieces", piece_end + "\r\ntwo\r\n", { piece_end, "two" } });
+    cases.push_back({ "EndByteAfterAPiece", piece_end + "y\x1a" "after", { piece_end + "y" } });
+    cases.push_back({ "LineAcrossPieces", piece_end + "yz\r\n", { piece_end + "yz" } });
+    for (const LinesCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        auto lines = TextFile::read_head(write("head.txt", row.bytes), 300, 1 << 20);
+        ASSERT_TRUE(lines.has_value());
+        EXPECT_EQ(*lines, row.expected);
+    }
+}
+
+TEST_F(TextFileOnDisk, ReadHeadStopsAtTheLineLimitAndCutsLongLines)
+{
+    std::string bytes;
+    for (int i = 0; i < 400; ++i)
+        bytes += "line " + std::to_string(i) + "\r\n";
+    auto lines = TextFile::read_head(write("long.txt", bytes), 300, 100);
+    ASSERT_TRUE(lines.has_value());
+    ASSERT_EQ(lines->size(), 300u);
+    EXPECT_EQ(lines->back(), "line 299");
+
+    // A line longer than the limit keeps its first bytes; the next line is whole.
+    std::string const wide(200'000, 'w');
+    lines = TextFile::read_head(write("wide.txt", wide + "\r\nnext\r\n"), 300, 1000);
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(*lines, (std::vector<std::string> { std::string(1000, 'w'), "next" }));
+
+    EXPECT_FALSE(TextFile::read_head((m_dir / "missing.txt").string(), 300, 100).has_value());
+    EXPECT_FALSE(TextFile::read_head(m_dir.string(), 300, 100).has_value());
+}
+
 }

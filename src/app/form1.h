@@ -289,6 +289,10 @@ public:
 
 private:
     void CopyPageToScreen();
+    // A page chosen while a picture or a clip is shown closes that view first.
+    void LeaveView();
+    void OpenPicture();
+    void OpenVideo();
     bool StripDrawnWhole() const;
     int KnobLeft() const;
     int PositionAt(int x) const;
@@ -301,6 +305,10 @@ private:
     bool m_front_stale { true };
     // A print job was started by the press that is still held.
     bool m_print_press_used { false };
+    // A picture or clip link whose file could not be shown: a held press
+    // repeats its click every frame, and the file is tried once a press.
+    int m_failed_link_kind { 0 };
+    std::string m_failed_link_target;
     int m_cursor_drawn_column { -1 };
     // What Text3D2 last composed on the caption scratch bitmap.
     bool m_scratch_holds_text { false };

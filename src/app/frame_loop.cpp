@@ -104,6 +104,8 @@ void TForm1::PaintBox1MouseUp(MouseButton button)
     if (button == MouseButton::Left) {
         LeftDown = false;
         m_print_press_used = false;
+        m_failed_link_kind = 0;
+        m_failed_link_target.clear();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -17,6 +18,12 @@ constexpr std::uint32_t compression_rle8 = 1;
 constexpr std::uint32_t compression_rle4 = 2;
 constexpr std::uint32_t compression_bitfields = 3;
 constexpr std::uint32_t compression_alpha_bitfields = 6;
+
+// What a header may claim. Screen elements are at most a few thousand pixels
+// wide and pictures are shown in 400×300, so these are far beyond any real
+// file of the program and still keep a lying header from taking gigabytes.
+constexpr int max_side = 8192;
+constexpr std::size_t max_pixels = std::size_t(4096) * 4096;
 
 // Reads little-endian values; every read is checked against the buffer's end.
 class Reader {
@@ -98,6 +105,17 @@ struct Header {
     std::uint32_t masks[3] { 0, 0, 0 };
 };
 
+std::size_t row_stride(const Header& header)
+{
+    return ((static_cast<std::size_t>(header.width) * header.bits + 31) / 32) * 4;
+}
+
+// The bytes of pixel data an uncompressed bitmap needs (the last row unpadded).
+std::size_t uncompressed_size(const Header& header)
+{
+    return row_stride(header) * (header.height - 1) + (static_cast<std::size_t>(header.width) * header.bits + 7) / 8;
+}
+
 Header read_header(const Reader& in)
 {
     if (in.size() < 2 || in.u8(0) != 'B' || in.u8(1) != 'M')
@@ -141,8 +159,12 @@ Header read_header(const Reader& in)
     } else {
         in.fail("unknown header size");
     }
-    if (header.width <= 0 || header.height <= 0 || header.width > 16384 || header.height > 16384)
+    if (header.width <= 0 || header.height <= 0)
         in.fail("bad size");
+    if (header.width > max_side || header.height > max_side
+        || static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height) > max_pixels)
+        in.fail("claims a size of " + std::to_string(header.width) + "×" + std::to_string(header.height)
+            + " pixels, too large for a picture");
     switch (header.bits) {
     case 1:
     case 4:
@@ -184,13 +206,16 @@ Header read_header(const Reader& in)
             header.masks[2] = 0x0000FF;
         }
     }
+    if (!rle) {
+        // The pixel rows must all be in the file before anything is allocated for them.
+        in.need(header.pixels_at, uncompressed_size(header));
+    }
     return header;
 }
 
 void decode_uncompressed(const Reader& in, const Header& header, Bitmap& out)
 {
-    std::size_t const stride = ((static_cast<std::size_t>(header.width) * header.bits + 31) / 32) * 4;
-    in.need(header.pixels_at, stride * (header.height - 1) + (static_cast<std::size_t>(header.width) * header.bits + 7) / 8);
+    std::size_t const stride = row_stride(header);
     Channel const red(header.masks[0]);
     Channel const green(header.masks[1]);
     Channel const blue(header.masks[2]);

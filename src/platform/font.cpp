@@ -1,5 +1,8 @@
 #include "platform/font.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace platform {
@@ -13,10 +16,11 @@ GlyphFont::GlyphFont(int height, int ascent, std::array<Glyph, 256> glyphs)
 
 int GlyphFont::text_width(std::string_view cp1251) const
 {
-    int width = 0;
+    // Summed wide: a line of hundreds of megabytes must not overflow.
+    std::int64_t width = 0;
     for (char c : cp1251)
         width += m_glyphs[static_cast<std::uint8_t>(c)].advance;
-    return width;
+    return static_cast<int>(std::min<std::int64_t>(width, std::numeric_limits<int>::max()));
 }
 
 }

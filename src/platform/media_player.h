@@ -21,6 +21,13 @@ enum class PlayerMode {
     Open = 6,
 };
 
+// Whether poll() paints the picture that is due into the front surface, or
+// only keeps time (the clip's view is not on the screen).
+enum class Painting {
+    Shown,
+    Hidden,
+};
+
 // A video clip player (AVI content whatever the file's extension). Positions
 // and lengths are in frames. Every method is called on the GUI thread; a
 // failing command returns false and changes nothing else.
@@ -53,6 +60,9 @@ public:
     virtual int length() const = 0;
     virtual int start() const { return 0; }
     virtual PlayerMode mode() const = 0;
+    // True once the open clip has yielded a picture (shown or, while hidden,
+    // passed over at its time).
+    virtual bool has_shown_picture() const = 0;
 
     // Arms the notification of the next command (play arms it by itself).
     virtual void set_notify(bool on) = 0;
@@ -60,9 +70,10 @@ public:
     virtual void set_notify_handler(std::function<void()> handler) = 0;
 
     // GUI thread, between frames: paints the frame whose time has come into
-    // `front` at the display rectangle (reporting it to `damage`) and delivers
-    // pending notifications. Cheap when nothing is due.
-    virtual void poll(Bitmap& front, DirtyRects& damage) = 0;
+    // `front` at the display rectangle (reporting it to `damage`), unless
+    // `painting` is Hidden, and delivers pending notifications. Cheap when
+    // nothing is due.
+    virtual void poll(Bitmap& front, DirtyRects& damage, Painting painting) = 0;
 
     // Plays the open clip from its position to its end and only then returns.
     // `present` is called whenever a new frame has been painted into `front`,

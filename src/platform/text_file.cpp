@@ -1,5 +1,7 @@
 #include "platform/text_file.h"
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 
@@ -24,6 +26,62 @@ std::optional<TextFile> TextFile::open(const std::string& path)
     if (in.bad())
         return std::nullopt;
     return TextFile(std::move(contents));
+}
+
+std::optional<std::vector<std::string>> TextFile::read_head(
+    const std::string& path, std::size_t max_lines, std::size_t max_line_bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::vector<std::string> lines;
+    std::string line;
+    std::array<char, 64 * 1024> chunk {};
+    bool after_cr = false; // the previous byte ended a line: an LF now is skipped
+    bool line_open = false; // bytes of a line not yet ended have been read
+    while (lines.size() < max_lines) {
+        in.read(chunk.data(), chunk.size());
+        std::size_t const got = static_cast<std::size_t>(in.gcount());
+        if (in.bad())
+            return std::nullopt;
+        if (got == 0)
+            break;
+        std::string_view bytes(chunk.data(), got);
+        std::size_t at = 0;
+        if (after_cr && bytes[0] == '\n')
+            at = 1;
+        after_cr = false;
+        while (at < bytes.size() && lines.size() < max_lines) {
+            std::size_t const end = bytes.find_first_of(std::string_view("\r\x1A", 2), at);
+            std::size_t const stop = end == std::string_view::npos ? bytes.size() : end;
+            if (line.size() < max_line_bytes)
+                line.append(bytes.substr(at, std::min(stop - at, max_line_bytes - line.size())));
+            line_open = line_open || stop > at;
+            if (end == std::string_view::npos) {
+                at = bytes.size();
+                break;
+            }
+            if (bytes[end] == end_of_file_byte) {
+                if (line_open)
+                    lines.push_back(std::move(line));
+                return lines;
+            }
+            lines.push_back(std::move(line));
+            line.clear();
+            line_open = false;
+            at = end + 1;
+            if (at < bytes.size() && bytes[at] == '\n')
+                ++at;
+            else if (at == bytes.size())
+                after_cr = true;
+        }
+        if (got < chunk.size())
+            break;
+    }
+    // A last line without its CR still counts.
+    if (line_open && lines.size() < max_lines)
+        lines.push_back(std::move(line));
+    return lines;
 }
 
 bool TextFile::at_end() const { return m_pos >= m_contents.size() || m_contents[m_pos] == end_of_file_byte; }

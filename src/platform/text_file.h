@@ -30,6 +30,13 @@ public:
     // Every line up to the end, at most `limit` of them.
     std::vector<std::string> read_lines(std::size_t limit = static_cast<std::size_t>(-1));
 
+    // Reads the first `max_lines` lines of a file (UTF-8 path) by the same
+    // rules, each cut to its first `max_line_bytes` bytes, and reads the file
+    // no further than the end of the last line taken. Nothing when it cannot
+    // be read.
+    static std::optional<std::vector<std::string>> read_head(
+        const std::string& path, std::size_t max_lines, std::size_t max_line_bytes);
+
 private:
     std::string m_contents;
     std::size_t m_pos { 0 };

@@ -132,9 +132,11 @@ void TForm1::Scene1Recalc(int Kind)
         if (button_hit(ButtonPrint, x, y)) {
             NeedsRedraw = true;
             press(ButtonPrint);
-            // A held press repeats the click every frame: one press prints one page.
+            // A held press repeats the click every frame, and a double click
+            // brings its click before its press: one press prints one page,
+            // and only the release of the button allows the next job.
             if (!m_print_press_used) {
-                m_print_press_used = LeftDown;
+                m_print_press_used = true;
                 Print();
             }
         }

@@ -9,6 +9,10 @@
 #include "platform/media_player.h"
 #include "platform/pointer.h"
 #include "platform/raster.h"
+#include "reader/page_layout.h"
+
+#include <exception>
+#include <string>
 
 namespace {
 
@@ -26,56 +30,94 @@ void TForm1::HLHandler()
     if (action == 1) {
         if (!LinkTarget.empty()) {
             if (auto path = DataFile(TextDir, LinkTarget)) {
-                LoadPage(*path, LinkLine / 25);
+                LeaveView();
+                LoadPage(*path, LinkLine / LinesPerPage);
                 ViewMode = ViewPage;
             }
         } else {
             ResetPage();
             ViewMode = ViewPage;
         }
-    } else if (action == 2) {
-        auto path = DataFile(GraphDir, LinkTarget);
-        if (!path)
+    } else if (action == 2 || action == 3) {
+        // The press that found the file broken is still held: not again.
+        if (LeftDown && action == m_failed_link_kind && LinkTarget == m_failed_link_target)
             return;
-        platform::Bitmap picture;
-        try {
-            picture = platform::load_bmp(*path);
-        } catch (const platform::Error& error) {
-            platform::log_error(error.what());
-            return;
-        }
-        platform::copy_rect(PageBitmap, { 0, 0, 556, 409 }, Images[15], { 0, 0, 556, 409 });
-        m_services.pointer.set_position(StripPoint);
-        PictureBitmap = std::move(picture);
-        platform::copy_rect(PageBitmap, PictureArea, PictureBitmap, PictureBitmap.rect());
-        ViewMode = ViewPicture;
-        CursorLocked = true;
-        ModeTicks = 0;
-    } else if (action == 3) {
-        if (VideoDir == platform::no_video_folder)
-            return;
-        auto path = DataFile(VideoDir, LinkTarget);
-        if (!path)
-            return;
-        platform::MediaPlayer& player = m_services.media_player;
-        player.close();
-        if (!player.open(*path)) {
-            platform::log_error("the clip " + *path + " cannot be opened");
-            return;
-        }
-        player.set_display_rect(VideoPanel);
-        if (!player.play()) {
-            platform::log_error("the clip " + *path + " cannot be played");
-            player.close();
-            return;
-        }
-        platform::copy_rect(PageBitmap, { 0, 0, 556, 409 }, Images[15], { 0, 0, 556, 409 });
-        m_services.pointer.set_position(StripPoint);
-        CursorLocked = true;
-        ModeTicks = 0;
-        SkipNextClick = true;
-        ViewMode = ViewVideo;
+        m_failed_link_kind = 0;
+        m_failed_link_target.clear();
+        if (action == 2)
+            OpenPicture();
+        else
+            OpenVideo();
     }
+}
+
+void TForm1::LeaveView()
+{
+    if (ViewMode == ViewVideo) {
+        StopVideo();
+        // StopVideo asks for the page text; the page chosen now replaces it.
+        LinkAction = 0;
+    }
+    if (ViewMode == ViewPicture || ViewMode == ViewVideo) {
+        CursorLocked = false;
+        CursorLockedPrev = false;
+    }
+}
+
+void TForm1::OpenPicture()
+{
+    auto path = DataFile(GraphDir, LinkTarget);
+    if (!path)
+        return;
+    platform::Bitmap picture;
+    try {
+        picture = platform::load_bmp(*path);
+    } catch (const std::exception& error) {
+        // Whatever the reason (a malformed file, no memory for it), the
+        // picture cannot be shown and the page stays as it is.
+        std::string const reason = dynamic_cast<const platform::Error*>(&error)
+            ? error.what()
+            : "the picture " + *path + " cannot be decoded: " + error.what();
+        platform::log_error(reason);
+        m_failed_link_kind = 2;
+        m_failed_link_target = LinkTarget;
+        return;
+    }
+    platform::copy_rect(PageBitmap, { 0, 0, 556, 409 }, Images[15], { 0, 0, 556, 409 });
+    m_services.pointer.set_position(StripPoint);
+    PictureBitmap = std::move(picture);
+    platform::copy_rect(PageBitmap, PictureArea, PictureBitmap, PictureBitmap.rect());
+    ViewMode = ViewPicture;
+    CursorLocked = true;
+    ModeTicks = 0;
+}
+
+void TForm1::OpenVideo()
+{
+    if (VideoDir == platform::no_video_folder)
+        return;
+    auto path = DataFile(VideoDir, LinkTarget);
+    if (!path)
+        return;
+    platform::MediaPlayer& player = m_services.media_player;
+    player.close();
+    auto refuse = [&](std::string_view why) {
+        platform::log_error("the clip " + *path + " cannot be " + std::string(why));
+        player.close();
+        m_failed_link_kind = 3;
+        m_failed_link_target = LinkTarget;
+    };
+    if (!player.open(*path))
+        return refuse("opened");
+    player.set_display_rect(VideoPanel);
+    if (!player.play())
+        return refuse("played");
+    platform::copy_rect(PageBitmap, { 0, 0, 556, 409 }, Images[15], { 0, 0, 556, 409 });
+    m_services.pointer.set_position(StripPoint);
+    CursorLocked = true;
+    ModeTicks = 0;
+    SkipNextClick = true;
+    ViewMode = ViewVideo;
 }
 
 void TForm1::StopVideo()
@@ -92,7 +134,18 @@ void TForm1::StopVideo()
 void TForm1::MediaPlayer1Notify()
 {
     platform::MediaPlayer& player = m_services.media_player;
-    if (player.mode() == platform::PlayerMode::Stopped && player.position() >= player.length() - 5) {
+    bool const at_end = player.mode() == platform::PlayerMode::Stopped && player.position() >= player.length() - 5;
+    if (at_end && ViewMode == ViewVideo && !player.has_shown_picture()) {
+        // Played to its end without a single picture: the clip cannot be
+        // played, and looping it would only restart it again and again.
+        platform::log_error("the clip " + LinkTarget + " has no picture that can be shown");
+        StopVideo();
+        LinkTarget.clear();
+        CursorLocked = false;
+        CursorLockedPrev = false;
+        return;
+    }
+    if (at_end) {
         if (player.set_position(player.start()))
             (void)player.play();
     }

@@ -23,18 +23,22 @@ constexpr platform::TColor LinkColor = 0xFF0000;
 
 void TForm1::LoadPage(const std::string& path, int first_page)
 {
-    auto file = platform::TextFile::open(path);
-    if (!file)
+    // Lines past the table's 300 are ignored, and so is what a line holds
+    // beyond any width a page could show.
+    auto lines = platform::TextFile::read_head(path, PageLines.size(), MaxPageLineBytes);
+    if (!lines)
         return;
-    for (std::string& line : PageLines)
-        line.clear();
-    int n = 0;
-    // Lines past the table's 300 are ignored.
-    while (!file->at_end() && n < static_cast<int>(PageLines.size()))
-        PageLines[n++] = file->read_line();
+    int const n = static_cast<int>(lines->size());
+    for (int i = 0; i < static_cast<int>(PageLines.size()); ++i) {
+        if (i < n)
+            PageLines[i] = std::move((*lines)[i]);
+        else
+            PageLines[i].clear();
+    }
     LastLine = n - 1;
-    CurPage = first_page;
     LastPage = (n - 1) / LinesPerPage;
+    // A link or an index entry may name a line past the end: its last page.
+    CurPage = std::clamp(first_page, 0, std::max(LastPage, 0));
     ResetPage();
 }
 
@@ -72,10 +76,9 @@ void TForm1::FillInfo()
             platform::draw_text(PageBitmap, TextLeft, y, line, font, platform::black_pixel, brush);
             continue;
         }
+        // Links past the table's 100 stay plain caption text.
+        int const room = static_cast<int>(Links.size()) - LinkCount;
         scan_markup(line, &font, shown, [&](const LinkMarkup& markup) {
-            // Links past the table's 100 stay plain caption text.
-            if (LinkCount >= static_cast<int>(Links.size()))
-                return;
             HyperLink& link = Links[LinkCount];
             link.Kind = markup.kind;
             link.Target.assign(markup.target);
@@ -86,7 +89,7 @@ void TForm1::FillInfo()
             link.Bottom = y + height_of_a;
             LinkCount += 1;
             LinkBuildCount += 1;
-        });
+        }, room);
         platform::draw_text(PageBitmap, TextLeft, y, shown, font, platform::black_pixel, brush);
     }
     for (int l = 0; l < LinkCount; ++l)

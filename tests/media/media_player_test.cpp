@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -130,7 +131,7 @@ protected:
     bool poll_until(const std::function<bool()>& done, int attempts = 2000)
     {
         for (int i = 0; i < attempts; ++i) {
-            m_player->poll(m_screen.front, m_screen.damage);
+            m_player->poll(m_screen.front, m_screen.damage, platform::Painting::Shown);
             if (done())
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -148,7 +149,7 @@ protected:
     void poll_a_while(int times = 20)
     {
         for (int i = 0; i < times; ++i) {
-            m_player->poll(m_screen.front, m_screen.damage);
+            m_player->poll(m_screen.front, m_screen.damage, platform::Painting::Shown);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
@@ -206,9 +207,11 @@ TEST_P(EveryClip, StepsByATenthAndSeeksWithinTheClip)
         { "back to the start", [](auto& p) { return p.back(); }, 0 },
         { "back at the start", [](auto& p) { return p.back(); }, 0 },
         { "seek", [](auto& p) { return p.set_position(47); }, 47 },
-        { "step past the end", [](auto& p) { return p.step(); }, clip_length },
-        { "step at the end", [](auto& p) { return p.step(); }, clip_length },
-        { "seek past the end", [](auto& p) { return p.set_position(clip_length + 11); }, clip_length },
+        // The last picture, not the end: a play from there plays on.
+        { "step past the end", [](auto& p) { return p.step(); }, clip_length - 1 },
+        { "step at the end", [](auto& p) { return p.step(); }, clip_length - 1 },
+        { "seek past the end", [](auto& p) { return p.set_position(clip_length + 11); }, clip_length - 1 },
+        { "seek to the end", [](auto& p) { return p.set_position(clip_length); }, clip_length - 1 },
         { "seek before the start", [](auto& p) { return p.set_position(-3); }, 0 },
     };
     for (const Move& move : moves) {
@@ -310,6 +313,50 @@ TEST_F(MediaPlayerTest, RefusesWhatIsNotAClip)
         EXPECT_EQ(player().length(), 0);
         EXPECT_EQ(player().position(), 0);
     }
+}
+
+// A clip whose headers are sound but whose pictures are garbage opens, plays
+// to its end at once, and says that it never had a picture to show.
+TEST_F(MediaPlayerTest, AClipWithoutAPictureSaysSo)
+{
+    std::ifstream whole(clips().silent, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    std::size_t const movi = bytes.find("movi");
+    ASSERT_NE(movi, std::string::npos);
+    std::mt19937 random(11);
+    for (std::size_t i = movi + 4; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(random() & 0xFF);
+    fs::path const garbage = clips().folder / "garbage.avi";
+    std::ofstream(garbage, std::ios::binary) << bytes;
+
+    ASSERT_TRUE(player().open(garbage));
+    ASSERT_TRUE(player().play());
+    ASSERT_TRUE(poll_until([this] { return player().mode() == PlayerMode::Stopped; }));
+    EXPECT_FALSE(player().has_shown_picture());
+
+    ASSERT_TRUE(player().open(clips().silent));
+    EXPECT_FALSE(player().has_shown_picture());
+    ASSERT_TRUE(player().play());
+    ASSERT_TRUE(poll_until_painted());
+    EXPECT_TRUE(player().has_shown_picture());
+}
+
+// While its view is not shown the clip keeps time but leaves the screen alone.
+TEST_F(MediaPlayerTest, HiddenPollsPaintNothing)
+{
+    ASSERT_TRUE(player().open(clips().silent));
+    ASSERT_TRUE(player().play());
+    std::fill(m_screen.front.pixels().begin(), m_screen.front.pixels().end(), sentinel);
+    m_screen.damage.clear();
+    for (int i = 0; i < 2000 && player().mode() == PlayerMode::Playing; ++i) {
+        player().poll(m_screen.front, m_screen.damage, platform::Painting::Hidden);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(player().mode(), PlayerMode::Stopped);
+    EXPECT_EQ(player().position(), clip_length);
+    EXPECT_TRUE(player().has_shown_picture());
+    EXPECT_TRUE(m_screen.damage.is_empty());
+    EXPECT_EQ(m_screen.front.pixel(10, 10), sentinel);
 }
 
 TEST_F(MediaPlayerTest, EveryCommandFailsWithoutAClip)
@@ -414,12 +461,32 @@ TEST_F(MediaPlayerTest, PauseTogglesAndTheResumedPlayNotifiesAtTheEnd)
 TEST_F(MediaPlayerTest, PlayAtTheEndStartsAgain)
 {
     ASSERT_TRUE(player().open(clips().silent));
-    ASSERT_TRUE(player().set_position(clip_length));
+    ASSERT_TRUE(player().play());
+    ASSERT_TRUE(poll_until([this] { return player().mode() == PlayerMode::Stopped; }));
+    ASSERT_EQ(player().position(), clip_length);
     ASSERT_TRUE(player().play());
     EXPECT_EQ(player().position(), 0);
     EXPECT_EQ(player().mode(), PlayerMode::Playing);
     ASSERT_TRUE(poll_until_painted());
     EXPECT_LE(m_screen.frame_in({ 0, 0, 64, 48 }), 2);
+}
+
+// The seek bar's far right asks for positions past the length while the clip
+// plays: the clip goes on from its last picture instead of starting over.
+TEST_F(MediaPlayerTest, ASeekPastTheEndWhilePlayingPlaysOnFromTheLastPicture)
+{
+    ASSERT_TRUE(player().open(clips().silent));
+    ASSERT_TRUE(player().play());
+    ASSERT_TRUE(poll_until_painted());
+    ASSERT_TRUE(player().pause());
+    ASSERT_TRUE(player().stop());
+    ASSERT_TRUE(player().set_position(clip_length * 239 / 230));
+    ASSERT_TRUE(player().play());
+    EXPECT_EQ(player().position(), clip_length - 1);
+    ASSERT_TRUE(poll_until_painted());
+    EXPECT_GE(m_screen.frame_in({ 0, 0, 64, 48 }), clip_length - 2);
+    ASSERT_TRUE(poll_until([this] { return player().mode() == PlayerMode::Stopped; }));
+    EXPECT_EQ(player().position(), clip_length);
 }
 
 TEST_F(MediaPlayerTest, SetNotifyArmsOnlyTheNextCommand)
@@ -567,7 +634,7 @@ TEST_F(MediaPlayerTest, TheSoundReachesTheDevice)
     ASSERT_TRUE(listened->set_position(40));
     ASSERT_TRUE(listened->play());
     for (int i = 0; i < 2000 && listened->mode() == PlayerMode::Playing; ++i) {
-        listened->poll(m_screen.front, m_screen.damage);
+        listened->poll(m_screen.front, m_screen.damage, platform::Painting::Shown);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(listened->position(), clip_length);
@@ -600,7 +667,7 @@ TEST_F(MediaPlayerTest, WithoutASoundDeviceAClipPlaysSilent)
     ASSERT_TRUE(silent_player->play());
     m_screen.damage.clear();
     for (int i = 0; i < 2000 && notified == 0; ++i) {
-        silent_player->poll(m_screen.front, m_screen.damage);
+        silent_player->poll(m_screen.front, m_screen.damage, platform::Painting::Shown);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(notified, 1);

@@ -77,7 +77,11 @@ public:
     platform::PlayerMode mode() const override { return mode_now; }
     void set_notify(bool on) override { notify_armed = on; }
     void set_notify_handler(std::function<void()> handler) override { notify = std::move(handler); }
-    void poll(platform::Bitmap&, platform::DirtyRects&) override { }
+    bool has_shown_picture() const override { return shows_pictures; }
+    void poll(platform::Bitmap&, platform::DirtyRects&, platform::Painting painting) override
+    {
+        polls_hidden += painting == platform::Painting::Hidden ? 1 : 0;
+    }
     bool play_and_wait(platform::Bitmap&, platform::DirtyRects&, const std::function<void()>& present) override;
 
     std::vector<std::string> commands;
@@ -89,6 +93,8 @@ public:
     platform::PlayerMode mode_now { platform::PlayerMode::NotReady };
     platform::Rect display {};
     bool notify_armed { false };
+    bool shows_pictures { true };
+    int polls_hidden { 0 };
     std::function<void()> notify;
 };
 

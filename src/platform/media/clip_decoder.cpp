@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string>
 
 namespace platform::media {
 
@@ -18,6 +19,8 @@ namespace {
 constexpr std::size_t max_buffered_bytes = 16 * 1024 * 1024;
 // A few extra pixels behind each picture, for converters that write whole words.
 constexpr std::size_t picture_padding = 16;
+// The largest picture side a clip may have.
+constexpr int max_picture_side = 4096;
 // Rounds of one pump before the other stream gets its turn.
 constexpr int pump_rounds = 64;
 
@@ -97,6 +100,14 @@ std::unique_ptr<ClipDecoder> ClipDecoder::open(const std::string& path)
     decoder->m_video_codec = open_codec(video_stream);
     if (!decoder->m_video_codec || decoder->m_video_codec->width <= 0 || decoder->m_video_codec->height <= 0)
         return nullptr;
+    // Clips are shown at most full-screen: pictures far larger than any
+    // screen would only cost memory and time to shrink.
+    if (decoder->m_video_codec->width > max_picture_side || decoder->m_video_codec->height > max_picture_side) {
+        log_debug(LogChannel::Media,
+            "a clip's pictures of " + std::to_string(decoder->m_video_codec->width) + "×"
+                + std::to_string(decoder->m_video_codec->height) + " are too large");
+        return nullptr;
+    }
     decoder->m_video_stream = video;
 
     AVRational rate = av_guess_frame_rate(raw_format, raw_format->streams[video], nullptr);

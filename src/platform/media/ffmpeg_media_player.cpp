@@ -96,6 +96,7 @@ bool FfmpegMediaPlayer::open(const std::string& path)
     m_last_shown_time = 0;
     m_show_pending = false;
     m_painted = false;
+    m_pictures_seen = false;
     m_play_notify_armed = false;
     begin_command();
     return true;
@@ -216,7 +217,9 @@ bool FfmpegMediaPlayer::seek_to(int frame)
         return false;
     begin_command();
     interrupt_play();
-    reposition(std::clamp(frame, 0, m_length));
+    // A seek to or past the end shows the last picture and plays on from it;
+    // the end itself would make the next play start over from the beginning.
+    reposition(std::clamp(frame, 0, std::max(0, m_length - 1)));
     m_show_pending = true;
     return true;
 }
@@ -285,19 +288,22 @@ double FfmpegMediaPlayer::master_clock(double now)
     return m_video_clock.get(now);
 }
 
-bool FfmpegMediaPlayer::refresh(Bitmap& front, DirtyRects& damage)
+bool FfmpegMediaPlayer::refresh(Bitmap& front, DirtyRects& damage, Painting painting)
 {
+    bool const shown = painting == Painting::Shown;
     if (m_mode != PlayerMode::Playing) {
         if (!m_show_pending)
             return false;
         const VideoFrame* frame = m_frames.peek();
         if (!frame)
             return false;
-        show(*frame, front, damage);
+        if (shown)
+            show(*frame, front, damage);
         m_frames.next();
         m_show_pending = false;
-        m_painted = true;
-        return true;
+        m_painted = m_painted || shown;
+        m_pictures_seen = true;
+        return shown;
     }
 
     double clock = master_clock(seconds_now());
@@ -310,10 +316,11 @@ bool FfmpegMediaPlayer::refresh(Bitmap& front, DirtyRects& damage)
         // A picture whose successor is due as well is late: skip it.
         const VideoFrame* after = m_frames.peek_next();
         bool late = after && after->time <= clock + due_slack_seconds;
-        if (!late) {
+        if (!late && shown) {
             show(*frame, front, damage);
             painted = true;
         }
+        m_pictures_seen = true;
         m_frames.next();
         if (!late)
             break;
@@ -353,10 +360,10 @@ void FfmpegMediaPlayer::show(const VideoFrame& frame, Bitmap& front, DirtyRects&
     damage.add(target);
 }
 
-void FfmpegMediaPlayer::poll(Bitmap& front, DirtyRects& damage)
+void FfmpegMediaPlayer::poll(Bitmap& front, DirtyRects& damage, Painting painting)
 {
     if (m_decoder)
-        refresh(front, damage);
+        refresh(front, damage, painting);
     // Only those due now: what the handler's own commands add waits for the next poll.
     int due = std::exchange(m_notifications_due, 0);
     for (; due > 0 && m_notify_handler; --due)
@@ -372,7 +379,7 @@ bool FfmpegMediaPlayer::play_and_wait(Bitmap& front, DirtyRects& damage, const s
     start_playing(false);
     double last_picture = seconds_now();
     while (m_mode == PlayerMode::Playing) {
-        if (refresh(front, damage)) {
+        if (refresh(front, damage, Painting::Shown)) {
             if (present)
                 present();
             last_picture = seconds_now();

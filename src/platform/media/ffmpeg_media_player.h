@@ -59,11 +59,12 @@ public:
     bool set_position(int frame) override;
     int length() const override { return m_length; }
     PlayerMode mode() const override { return m_mode; }
+    bool has_shown_picture() const override { return m_pictures_seen; }
 
     void set_notify(bool on) override { m_notify_next = on; }
     void set_notify_handler(std::function<void()> handler) override { m_notify_handler = std::move(handler); }
 
-    void poll(Bitmap& front, DirtyRects& damage) override;
+    void poll(Bitmap& front, DirtyRects& damage, Painting painting) override;
     bool play_and_wait(Bitmap& front, DirtyRects& damage, const std::function<void()>& present) override;
 
 private:
@@ -80,7 +81,7 @@ private:
     double master_clock(double now);
     // Shows the picture due now, if any, and ends the play at the clip's end.
     // True when a picture was painted.
-    bool refresh(Bitmap& front, DirtyRects& damage);
+    bool refresh(Bitmap& front, DirtyRects& damage, Painting painting);
     void show(const VideoFrame& frame, Bitmap& front, DirtyRects& damage) const;
 
     // GUI thread.
@@ -98,6 +99,7 @@ private:
     double m_last_shown_time { 0 };
     bool m_show_pending { false }; // after a seek: show the first picture even when not playing
     bool m_painted { false }; // a picture of this clip is on the screen
+    bool m_pictures_seen { false }; // the clip has yielded a picture since it was opened
     bool m_play_notify_armed { false };
     bool m_notify_next { false };
     int m_notifications_due { 0 };
