@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -111,6 +112,45 @@ void BM_FillInfo_FullPageWithLinks(benchmark::State& state)
 }
 BENCHMARK(BM_FillInfo_FullPageWithLinks);
 
+// A page line of 43,000 complete links (about 300 KB): its layout is measured
+// against copying the line's bytes, and must stay linear in the line's length.
+std::string line_of_links()
+{
+    std::string line;
+    for (int i = 0; i < 43'000; ++i)
+        line += "_B_r" + std::to_string(i % 10) + ".bmp_c_";
+    return line;
+}
+
+void BM_Baseline_CopyLineOfLinks(benchmark::State& state)
+{
+    std::string const line = line_of_links();
+    std::string copy(line.size(), '\0');
+    for (auto _ : state) {
+        std::memcpy(copy.data(), line.data(), line.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Baseline_CopyLineOfLinks);
+
+void BM_FillInfo_LineOfLinks(benchmark::State& state)
+{
+    BenchForm bench;
+    bench.start();
+    bench.enter(2);
+    bench.form->PageLines[0] = line_of_links();
+    bench.form->LastLine = 0;
+    bench.form->LastPage = 0;
+    bench.form->CurPage = 0;
+    for (auto _ : state) {
+        bench.form->ResetPage();
+        bench.form->FillInfo();
+    }
+    bench.stop();
+}
+BENCHMARK(BM_FillInfo_LineOfLinks);
+
 }
 
 // Prints every result as a ratio to the baseline copy of the same run.
@@ -123,16 +163,23 @@ int main(int argc, char** argv)
         {
             for (const Run& run : runs) {
                 double const time = run.GetAdjustedCPUTime();
-                if (run.benchmark_name() == "BM_Baseline_Copy800x600")
+                std::string const name = run.benchmark_name();
+                if (name == "BM_Baseline_Copy800x600")
                     m_baseline = time;
-                if (m_baseline > 0)
-                    std::printf("%-45s %8.3f × copy  (%.1f %s)\n", run.benchmark_name().c_str(), time / m_baseline, time,
+                if (name == "BM_Baseline_CopyLineOfLinks")
+                    m_line_baseline = time;
+                if (name == "BM_FillInfo_LineOfLinks" && m_line_baseline > 0)
+                    std::printf("%-45s %8.3f × copy of the line  (%.1f %s)\n", name.c_str(), time / m_line_baseline,
+                        time, benchmark::GetTimeUnitString(run.time_unit));
+                else if (m_baseline > 0)
+                    std::printf("%-45s %8.3f × copy  (%.1f %s)\n", name.c_str(), time / m_baseline, time,
                         benchmark::GetTimeUnitString(run.time_unit));
             }
         }
 
     private:
         double m_baseline { 0 };
+        double m_line_baseline { 0 };
     } reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -5,6 +5,7 @@
 #include "platform/bitmap.h"
 #include "platform/dirty_rects.h"
 #include "platform/media/ffmpeg_media_player.h"
+#include "platform/sdl/sdl_audio_device.h"
 #include "support/form_fixture.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +29,8 @@ void BM_Media_DecodeAndShowOneFrame(benchmark::State& state)
         state.SkipWithError("the test clip could not be written");
         return;
     }
-    auto player = platform::media::FfmpegMediaPlayer::create();
+    auto audio = platform::sdl::SdlAudioDevice::open();
+    auto player = platform::media::FfmpegMediaPlayer::create(*audio);
     if (!player->open(path)) {
         state.SkipWithError("the test clip could not be opened");
         return;

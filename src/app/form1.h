@@ -38,6 +38,15 @@ constexpr int ViewVideo = 3;
 // The value of the hit fields when nothing is hit.
 constexpr int NoneHit = 100;
 
+// What a scene's input step names to the status line: nothing, a list item, a button.
+constexpr int HintNone = 0;
+constexpr int HintListItem = 1;
+constexpr int HintButton = 2;
+
+// The looks of a sub-topic row above the fading ones: lit under the cursor, selected.
+constexpr int RowLit = 7;
+constexpr int RowSelected = 8;
+
 // Input kinds of a frame.
 constexpr int KindIdle = 0;
 constexpr int KindMove = 1;
@@ -288,11 +297,36 @@ public:
     std::string VideoDir;
 
 private:
+    // The hint pair a scene's input step hands to RecalcStatus.
+    struct StatusHint {
+        int type { HintNone };
+        int index { 0 };
+    };
+
+    // Steps of the main menu's input step.
+    void menu_buttons_clicked(StatusHint& hint);
+    void menu_items_clicked(StatusHint& hint);
+    void menu_buttons_hovered(StatusHint& hint);
+    bool menu_items_hovered(StatusHint& hint);
+    void menu_looks_fade(bool steady_hover);
+
+    // Steps of the chapter's input step.
+    bool topic_row_holds(int row, int x, int y) const;
+    void load_topic(int topic);
+    void chapter_buttons_clicked(StatusHint& hint);
+    void chapter_rows_clicked(StatusHint& hint);
+    void chapter_buttons_hovered(StatusHint& hint);
+    void chapter_rows_hovered(StatusHint& hint);
+    void chapter_links_hovered();
+    void chapter_looks_fade();
+    void chapter_click_taken();
+
+    // Link actions. A page chosen while a picture or a clip is shown closes that view first.
+    void leave_view();
+    void open_picture();
+    void open_video();
+
     void CopyPageToScreen();
-    // A page chosen while a picture or a clip is shown closes that view first.
-    void LeaveView();
-    void OpenPicture();
-    void OpenVideo();
     bool StripDrawnWhole() const;
     int KnobLeft() const;
     int PositionAt(int x) const;

@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/media/ffmpeg_media_player.h"
 #include "platform/print/cairo_cups_printer.h"
+#include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_event_loop.h"
 #include "platform/sdl/sdl_screen.h"
 #include "platform/sdl/sdl_wave_player.h"
@@ -64,8 +65,10 @@ int main(int argc, char** argv)
         platform::GlyphFont const caption_font = platform::text::load_screen_font(platform::text::ScreenFace::Caption);
         platform::GlyphFont const system_font = platform::text::load_screen_font(platform::text::ScreenFace::System);
         screen = platform::sdl::SdlScreen::create();
-        auto audio = platform::sdl::SdlWavePlayer::create();
-        auto media_player = platform::media::FfmpegMediaPlayer::create();
+        // One audio device for the click and the clips' sound.
+        auto audio_device = platform::sdl::SdlAudioDevice::open();
+        auto audio = platform::sdl::SdlWavePlayer::create(*audio_device);
+        auto media_player = platform::media::FfmpegMediaPlayer::create(*audio_device);
         auto printer = platform::print::CairoCupsPrinter::create();
 
         TForm1* form_pointer = nullptr;

@@ -69,99 +69,116 @@ void TForm1::Scene0Recalc(int Kind)
 {
     HitFound = false;
     HitButton = NoneHit;
-    int hint_type = 0;
-    int hint_index = 0;
+    StatusHint hint;
     bool steady_hover = false;
+    if (Kind == KindClick) {
+        menu_buttons_clicked(hint);
+        menu_items_clicked(hint);
+    } else {
+        menu_buttons_hovered(hint);
+        steady_hover = menu_items_hovered(hint);
+    }
+    menu_looks_fade(steady_hover);
+    if (Kind == KindClick && HitButton < NoneHit)
+        MenuStates[13 + HitButton] = 2;
+    RecalcStatus(hint.type, hint.index);
+}
+
+void TForm1::menu_buttons_clicked(StatusHint& hint)
+{
     int const x = MouseX;
     int const y = MouseY;
+    auto press = [&](int button) {
+        NeedsRedraw = true;
+        HitButton = button;
+        hint = { HintButton, button };
+        MenuStates[13 + button] = 2;
+        HitFound = true;
+    };
+    for (int g = 0; g < 3; ++g) {
+        if (!ButtonBoxes[g].holds(x, y))
+            continue;
+        press(g);
+        GroupOpen[g] = !GroupOpen[g];
+        for (int i = 0; i < Groups[g].items; ++i)
+            MenuStates[Groups[g].first_state + i] = 0;
+    }
+    if (ButtonBoxes[ButtonExit].holds(x, y)) {
+        NextScene = SceneExit;
+        ReturnScene = CurScene;
+        NeedsRedraw = true;
+        HitFound = true;
+    }
+    if (ButtonBoxes[ButtonAuthors].holds(x, y)) {
+        press(ButtonAuthors);
+        NextScene = 1;
+    }
+    if (ButtonBoxes[ButtonHelp].holds(x, y)) {
+        press(ButtonHelp);
+        NextScene = 15;
+    }
+}
 
-    if (Kind == KindClick) {
-        for (int g = 0; g < 3; ++g) {
-            if (!ButtonBoxes[g].holds(x, y))
+void TForm1::menu_items_clicked(StatusHint& hint)
+{
+    HitItem = NoneHit;
+    for (int g = 0; g < 3; ++g) {
+        if (!GroupOpen[g] || HitButton != NoneHit)
+            continue;
+        const Group& group = Groups[g];
+        for (int i = 0; i < group.items; ++i) {
+            if (!item_box(group, i).holds(MouseX, MouseY))
                 continue;
             NeedsRedraw = true;
-            HitButton = g;
-            hint_type = 2;
-            hint_index = g;
-            MenuStates[13 + g] = 2;
-            GroupOpen[g] = !GroupOpen[g];
-            for (int i = 0; i < Groups[g].items; ++i)
-                MenuStates[Groups[g].first_state + i] = 0;
+            HitItem = i;
+            MenuStates[group.first_state + i] = 3;
+            hint = { HintListItem, group.first_state + i };
+            NextScene = group.first_scene + i;
             HitFound = true;
-        }
-        if (ButtonBoxes[ButtonExit].holds(x, y)) {
-            NextScene = SceneExit;
-            ReturnScene = CurScene;
-            NeedsRedraw = true;
-            HitFound = true;
-        }
-        if (ButtonBoxes[ButtonAuthors].holds(x, y)) {
-            NeedsRedraw = true;
-            MenuStates[16] = 2;
-            HitButton = ButtonAuthors;
-            hint_type = 2;
-            hint_index = ButtonAuthors;
-            NextScene = 1;
-            HitFound = true;
-        }
-        if (ButtonBoxes[ButtonHelp].holds(x, y)) {
-            NeedsRedraw = true;
-            MenuStates[18] = 2;
-            HitButton = ButtonHelp;
-            hint_type = 2;
-            hint_index = ButtonHelp;
-            NextScene = 15;
-            HitFound = true;
-        }
-        HitItem = NoneHit;
-        for (int g = 0; g < 3; ++g) {
-            if (!GroupOpen[g] || HitButton != NoneHit)
-                continue;
-            const Group& group = Groups[g];
-            for (int i = 0; i < group.items; ++i) {
-                if (!item_box(group, i).holds(x, y))
-                    continue;
-                NeedsRedraw = true;
-                HitItem = i;
-                MenuStates[group.first_state + i] = 3;
-                hint_type = 1;
-                hint_index = group.first_state + i;
-                NextScene = group.first_scene + i;
-                HitFound = true;
-            }
-        }
-    } else {
-        for (int k : HoverOrder) {
-            if (!ButtonBoxes[k].holds(x, y))
-                continue;
-            if (MenuStates[13 + k] == 0)
-                NeedsRedraw = true;
-            HitButton = k;
-            hint_type = 2;
-            hint_index = k;
-            MenuStates[13 + k] = 1;
-            HitFound = true;
-        }
-        HitItem = NoneHit;
-        for (int g = 0; g < 3; ++g) {
-            if (!GroupOpen[g])
-                continue;
-            const Group& group = Groups[g];
-            for (int i = 0; i < group.items; ++i) {
-                if (!item_box(group, i).holds(x, y))
-                    continue;
-                int& state = MenuStates[group.first_state + i];
-                HitItem = i;
-                if (state == 1)
-                    steady_hover = true;
-                hint_type = 1;
-                hint_index = group.first_state + i;
-                state = 2;
-                HitFound = true;
-            }
         }
     }
+}
 
+void TForm1::menu_buttons_hovered(StatusHint& hint)
+{
+    for (int k : HoverOrder) {
+        if (!ButtonBoxes[k].holds(MouseX, MouseY))
+            continue;
+        if (MenuStates[13 + k] == 0)
+            NeedsRedraw = true;
+        HitButton = k;
+        hint = { HintButton, k };
+        MenuStates[13 + k] = 1;
+        HitFound = true;
+    }
+}
+
+bool TForm1::menu_items_hovered(StatusHint& hint)
+{
+    // An item that stays under the cursor keeps its look without a redraw.
+    bool steady_hover = false;
+    HitItem = NoneHit;
+    for (int g = 0; g < 3; ++g) {
+        if (!GroupOpen[g])
+            continue;
+        const Group& group = Groups[g];
+        for (int i = 0; i < group.items; ++i) {
+            if (!item_box(group, i).holds(MouseX, MouseY))
+                continue;
+            int& state = MenuStates[group.first_state + i];
+            HitItem = i;
+            if (state == 1)
+                steady_hover = true;
+            hint = { HintListItem, group.first_state + i };
+            state = 2;
+            HitFound = true;
+        }
+    }
+    return steady_hover;
+}
+
+void TForm1::menu_looks_fade(bool steady_hover)
+{
     for (int g = 0; g < 3; ++g) {
         if (GroupOpen[g] && GroupSlide[g] < 9) {
             GroupSlide[g] += 1;
@@ -184,9 +201,6 @@ void TForm1::Scene0Recalc(int Kind)
             NeedsRedraw = true;
         }
     }
-    if (Kind == KindClick && HitButton < NoneHit)
-        MenuStates[13 + HitButton] = 2;
-    RecalcStatus(hint_type, hint_index);
 }
 
 void TForm1::Scene0Build()

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -330,7 +331,11 @@ Bitmap load_bmp(const std::string& path)
     } catch (const std::ios_base::failure& error) {
         throw Error("Bitmap file \"" + path + "\" cannot be read: " + error.what());
     }
-    return decode_bmp(data, path);
+    try {
+        return decode_bmp(data, path);
+    } catch (const std::bad_alloc&) {
+        throw Error("Bitmap file \"" + path + "\" is too large to be loaded");
+    }
 }
 
 std::vector<std::uint8_t> encode_bmp(const Bitmap& bitmap)

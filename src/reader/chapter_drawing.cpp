@@ -78,7 +78,7 @@ void TForm1::Scene1Build()
                     caption = R + 14 > 123;
                 }
                 if (caption) {
-                    if (s == 8)
+                    if (s == RowSelected)
                         Text3D(Image1, 28, R + 16, TopicTitles[i], 0xFFFFFF, 780);
                     else
                         Text3D(Image1, 30, R + 14, TopicTitles[i], 0xFFFFFF, 780);

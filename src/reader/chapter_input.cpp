@@ -66,180 +66,205 @@ static std::string page_file_name(int chapter, int topic)
 
 void TForm1::Scene1Recalc(int Kind)
 {
-    int const x = MouseX;
-    int const y = MouseY;
-    auto row_holds = [&](int i) {
-        int const r = 123 + 50 * i - TopicScroll;
-        return x > 28 && x < 175 && y > std::max(r + 9, 123) && y < std::min(r + 34, 472);
-    };
-    auto load_topic = [&](int topic) {
-        if (auto path = DataFile(TextDir, page_file_name(CurScene, topic)))
-            LoadPage(*path, 0);
-    };
-
-    // 1. The first page, in the first frames after entry without a pending link.
+    // The first page, in the first frames after entry without a pending link.
     if (TopicSlide > 170) {
         NeedsRedraw = true;
         CurTopic = 0;
         load_topic(0);
     }
 
-    // 2. Reset.
-    int hint_type = 0;
-    int hint_index = 0;
+    StatusHint hint;
     HitFound = false;
     HitButton = NoneHit;
     StripHoverPrev = StripHover;
     StripHover = NoneHit;
-    auto press = [&](int id) {
-        HitButton = id;
-        hint_type = 2;
-        hint_index = id;
-        ChapterButtonStates[id] = 2;
-        HitFound = true;
-    };
-
     if (Kind == KindClick) {
-        if (button_hit(ButtonMainMenu, x, y)) {
-            NeedsRedraw = true;
-            press(ButtonMainMenu);
-            NextScene = SceneMainMenu;
-        }
-        if (button_hit(ButtonExit, x, y)) {
-            NextScene = SceneExit;
-            ReturnScene = CurScene;
-            NeedsRedraw = true;
-            HitFound = true;
-        }
-        if (button_hit(ButtonListUp, x, y)) {
-            NeedsRedraw = true;
-            if (IndexMode)
-                IndexKeyUp();
-            else if (TopicCount > 7)
-                TopicScroll = std::max(TopicScroll - TopicScrollStep, 0);
-            press(ButtonListUp);
-        }
-        if (button_hit(ButtonListDown, x, y)) {
-            NeedsRedraw = true;
-            if (IndexMode)
-                IndexKeyDown();
-            else if (TopicCount > 7)
-                TopicScroll = std::min(TopicScroll + TopicScrollStep, topic_scroll_limit(TopicCount));
-            press(ButtonListDown);
-        }
-        if (IndexMode && IndexClick())
-            NeedsRedraw = true;
-        if (button_hit(ButtonPrint, x, y)) {
-            NeedsRedraw = true;
-            press(ButtonPrint);
-            // A held press repeats the click every frame, and a double click
-            // brings its click before its press: one press prints one page,
-            // and only the release of the button allows the next job.
-            if (!m_print_press_used) {
-                m_print_press_used = true;
-                Print();
-            }
-        }
-        if (button_hit(ButtonIndex, x, y)) {
-            NeedsRedraw = true;
-            press(ButtonIndex);
-            IndexMode = true;
-            SearchText.clear();
-            IndexTop = 0;
-            IndexSel = 0;
-        }
-        if (button_hit(ButtonAtlas, x, y)) {
-            NextScene = SceneAtlas;
-            ReturnScene = CurScene;
-            NeedsRedraw = true;
-            press(ButtonAtlas);
-        }
-        if (button_hit(ButtonPreviousPage, x, y)) {
-            NeedsRedraw = true;
-            if (CurPage > 0) {
-                CurPage -= 1;
-                ResetPage();
-            }
-            press(ButtonPreviousPage);
-        }
-        if (button_hit(ButtonNextPage, x, y)) {
-            NeedsRedraw = true;
-            if (CurPage < LastPage) {
-                CurPage += 1;
-                ResetPage();
-            }
-            press(ButtonNextPage);
-        }
-        HitItem = NoneHit;
-        if (!IndexMode) {
-            for (int i = 0; i <= TopicCount; ++i) {
-                if (!row_holds(i))
-                    continue;
-                if (i != CurTopic)
-                    NeedsRedraw = true;
-                CurTopic = i;
-                load_topic(i);
-                HitItem = i;
-                hint_type = 1;
-                hint_index = i;
-                TopicStates[i] = 8;
-                HitFound = true;
-            }
-        }
+        chapter_buttons_clicked(hint);
+        chapter_rows_clicked(hint);
     } else {
-        for (int id = ButtonMainMenu; id <= ButtonNextPage; ++id) {
-            if (!button_hit(id, x, y))
-                continue;
-            HitButton = id;
-            if (ChapterButtonStates[id] == 0)
-                NeedsRedraw = true;
-            ChapterButtonStates[id] = 1;
-            hint_type = 2;
-            hint_index = id;
-            HitFound = true;
-            if (id >= ButtonPreviousPage && LeftDown)
-                ChapterButtonStates[id] = 2;
-        }
-        HitItem = NoneHit;
-        if (!IndexMode) {
-            for (int i = 0; i <= TopicCount; ++i) {
-                if (!row_holds(i))
-                    continue;
-                HitItem = i;
-                if (TopicStates[i] != 7 && TopicStates[i] != 8)
-                    NeedsRedraw = true;
-                TopicStates[i] = 7;
-                hint_type = 1;
-                hint_index = i;
-                HitFound = true;
-            }
-        }
+        chapter_buttons_hovered(hint);
+        chapter_rows_hovered(hint);
     }
-
-    // The page links, while the page text is shown.
-    if (ViewMode == ViewPage) {
-        HoverLink = NoneHit;
-        for (int l = 0; l < LinkCount; ++l) {
-            const HyperLink& link = Links[l];
-            if (link.Left + 217 < x && x < link.Right + 217 && link.Top + 133 < y && y < link.Bottom + 133) {
-                NeedsRedraw = true;
-                CursorColumn += 2;
-                HoverLink = l;
-                HitFound = true;
-            }
-        }
-    }
+    chapter_links_hovered();
     if (Kind == KindClick)
         StripClick();
     else
         StripHoverStep();
 
-    // 5. The cover panel slides off the list.
+    chapter_looks_fade();
+    if (Kind == KindClick)
+        chapter_click_taken();
+    RecalcStatus(hint.type, hint.index);
+    HLHandler();
+}
+
+bool TForm1::topic_row_holds(int row, int x, int y) const
+{
+    int const r = 123 + 50 * row - TopicScroll;
+    return x > 28 && x < 175 && y > std::max(r + 9, 123) && y < std::min(r + 34, 472);
+}
+
+void TForm1::load_topic(int topic)
+{
+    if (auto path = DataFile(TextDir, page_file_name(CurScene, topic)))
+        LoadPage(*path, 0);
+}
+
+void TForm1::chapter_buttons_clicked(StatusHint& hint)
+{
+    int const x = MouseX;
+    int const y = MouseY;
+    auto press = [&](int id) {
+        HitButton = id;
+        hint = { HintButton, id };
+        ChapterButtonStates[id] = 2;
+        HitFound = true;
+        NeedsRedraw = true;
+    };
+    if (button_hit(ButtonMainMenu, x, y)) {
+        press(ButtonMainMenu);
+        NextScene = SceneMainMenu;
+    }
+    if (button_hit(ButtonExit, x, y)) {
+        NextScene = SceneExit;
+        ReturnScene = CurScene;
+        NeedsRedraw = true;
+        HitFound = true;
+    }
+    if (button_hit(ButtonListUp, x, y)) {
+        if (IndexMode)
+            IndexKeyUp();
+        else if (TopicCount > 7)
+            TopicScroll = std::max(TopicScroll - TopicScrollStep, 0);
+        press(ButtonListUp);
+    }
+    if (button_hit(ButtonListDown, x, y)) {
+        if (IndexMode)
+            IndexKeyDown();
+        else if (TopicCount > 7)
+            TopicScroll = std::min(TopicScroll + TopicScrollStep, topic_scroll_limit(TopicCount));
+        press(ButtonListDown);
+    }
+    if (IndexMode && IndexClick())
+        NeedsRedraw = true;
+    if (button_hit(ButtonPrint, x, y)) {
+        press(ButtonPrint);
+        // A held press repeats the click every frame, and a double click
+        // brings its click before its press: one press prints one page,
+        // and only the release of the button allows the next job.
+        if (!m_print_press_used) {
+            m_print_press_used = true;
+            Print();
+        }
+    }
+    if (button_hit(ButtonIndex, x, y)) {
+        press(ButtonIndex);
+        IndexMode = true;
+        SearchText.clear();
+        IndexTop = 0;
+        IndexSel = 0;
+    }
+    if (button_hit(ButtonAtlas, x, y)) {
+        NextScene = SceneAtlas;
+        ReturnScene = CurScene;
+        press(ButtonAtlas);
+    }
+    if (button_hit(ButtonPreviousPage, x, y)) {
+        if (CurPage > 0) {
+            CurPage -= 1;
+            ResetPage();
+        }
+        press(ButtonPreviousPage);
+    }
+    if (button_hit(ButtonNextPage, x, y)) {
+        if (CurPage < LastPage) {
+            CurPage += 1;
+            ResetPage();
+        }
+        press(ButtonNextPage);
+    }
+}
+
+void TForm1::chapter_rows_clicked(StatusHint& hint)
+{
+    HitItem = NoneHit;
+    if (IndexMode)
+        return;
+    for (int i = 0; i <= TopicCount; ++i) {
+        if (!topic_row_holds(i, MouseX, MouseY))
+            continue;
+        if (i != CurTopic)
+            NeedsRedraw = true;
+        CurTopic = i;
+        load_topic(i);
+        HitItem = i;
+        hint = { HintListItem, i };
+        TopicStates[i] = RowSelected;
+        HitFound = true;
+    }
+}
+
+void TForm1::chapter_buttons_hovered(StatusHint& hint)
+{
+    for (int id = ButtonMainMenu; id <= ButtonNextPage; ++id) {
+        if (!button_hit(id, MouseX, MouseY))
+            continue;
+        HitButton = id;
+        if (ChapterButtonStates[id] == 0)
+            NeedsRedraw = true;
+        ChapterButtonStates[id] = 1;
+        hint = { HintButton, id };
+        HitFound = true;
+        // The page arrows look pressed while a press is held on them.
+        if (id >= ButtonPreviousPage && LeftDown)
+            ChapterButtonStates[id] = 2;
+    }
+}
+
+void TForm1::chapter_rows_hovered(StatusHint& hint)
+{
+    HitItem = NoneHit;
+    if (IndexMode)
+        return;
+    for (int i = 0; i <= TopicCount; ++i) {
+        if (!topic_row_holds(i, MouseX, MouseY))
+            continue;
+        HitItem = i;
+        if (TopicStates[i] != RowLit && TopicStates[i] != RowSelected)
+            NeedsRedraw = true;
+        TopicStates[i] = RowLit;
+        hint = { HintListItem, i };
+        HitFound = true;
+    }
+}
+
+void TForm1::chapter_links_hovered()
+{
+    // The page links, while the page text is shown.
+    if (ViewMode != ViewPage)
+        return;
+    int const x = MouseX;
+    int const y = MouseY;
+    HoverLink = NoneHit;
+    for (int l = 0; l < LinkCount; ++l) {
+        const HyperLink& link = Links[l];
+        if (link.Left + 217 < x && x < link.Right + 217 && link.Top + 133 < y && y < link.Bottom + 133) {
+            NeedsRedraw = true;
+            CursorColumn += 2;
+            HoverLink = l;
+            HitFound = true;
+        }
+    }
+}
+
+void TForm1::chapter_looks_fade()
+{
+    // The cover panel slides off the list.
     if (TopicSlide >= 0) {
         NeedsRedraw = true;
         TopicSlide -= 10;
     }
-    // 6. Rows left by the cursor fade every fourth frame.
+    // Rows left by the cursor fade every fourth frame.
     if (SceneTicks % 4 == 0) {
         for (int i = 0; i <= TopicCount && i < static_cast<int>(TopicStates.size()); ++i) {
             if (i != HitItem && TopicStates[i] > 0) {
@@ -248,26 +273,26 @@ void TForm1::Scene1Recalc(int Kind)
             }
         }
     }
-    // 7. The current sub-topic always shows its selected look.
+    // The current sub-topic always shows its selected look.
     if (CurTopic >= 0 && CurTopic < static_cast<int>(TopicStates.size()))
-        TopicStates[CurTopic] = 8;
-    // 8. Buttons fade one step a frame.
+        TopicStates[CurTopic] = RowSelected;
+    // Buttons fade one step a frame.
     for (int id = 0; id < 9; ++id) {
         if (id != HitButton && ChapterButtonStates[id] > 0) {
             ChapterButtonStates[id] -= 1;
             NeedsRedraw = true;
         }
     }
-    if (Kind == KindClick) {
-        if (HitButton < NoneHit)
-            ChapterButtonStates[HitButton] = 2;
-        if (HoverLink < LinkCount && ViewMode == ViewPage) {
-            NeedsRedraw = true;
-            LinkAction = Links[HoverLink].Kind;
-            LinkTarget = Links[HoverLink].Target;
-        }
-        MediaChanged = true;
+}
+
+void TForm1::chapter_click_taken()
+{
+    if (HitButton < NoneHit)
+        ChapterButtonStates[HitButton] = 2;
+    if (HoverLink < LinkCount && ViewMode == ViewPage) {
+        NeedsRedraw = true;
+        LinkAction = Links[HoverLink].Kind;
+        LinkTarget = Links[HoverLink].Target;
     }
-    RecalcStatus(hint_type, hint_index);
-    HLHandler();
+    MediaChanged = true;
 }

@@ -30,7 +30,7 @@ void TForm1::HLHandler()
     if (action == 1) {
         if (!LinkTarget.empty()) {
             if (auto path = DataFile(TextDir, LinkTarget)) {
-                LeaveView();
+                leave_view();
                 LoadPage(*path, LinkLine / LinesPerPage);
                 ViewMode = ViewPage;
             }
@@ -45,13 +45,13 @@ void TForm1::HLHandler()
         m_failed_link_kind = 0;
         m_failed_link_target.clear();
         if (action == 2)
-            OpenPicture();
+            open_picture();
         else
-            OpenVideo();
+            open_video();
     }
 }
 
-void TForm1::LeaveView()
+void TForm1::leave_view()
 {
     if (ViewMode == ViewVideo) {
         StopVideo();
@@ -64,7 +64,7 @@ void TForm1::LeaveView()
     }
 }
 
-void TForm1::OpenPicture()
+void TForm1::open_picture()
 {
     auto path = DataFile(GraphDir, LinkTarget);
     if (!path)
@@ -92,7 +92,7 @@ void TForm1::OpenPicture()
     ModeTicks = 0;
 }
 
-void TForm1::OpenVideo()
+void TForm1::open_video()
 {
     if (VideoDir == platform::no_video_folder)
         return;

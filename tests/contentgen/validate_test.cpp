@@ -56,6 +56,21 @@ std::string index_b(const std::string& extra_line = {})
     return text;
 }
 
+// facts.txt: a comment, then facts from line 2 on. The first is stated by a
+// page through a link's caption and by a picture and a clip; the second by an
+// atlas description.
+constexpr int facts_first_line = 2;
+
+std::string facts(const std::string& extra_line = {})
+{
+    std::string text = "# name\tvalue\tfiles\n"
+                       "Подпись\tрисунок 1 и клип\ts4b0.txt s2b1.txt ris01.bmp V01.avi\n"
+                       "Область\tоткрывает страницу\tatlas20.txt\n";
+    if (!extra_line.empty())
+        text += extra_line + "\n";
+    return text;
+}
+
 // A complete pack that meets every rule: every catalogue page, every atlas
 // description and 200 distinct keywords.
 void write_valid_pack(const ScratchFolder& pack)
@@ -75,6 +90,7 @@ void write_valid_pack(const ScratchFolder& pack)
             + std::to_string(k % 3) + "\n";
     pack.write("index/a.txt", index_a);
     pack.write("index/b.txt", index_b());
+    pack.write("facts.txt", facts());
 }
 
 std::vector<contentgen::Problem> validate_pack(const ScratchFolder& pack)
@@ -119,7 +135,18 @@ struct Case {
 
 void set_page_line_2(const ScratchFolder& pack, const std::string& line)
 {
-    pack.write("text/s4b0.txt", "Заголовок\n" + line + "\nКонец страницы.\n");
+    pack.write("text/s4b0.txt", "Заголовок\n" + line + "\nСмотри _B_ris01.bmp_рисунок 1_ и клип.\n");
+}
+
+// The widest keyword of "м" letters that the index column shows, and `extra` letters more.
+std::string keyword_of_width(int extra)
+{
+    auto const width
+        = [](const std::string& utf8) { return page_font().text_width(platform::utf8_to_cp1251(utf8)); };
+    std::string keyword = "м";
+    while (width(keyword + "м") <= contentgen::index_keyword_width_limit)
+        keyword += "м";
+    return repeat("м", extra) + keyword;
 }
 
 const std::vector<Case>& cases()
@@ -161,7 +188,31 @@ const std::vector<Case>& cases()
             [](auto& p) { set_page_line_2(p, "_B_ris01.bmp_один_ и _B_v01.avi_два_"); },
             { { "text/s4b0.txt", 2,
                 "column 22: link target \"v01.avi\" is listed in media.txt as a clip" } } },
+        { "RangeWithHyphen", [](auto& p) { set_page_line_2(p, "Держите 10-15 секунд."); },
+            { { "text/s4b0.txt", 2, "column 11: a range of numbers is written with an en dash" } } },
+        { "RangeWithBlanksAroundDash", [](auto& p) { set_page_line_2(p, "Курс 10 – 15 процедур."); },
+            { { "text/s4b0.txt", 2, "column 9: a range" } } },
+        { "RangeWithEmDash", [](auto& p) { set_page_line_2(p, "В 1887—1964 годах."); },
+            { { "text/s4b0.txt", 2, "column 7: a range" } } },
+        { "EnDashRangeAndWordHyphensAreFine",
+            [](auto& p) { set_page_line_2(p, "Хэ-гу: 2–3 минуты, в 1920–1930-е годы, С3–С4."); }, {} },
+        { "TwoBlanksInARow", [](auto& p) { set_page_line_2(p, "Два  пробела"); },
+            { { "text/s4b0.txt", 2, "column 4: two blanks in a row" } } },
+        { "IndentIsNotTwoBlanks", [](auto& p) { set_page_line_2(p, "   продолжение пункта"); }, {} },
+        { "ListItemWithHyphen", [](auto& p) { set_page_line_2(p, "  - пункт списка"); },
+            { { "text/s4b0.txt", 2, "column 3: a list item begins with \"•\"" } } },
+        { "ListItemWithEnDash", [](auto& p) { set_page_line_2(p, "– пункт списка"); },
+            { { "text/s4b0.txt", 2, "column 1: a list item" } } },
+        { "StraightQuotes", [](auto& p) { set_page_line_2(p, "Слово \"массаж\""); },
+            { { "text/s4b0.txt", 2, "column 7: quotes are written «ёлочки»" } } },
         // index
+        { "KeywordAsWideAsTheColumn",
+            [](auto& p) { p.write("index/b.txt", index_b(keyword_of_width(0) + "|s4b0.txt|1")); }, {} },
+        { "KeywordWiderThanTheColumn",
+            [](auto& p) { p.write("index/b.txt", index_b(keyword_of_width(1) + "|s4b0.txt|1")); },
+            { { "index/b.txt", index_b_first_entry_line + index_b_entries, "the index column shows 151" } } },
+        { "KeywordWithHyphenRange", [](auto& p) { p.write("index/b.txt", index_b("Курс 10-15|s4b0.txt|1")); },
+            { { "index/b.txt", index_b_first_entry_line + index_b_entries, "keyword, column 8: a range" } } },
         { "EmptyKeyword", [](auto& p) { p.write("index/b.txt", index_b(" |s4b0.txt|1")); },
             { { "index/b.txt", index_b_first_entry_line + index_b_entries, "empty keyword" } } },
         { "KeywordWithBlankAndLatinS",
@@ -210,6 +261,8 @@ const std::vector<Case>& cases()
             { { "atlas/atlas39.txt", 0, "opens text/s15b9.txt" },
                 { "atlas/atlas40.txt", 0, "opens text/s15b9.txt" },
                 { "text/s15b9.txt", 0, "sub-topic 9 of chapter 15" } } },
+        { "AtlasStraightQuotes", [](auto& p) { p.write("atlas/atlas5.txt", "Живот\n\"Кишечник\"\n"); },
+            { { "atlas/atlas5.txt", 2, "column 1: quotes" } } },
         // catalogue
         { "CataloguePageMissing", [](auto& p) { p.remove("text/s8b17.txt"); },
             { { "text/s8b17.txt", 0, "sub-topic 17 of chapter 8" } } },
@@ -234,6 +287,29 @@ const std::vector<Case>& cases()
                     "B ris01.bmp Поглаживание\nV v01.avi Поглаживание\nB RIS01.bmp Растирание\n");
             },
             { { "media.txt", 3, "listed twice" } } },
+        // facts
+        { "FactStatedAcrossLineBreakAndIndent",
+            [](auto& p) {
+                p.write("text/s4b0.txt", "Заголовок\nСмотри _B_ris01.bmp_рисунок 1_\n   и клип.\n");
+            },
+            {} },
+        { "FactMissingFromPage", [](auto& p) { p.write("text/s2b1.txt", "Смотри рисунок 2 и клип.\n"); },
+            { { "facts.txt", facts_first_line,
+                "s2b1.txt does not state \"Подпись\" as \"рисунок 1 и клип\"" } } },
+        { "FactMissingFromAtlas",
+            [](auto& p) { p.write("atlas/atlas20.txt", "Шея\nЩелчок ведёт в главу\n"); },
+            { { "facts.txt", facts_first_line + 1, "atlas20.txt does not state" } } },
+        { "FactNamesUnknownFile",
+            [](auto& p) { p.write("facts.txt", facts("Время\tрисунок 1\ts4b0.txt s4b99.txt ris99.bmp")); },
+            { { "facts.txt", facts_first_line + 2, "\"s4b99.txt\" is neither a page" },
+                { "facts.txt", facts_first_line + 2, "\"ris99.bmp\" is neither" } } },
+        { "FactListedTwice", [](auto& p) { p.write("facts.txt", facts("Область\tрисунок 1\ts4b0.txt")); },
+            { { "facts.txt", facts_first_line + 2, "\"Область\" is listed twice" } } },
+        { "FactValueWithHyphenRange",
+            [](auto& p) { p.write("facts.txt", facts("Время\t5-15 минут\tris01.bmp")); },
+            { { "facts.txt", facts_first_line + 2, "value, column 2: a range" } } },
+        { "FactLineWithoutFiles", [](auto& p) { p.write("facts.txt", facts("Время\t5–15 минут")); },
+            { { "facts.txt", facts_first_line + 2, "separated by tabs" } } },
     };
     return rows;
 }

@@ -53,6 +53,24 @@ move 400 30 0.4
 shot after_video
 [ "$(differs page3 after_video 230 150 520 380)" -lt 300 ] || fail "Esc did not bring the page back after the clip"
 
+# The index stays open over the page and the page's links work under it: a
+# clip started there, then an entry opened, ends the clip and frees the pointer.
+xmodmap -e "keycode 250 = Cyrillic_GHE Cyrillic_ghe" 2>/dev/null || true
+click 113 568 1.0
+click "$vx" "$vy" 1.5
+xdotool key Cyrillic_GHE
+sleep 0.6
+key Return 2.0
+shot entry_over_clip1
+sleep 1.0
+shot entry_over_clip2
+[ "$(differs entry_over_clip1 entry_over_clip2 340 205 310 230)" -lt 50 ] || fail "the clip plays on over the entry's page"
+[ "$(pixel entry_over_clip2 100 100)" != "0,0,0" ] || fail "the screen stays dimmed after the entry was opened"
+xdotool mousemove 100 100
+sleep 0.5
+eval "$(xdotool getmouselocation --shell)"
+[ "$X,$Y" = "100,100" ] || fail "the pointer is still held on the strip (at $X,$Y)"
+
 # The atlas: a region lights and describes itself under the cursor.
 click 155 568 1.5
 move 60 60 0.5
@@ -67,7 +85,6 @@ key Escape 1.5
 move 400 30 0.3
 shot chapter_before_index
 click 113 568 1.0
-xmodmap -e "keycode 250 = Cyrillic_GHE Cyrillic_ghe" 2>/dev/null || true
 xdotool key Cyrillic_GHE
 sleep 0.6
 move 400 30 0.4

@@ -3,6 +3,8 @@
 #include "platform/bitmap.h"
 #include "platform/dirty_rects.h"
 #include "platform/media/ffmpeg_media_player.h"
+#include "platform/sdl/sdl_audio_device.h"
+#include "platform/sdl/sdl_wave_player.h"
 #include "platform/sdl/sdl_include.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +62,8 @@ using platform::Pixel;
 using platform::PlayerMode;
 using platform::Rect;
 using platform::media::FfmpegMediaPlayer;
+using platform::sdl::SdlAudioDevice;
+using platform::sdl::SdlWavePlayer;
 
 constexpr Pixel sentinel = 0xFF00FF;
 constexpr int clip_length = 50;
@@ -120,7 +124,10 @@ protected:
 
     void fresh_player()
     {
-        m_player = FfmpegMediaPlayer::create();
+        m_player.reset();
+        m_audio.reset();
+        m_audio = SdlAudioDevice::open();
+        m_player = FfmpegMediaPlayer::create(*m_audio);
         m_notified = 0;
         m_player->set_notify_handler([this] { ++m_notified; });
     }
@@ -154,6 +161,8 @@ protected:
         }
     }
 
+    // The device outlives the player that plays on it.
+    std::unique_ptr<SdlAudioDevice> m_audio;
     std::unique_ptr<FfmpegMediaPlayer> m_player;
     Screen m_screen;
     int m_notified { 0 };
@@ -621,43 +630,81 @@ TEST_F(MediaPlayerTest, PollDoesNotAllocate)
 
 // ---- Sound ----
 
-TEST_F(MediaPlayerTest, TheSoundReachesTheDevice)
+// A WAV file of `count` samples at one level, mono, 22050 Hz.
+void write_level_wav(const fs::path& path, std::int16_t level, int count)
 {
-    // SDL's "disk" device writes what it is given to a file, at playing speed.
+    auto u32 = [](std::uint32_t v) {
+        return std::string { char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24) };
+    };
+    auto u16 = [](std::uint16_t v) { return std::string { char(v & 0xFF), char(v >> 8) }; };
+    std::uint32_t const data = static_cast<std::uint32_t>(count) * 2;
+    std::string bytes = "RIFF" + u32(36 + data) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(22050)
+        + u32(22050 * 2) + u16(2) + u16(16) + "data" + u32(data);
+    for (int i = 0; i < count; ++i)
+        bytes += u16(static_cast<std::uint16_t>(level));
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The click and a clip's sound go to one device, opened once: the device
+// drivers that can be opened only once (SDL's disk driver among them) still
+// hear both.
+TEST_F(MediaPlayerTest, TheClickAndTheClipSoundOnOneDevice)
+{
     const fs::path heard = clips().folder / "heard.raw";
+    const fs::path click = clips().folder / "click.wav";
+    write_level_wav(click, 12000, 2205);
+    m_player.reset();
+    m_audio.reset();
+    // SDL's "disk" device writes what it is given to a file, at playing speed.
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", heard.c_str(), 1);
-    auto listened = FfmpegMediaPlayer::create();
-    bool opened = listened->open(clips().sound);
+    std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::open();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_TRUE(opened);
-    ASSERT_TRUE(listened->set_position(40));
-    ASSERT_TRUE(listened->play());
-    for (int i = 0; i < 2000 && listened->mode() == PlayerMode::Playing; ++i) {
-        listened->poll(m_screen.front, m_screen.damage, platform::Painting::Shown);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(device->is_silent());
+    {
+        auto wave = SdlWavePlayer::create(*device);
+        ASSERT_TRUE(wave->open(click.string()));
+        auto listened = FfmpegMediaPlayer::create(*device);
+        wave->play();
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        ASSERT_TRUE(listened->open(clips().sound));
+        ASSERT_TRUE(listened->set_position(40));
+        ASSERT_TRUE(listened->play());
+        for (int i = 0; i < 2000 && listened->mode() == PlayerMode::Playing; ++i) {
+            listened->poll(m_screen.front, m_screen.damage, platform::Painting::Shown);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(listened->position(), clip_length);
     }
-    EXPECT_EQ(listened->position(), clip_length);
-    listened.reset();
+    device.reset();
 
-    // The tone is at 8000 of 32767; silence is zeros.
+    // The click is a level of 12000; the clip's tone swings to ±8000; silence is zeros.
     std::ifstream file(heard, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    int loud = 0;
+    int click_samples = 0;
+    int tone_samples = 0;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
         auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) | (bytes[i + 1] << 8));
-        if (sample > 4000 || sample < -4000)
-            ++loud;
+        if (sample > 11000 && sample < 13000)
+            ++click_samples;
+        else if ((sample > 4000 && sample < 9000) || (sample < -4000 && sample > -9000))
+            ++tone_samples;
     }
-    EXPECT_GT(loud, 100) << bytes.size() << " bytes heard";
+    EXPECT_GT(click_samples, 3000) << bytes.size() << " bytes heard";
+    EXPECT_GT(tone_samples, 100) << bytes.size() << " bytes heard";
+    fresh_player();
 }
 
 // ---- No sound device ----
 
 TEST_F(MediaPlayerTest, WithoutASoundDeviceAClipPlaysSilent)
 {
+    m_player.reset();
+    m_audio.reset();
     setenv("SDL_AUDIODRIVER", "velmora_no_such_driver", 1);
-    auto silent_player = FfmpegMediaPlayer::create();
+    std::unique_ptr<SdlAudioDevice> no_device = SdlAudioDevice::open();
+    EXPECT_TRUE(no_device->is_silent());
+    auto silent_player = FfmpegMediaPlayer::create(*no_device);
     int notified = 0;
     silent_player->set_notify_handler([&] { ++notified; });
     bool opened = silent_player->open(clips().sound);

@@ -196,6 +196,51 @@ void read_media(const fs::path& content, ContentSources& sources)
     }
 }
 
+// facts.txt: "name<TAB>value<TAB>files separated by blanks". The table is
+// optional; without it no fact is checked.
+void read_facts(const fs::path& content, ContentSources& sources)
+{
+    std::error_code error;
+    if (!fs::exists(content / "facts.txt", error))
+        return;
+    auto contents = read_file(content / "facts.txt");
+    if (!contents) {
+        sources.read_problems.push_back({ "facts.txt", 0, "cannot be read" });
+        return;
+    }
+    auto const lines = split_lines(*contents);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        int const line_number = static_cast<int>(i) + 1;
+        std::string_view const line = lines[i];
+        if (is_comment_or_blank(line))
+            continue;
+        auto const first = line.find('\t');
+        auto const second = first == std::string_view::npos ? first : line.find('\t', first + 1);
+        FactSource fact;
+        fact.source_line = line_number;
+        if (second != std::string_view::npos && line.find('\t', second + 1) == std::string_view::npos) {
+            fact.name = std::string(trim_blanks(line.substr(0, first)));
+            fact.value = std::string(trim_blanks(line.substr(first + 1, second - first - 1)));
+            std::string_view files = line.substr(second + 1);
+            while (!files.empty()) {
+                auto const start = files.find_first_not_of(" \t\r");
+                if (start == std::string_view::npos)
+                    break;
+                files.remove_prefix(start);
+                auto const end = files.find_first_of(" \t\r");
+                fact.files.emplace_back(files.substr(0, end));
+                files.remove_prefix(end == std::string_view::npos ? files.size() : end);
+            }
+        }
+        if (fact.name.empty() || fact.value.empty() || fact.files.empty()) {
+            sources.read_problems.push_back({ "facts.txt", line_number,
+                "a fact line reads: name, value and the files that state it, separated by tabs" });
+            continue;
+        }
+        sources.facts.push_back(std::move(fact));
+    }
+}
+
 }
 
 std::string format_problem(const Problem& problem)
@@ -229,6 +274,7 @@ ContentSources read_content_sources(const std::string& content_dir)
     read_index(content, sources);
     read_atlas(content, sources);
     read_media(content, sources);
+    read_facts(content, sources);
     return sources;
 }
 

@@ -51,17 +51,27 @@ struct MediaItem {
     int source_line { 0 };
 };
 
+// One line of content/facts.txt: a key fact, the one value every text gives
+// it, and the files that state it.
+struct FactSource {
+    int source_line { 0 };
+    std::string name; // UTF-8
+    std::string value; // UTF-8, as the pages write it ("5–15 минут")
+    std::vector<std::string> files; // "s6b2.txt", "atlas21.txt", "ris23.bmp", "v08.avi"
+};
+
 struct ContentSources {
     std::vector<PageSource> pages; // sorted by name
     std::vector<IndexSource> index; // files in name order, lines in file order
     std::vector<AtlasSource> atlas; // sorted by region
     std::vector<MediaItem> media; // in file order
+    std::vector<FactSource> facts; // in file order
     std::vector<Problem> read_problems; // what could not be read or parsed at all
 };
 
-// Reads content_dir/text/*.txt, index/*.txt, atlas/atlas<n>.txt and media.txt.
-// In the index files and media.txt, blank lines and lines starting with "#"
-// are skipped. A missing folder or file reads as empty; the validator says
+// Reads content_dir/text/*.txt, index/*.txt, atlas/atlas<n>.txt, media.txt
+// and facts.txt. In the index files, media.txt and facts.txt, blank lines and
+// lines starting with "#" are skipped. A missing folder or file reads as empty; the validator says
 // what is missing.
 ContentSources read_content_sources(const std::string& content_dir);
 

@@ -5,6 +5,7 @@
 #include "platform/cp1251.h"
 #include "platform/font.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
@@ -133,6 +134,76 @@ std::optional<std::string> character_problem(std::string_view text)
     return std::nullopt;
 }
 
+// Where the typography of a line breaks the house style, with the character's
+// position: a numeric range takes an en dash without blanks ("5–15"), blanks
+// come one at a time after the indent, quotes are «ёлочки», and (on pages) a
+// list item begins with "•".
+enum class LineKind {
+    Page,
+    Other,
+};
+
+std::optional<std::string> typography_problem(std::string_view text, LineKind kind)
+{
+    std::vector<char32_t> chars;
+    for (std::size_t pos = 0; pos < text.size();) {
+        auto const code = next_character(text, pos);
+        if (!code)
+            return std::nullopt; // character_problem reports it
+        chars.push_back(*code);
+    }
+    auto const where = [](std::size_t index) { return "column " + std::to_string(index + 1) + ": "; };
+    auto const is_digit = [&](std::size_t index) {
+        return index < chars.size() && chars[index] >= U'0' && chars[index] <= U'9';
+    };
+    std::size_t const indent = std::min(chars.size(), static_cast<std::size_t>(std::ranges::find_if(chars,
+        [](char32_t c) { return c != U' '; }) - chars.begin()));
+    if (kind == LineKind::Page && indent + 1 < chars.size() && chars[indent + 1] == U' ') {
+        char32_t const mark = chars[indent];
+        if (mark == U'-' || mark == U'–' || mark == U'—' || mark == U'*')
+            return where(indent) + "a list item begins with \"•\"";
+    }
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        char32_t const c = chars[i];
+        if (c == U'"' || c == U'“' || c == U'”' || c == U'„')
+            return where(i) + "quotes are written «ёлочки»";
+        if (c == U' ' && i > indent && i + 1 < chars.size() && chars[i + 1] == U' ')
+            return where(i) + "two blanks in a row";
+        if (c != U'-' && c != U'–' && c != U'—')
+            continue;
+        bool const blank_before = i > 0 && chars[i - 1] == U' ';
+        bool const blank_after = i + 1 < chars.size() && chars[i + 1] == U' ';
+        std::size_t const before = blank_before ? i - 2 : i - 1;
+        std::size_t const after = blank_after ? i + 2 : i + 1;
+        if (i == 0 || (blank_before && i < 2) || !is_digit(before) || !is_digit(after))
+            continue;
+        if (c != U'–' || blank_before || blank_after)
+            return where(i) + "a range of numbers is written with an en dash and no blanks, as in \"5–15\"";
+    }
+    return std::nullopt;
+}
+
+// The text of a page or description as one run: lines joined by a blank,
+// every run of blanks made one, and each link shown as its caption.
+std::string running_text(const std::vector<std::string>& lines, bool with_markup)
+{
+    std::string joined;
+    for (auto const& line : lines) {
+        joined += with_markup ? scan_markup(line).shown : line;
+        joined += ' ';
+    }
+    std::string text;
+    for (char c : joined) {
+        bool const blank = c == ' ' || c == '\t' || c == '\r';
+        if (blank && (text.empty() || text.back() == ' '))
+            continue;
+        text += blank ? ' ' : c;
+    }
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
 int width_in(const platform::GlyphFont& font, std::string_view utf8)
 {
     return font.text_width(platform::utf8_to_cp1251(utf8));
@@ -205,6 +276,7 @@ public:
             m_page_lines[page.name] = static_cast<int>(page.lines.size());
     }
 
+
     std::vector<Problem> run()
     {
         m_problems = m_sources.read_problems;
@@ -214,6 +286,7 @@ public:
         check_index();
         check_atlas();
         check_catalogue();
+        check_facts();
         return std::move(m_problems);
     }
 
@@ -259,6 +332,8 @@ private:
     void check_page_line(const std::string& file, int line_number, std::string_view line)
     {
         if (auto problem = character_problem(line))
+            report(file, line_number, *problem);
+        if (auto problem = typography_problem(line, LineKind::Page))
             report(file, line_number, *problem);
         MarkupScan const scan = scan_markup(line);
         if (!scan.error.empty())
@@ -328,6 +403,12 @@ private:
                         "the page name");
         if (auto problem = character_problem(entry.keyword))
             report_here("keyword, " + *problem);
+        if (auto problem = typography_problem(entry.keyword, LineKind::Other))
+            report_here("keyword, " + *problem);
+        int const width = width_in(m_font, entry.keyword);
+        if (width > index_keyword_width_limit)
+            report_here("the keyword is " + std::to_string(width) + " pixels wide; the index column shows "
+                + std::to_string(index_keyword_width_limit));
         if (!is_chapter_page_name(entry.target)) {
             report_here("target \"" + entry.target + "\" is not a chapter page name s<1..15>b<n>.txt");
             return;
@@ -366,6 +447,8 @@ private:
                 std::string_view const line = atlas.lines[static_cast<std::size_t>(i)];
                 if (auto problem = character_problem(line))
                     report(file, i + 1, *problem);
+                if (auto problem = typography_problem(line, LineKind::Other))
+                    report(file, i + 1, *problem);
                 int const width = width_in(m_font, line);
                 if (width > caption_width_limit)
                     report(file, i + 1,
@@ -395,6 +478,46 @@ private:
                     report("text/" + name, 0,
                         "missing: the catalogue lists sub-topic " + std::to_string(topic) + " of chapter "
                             + std::to_string(chapter));
+            }
+        }
+    }
+
+    // The running text of a page ("s6b2.txt") or atlas description
+    // ("atlas21.txt"); nothing for any other name.
+    std::optional<std::string> stated_text(const std::string& name) const
+    {
+        for (auto const& page : m_sources.pages) {
+            if (page.name == name)
+                return running_text(page.lines, true);
+        }
+        for (auto const& atlas : m_sources.atlas) {
+            if (name == "atlas" + std::to_string(atlas.region) + ".txt")
+                return running_text(atlas.lines, false);
+        }
+        return std::nullopt;
+    }
+
+    // Every page and atlas description that facts.txt names for a fact
+    // states its value; pictures and clips are checked with the media.
+    void check_facts()
+    {
+        std::set<std::string> names;
+        for (auto const& fact : m_sources.facts) {
+            auto const report_here
+                = [&](std::string message) { report("facts.txt", fact.source_line, std::move(message)); };
+            if (!names.insert(fact.name).second)
+                report_here("the fact \"" + fact.name + "\" is listed twice");
+            if (auto problem = typography_problem(fact.value, LineKind::Other))
+                report_here("value, " + *problem);
+            std::string const value = running_text({ fact.value }, false);
+            for (auto const& file : fact.files) {
+                if (auto text = stated_text(file)) {
+                    if (text->find(value) == std::string::npos)
+                        report_here(file + " does not state \"" + fact.name + "\" as \"" + fact.value + "\"");
+                } else if (!find_media(file)) {
+                    report_here("\"" + file
+                        + "\" is neither a page, an atlas description nor a picture or clip of media.txt");
+                }
             }
         }
     }

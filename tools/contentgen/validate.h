@@ -13,6 +13,8 @@ namespace contentgen {
 // Limits the program's screens put on the data.
 inline constexpr int page_width_limit = 541; // pixels of a page line, from x 15 to the page's edge
 inline constexpr int caption_width_limit = 779; // pixels of an atlas description line
+// pixels of an index keyword: drawn from x 25 to the index column's right edge at x 176
+inline constexpr int index_keyword_width_limit = 151;
 inline constexpr int max_page_lines = 300;
 inline constexpr int max_atlas_lines = 5;
 inline constexpr int atlas_region_count = 51;
@@ -20,8 +22,9 @@ inline constexpr int min_index_entries = 200;
 inline constexpr int max_index_entries = 500; // the index table's size
 
 // Every rule the pack must meet before anything is written; `font` is the
-// page and caption face. Problems come in a fixed order (sources, pages,
-// index, atlas, catalogue), each naming its file and line.
+// page and caption face, which also writes the index keywords. Problems come
+// in a fixed order (sources, pages, index, atlas, catalogue, facts), each
+// naming its file and line.
 std::vector<Problem> validate_content(const ContentSources& sources, const platform::GlyphFont& font);
 
 }

@@ -29,7 +29,7 @@ constexpr double stall_seconds = 5.0;
 
 }
 
-std::unique_ptr<FfmpegMediaPlayer> FfmpegMediaPlayer::create()
+std::unique_ptr<FfmpegMediaPlayer> FfmpegMediaPlayer::create(sdl::SdlAudioDevice& audio)
 {
     // FFmpeg's own messages (a damaged frame, a missing marker) would come per
     // frame; they are shown only when the media debug channel is on.
@@ -40,10 +40,11 @@ std::unique_ptr<FfmpegMediaPlayer> FfmpegMediaPlayer::create()
         return true;
     }();
     (void)quieted;
-    return std::make_unique<FfmpegMediaPlayer>(Key {});
+    return std::make_unique<FfmpegMediaPlayer>(Key {}, audio);
 }
 
-FfmpegMediaPlayer::FfmpegMediaPlayer(Key)
+FfmpegMediaPlayer::FfmpegMediaPlayer(Key, sdl::SdlAudioDevice& audio)
+    : m_audio_device(audio)
 {
 }
 
@@ -74,8 +75,7 @@ bool FfmpegMediaPlayer::open(const std::string& path)
     m_frames.start(m_serial);
     if (info.has_audio) {
         std::string failure;
-        m_audio = SdlAudioOutput::open(
-            info.sample_rate, info.channels, [this] { m_frames.wake(); }, failure);
+        m_audio = SdlAudioOutput::open(m_audio_device, [this] { m_frames.wake(); }, failure);
         if (m_audio) {
             m_audio->flush(m_serial);
         } else if (!m_audio_warned) {

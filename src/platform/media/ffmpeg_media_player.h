@@ -9,6 +9,10 @@
 #include <memory>
 #include <string>
 
+namespace platform::sdl {
+class SdlAudioDevice;
+}
+
 namespace platform::media {
 
 class ClipDecoder;
@@ -23,7 +27,8 @@ class SdlAudioOutput;
 // Notifications are counted here and handed to the handler only by poll().
 class FfmpegMediaPlayer final : public MediaPlayer {
 public:
-    static std::unique_ptr<FfmpegMediaPlayer> create();
+    // The clip's sound goes to `audio`, the program's one audio device.
+    static std::unique_ptr<FfmpegMediaPlayer> create(sdl::SdlAudioDevice& audio);
 
     // Only create() makes one (no clip open yet).
     struct Key {
@@ -31,7 +36,7 @@ public:
         friend class FfmpegMediaPlayer;
         Key() = default;
     };
-    explicit FfmpegMediaPlayer(Key);
+    FfmpegMediaPlayer(Key, sdl::SdlAudioDevice& audio);
     ~FfmpegMediaPlayer() override;
 
     FfmpegMediaPlayer(const FfmpegMediaPlayer&) = delete;
@@ -85,6 +90,7 @@ private:
     void show(const VideoFrame& frame, Bitmap& front, DirtyRects& damage) const;
 
     // GUI thread.
+    sdl::SdlAudioDevice& m_audio_device;
     std::unique_ptr<SdlAudioOutput> m_audio; // null: silent
     FrameQueue m_frames;
     std::unique_ptr<ClipDecoder> m_decoder; // null: no clip open

@@ -10,15 +10,6 @@ namespace platform::media {
 
 namespace {
 
-// A callback every 20 to 40 ms keeps the clock fine without waking too often.
-int device_buffer_frames(int sample_rate)
-{
-    int frames = 512;
-    while (frames * 2 <= sample_rate / 30)
-        frames *= 2;
-    return frames;
-}
-
 // Without a callback for this long the audio clock is no longer believed
 // (the device is starved or stopped).
 constexpr double stale_clock_seconds = 0.3;
@@ -26,55 +17,36 @@ constexpr double stale_clock_seconds = 0.3;
 }
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(
-    int sample_rate, int channels, std::function<void()> on_space, std::string& failure)
+    sdl::SdlAudioDevice& device, std::function<void()> on_space, std::string& failure)
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        failure = std::string("SDL audio: ") + SDL_GetError();
+    if (device.is_silent()) {
+        failure = "no audio device";
         return nullptr;
     }
-    auto output = std::make_unique<SdlAudioOutput>(Key {});
-    output->m_subsystem_started = true;
-
-    SDL_AudioSpec wanted {};
-    wanted.freq = sample_rate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = static_cast<Uint8>(std::clamp(channels, 1, 2));
-    wanted.samples = static_cast<Uint16>(device_buffer_frames(sample_rate));
-    wanted.callback = &SdlAudioOutput::audio_callback;
-    wanted.userdata = output.get();
-    SDL_AudioSpec obtained {};
-    SDL_AudioDeviceID device = SDL_OpenAudioDevice(
-        nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-    if (device == 0) {
-        failure = std::string("SDL audio device: ") + SDL_GetError();
-        return nullptr;
-    }
-    output->m_device = device;
-    output->m_sample_rate = obtained.freq;
-    output->m_channels = obtained.channels;
-    output->m_latency = 2.0 * obtained.samples / obtained.freq;
+    auto output = std::make_unique<SdlAudioOutput>(Key {}, device);
+    output->m_sample_rate = device.sample_rate();
+    output->m_channels = device.channels();
+    output->m_latency = device.latency();
     output->m_on_space = std::move(on_space);
-    std::size_t half_second = static_cast<std::size_t>(obtained.freq / 2) * obtained.channels;
-    std::size_t four_buffers = static_cast<std::size_t>(obtained.samples) * 4 * obtained.channels;
-    output->m_ring.assign(std::max(half_second, four_buffers), 0);
+    std::size_t const channels = static_cast<std::size_t>(device.channels());
+    std::size_t const half_second = static_cast<std::size_t>(device.sample_rate() / 2) * channels;
+    std::size_t const four_callbacks = static_cast<std::size_t>(device.latency() * device.sample_rate()) * 2 * channels;
+    output->m_ring.assign(std::max(half_second, four_callbacks), 0);
+    device.attach(*output);
     return output;
 }
 
 SdlAudioOutput::~SdlAudioOutput()
 {
-    if (m_device != 0)
-        SDL_CloseAudioDevice(m_device);
-    if (m_subsystem_started)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_device.detach(*this);
 }
 
 void SdlAudioOutput::set_playing(bool playing)
 {
-    SDL_PauseAudioDevice(m_device, playing ? 0 : 1);
-    if (!playing) {
-        std::scoped_lock lock(m_mutex);
+    std::scoped_lock lock(m_mutex);
+    m_playing = playing;
+    if (!playing)
         m_clock.invalidate();
-    }
 }
 
 void SdlAudioOutput::flush(int serial)
@@ -117,25 +89,18 @@ std::optional<double> SdlAudioOutput::clock(int serial, double now) const
     return m_clock.get(now);
 }
 
-void SdlAudioOutput::audio_callback(void* user, std::uint8_t* stream, int length)
-{
-    static_cast<SdlAudioOutput*>(user)->fill(stream, length);
-}
-
-void SdlAudioOutput::fill(std::uint8_t* stream, int length)
+void SdlAudioOutput::mix_into(std::int16_t* mix, std::size_t frames)
 {
     bool wake_writer = false;
     {
         std::scoped_lock lock(m_mutex);
-        std::size_t channels = static_cast<std::size_t>(m_channels);
-        std::size_t wanted = static_cast<std::size_t>(length) / sizeof(std::int16_t);
-        std::size_t count = std::min(wanted, m_size) / channels * channels;
-        std::size_t first = std::min(count, m_ring.size() - m_read);
-        std::memcpy(stream, m_ring.data() + m_read, first * sizeof(std::int16_t));
-        std::memcpy(
-            stream + first * sizeof(std::int16_t), m_ring.data(), (count - first) * sizeof(std::int16_t));
-        std::memset(stream + count * sizeof(std::int16_t), 0,
-            static_cast<std::size_t>(length) - count * sizeof(std::int16_t));
+        if (!m_playing)
+            return;
+        std::size_t const channels = static_cast<std::size_t>(m_channels);
+        std::size_t const count = std::min(frames * channels, m_size) / channels * channels;
+        std::size_t const first = std::min(count, m_ring.size() - m_read);
+        sdl::mix_samples(mix, m_ring.data() + m_read, first);
+        sdl::mix_samples(mix + first, m_ring.data(), count - first);
         if (count > 0) {
             m_read = (m_read + count) % m_ring.size();
             m_size -= count;

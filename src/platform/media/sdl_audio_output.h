@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/media/clock.h"
+#include "platform/sdl/sdl_audio_device.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,24 +14,28 @@
 
 namespace platform::media {
 
-// A clip's sound on an SDL audio device: a ring of samples already in the
-// device's format (signed 16-bit, interleaved), filled by the decode thread
-// and drained by SDL's audio callback, which also keeps the audio clock.
-class SdlAudioOutput {
+// A clip's sound on the program's audio device: a ring of samples already in
+// the device's format (signed 16-bit, interleaved), filled by the decode
+// thread and mixed in by the device's audio thread, which also keeps the
+// audio clock.
+class SdlAudioOutput final : private sdl::AudioSource {
 public:
-    // Null, with the reason in `failure`, when SDL has no audio device for us
-    // (the caller then plays silent). `on_space` is called from the audio
+    // Null, with the reason in `failure`, when the device is silent (the
+    // caller then plays without sound). `on_space` is called from the audio
     // thread when a writer that found the ring full may go on.
     static std::unique_ptr<SdlAudioOutput> open(
-        int sample_rate, int channels, std::function<void()> on_space, std::string& failure);
+        sdl::SdlAudioDevice& device, std::function<void()> on_space, std::string& failure);
 
     struct Key {
     private:
         friend class SdlAudioOutput;
         Key() = default;
     };
-    explicit SdlAudioOutput(Key) { }
-    ~SdlAudioOutput();
+    SdlAudioOutput(Key, sdl::SdlAudioDevice& device)
+        : m_device(device)
+    {
+    }
+    ~SdlAudioOutput() override;
 
     SdlAudioOutput(const SdlAudioOutput&) = delete;
     SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
@@ -38,7 +43,7 @@ public:
     int sample_rate() const { return m_sample_rate; }
     int channels() const { return m_channels; }
 
-    // GUI thread: the device runs or stands still (the callback has finished
+    // GUI thread: the sound is mixed in or not (the audio thread has left it
     // when this returns).
     void set_playing(bool playing);
 
@@ -55,12 +60,10 @@ public:
     std::optional<double> clock(int serial, double now) const;
 
 private:
-    static void audio_callback(void* user, std::uint8_t* stream, int length);
-    void fill(std::uint8_t* stream, int length);
+    void mix_into(std::int16_t* mix, std::size_t frames) override;
 
     // Set at open, then read-only.
-    std::uint32_t m_device { 0 };
-    bool m_subsystem_started { false };
+    sdl::SdlAudioDevice& m_device;
     int m_sample_rate { 0 };
     int m_channels { 0 };
     double m_latency { 0 };
@@ -74,6 +77,7 @@ private:
     double m_read_pts { 0 }; // clip time of the sample at m_read
     int m_serial { 0 };
     bool m_writer_waiting { false };
+    bool m_playing { false };
     Clock m_clock;
 };
 

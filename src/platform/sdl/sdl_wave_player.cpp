@@ -3,6 +3,8 @@
 #include "platform/log.h"
 #include "platform/sdl/sdl_include.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace platform::sdl {
@@ -17,40 +19,60 @@ bool SdlWavePlayer::open(const std::string& path)
     Uint32 length = 0;
     if (!SDL_LoadWAV(path.c_str(), &format, &buffer, &length))
         return false;
-    m_samples.assign(buffer, buffer + length);
+    // Converted once here, so that the audio thread only adds samples.
+    SDL_AudioCVT convert {};
+    int const built = SDL_BuildAudioCVT(&convert, format.format, format.channels, format.freq, AUDIO_S16SYS,
+        static_cast<Uint8>(m_device.channels()), m_device.sample_rate());
+    if (built < 0) {
+        log_warning(std::string("the click cannot be played: ") + SDL_GetError());
+        SDL_FreeWAV(buffer);
+        return true;
+    }
+    std::vector<Uint8> converted(static_cast<std::size_t>(length) * static_cast<std::size_t>(convert.len_mult));
+    std::memcpy(converted.data(), buffer, length);
     SDL_FreeWAV(buffer);
-
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log_warning(std::string("no sound: ") + SDL_GetError());
+    convert.buf = converted.data();
+    convert.len = static_cast<int>(length);
+    if (built > 0 && SDL_ConvertAudio(&convert) != 0) {
+        log_warning(std::string("the click cannot be played: ") + SDL_GetError());
         return true;
     }
-    format.callback = nullptr;
-    m_device = SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0);
-    if (m_device == 0) {
-        if (!m_warned)
-            log_warning(std::string("no audio device, the click stays silent: ") + SDL_GetError());
-        m_warned = true;
-        return true;
-    }
-    SDL_PauseAudioDevice(m_device, 0);
+    std::size_t const bytes = built > 0 ? static_cast<std::size_t>(convert.len_cvt) : length;
+    m_samples.resize(bytes / sizeof(std::int16_t));
+    std::memcpy(m_samples.data(), converted.data(), m_samples.size() * sizeof(std::int16_t));
+    m_next = m_samples.size();
+    m_device.attach(*this);
+    m_attached = true;
     return true;
 }
 
 void SdlWavePlayer::close()
 {
-    if (m_device != 0) {
-        SDL_CloseAudioDevice(m_device);
-        m_device = 0;
+    if (m_attached) {
+        m_device.detach(*this);
+        m_attached = false;
     }
     m_samples.clear();
+    m_next = 0;
 }
 
 void SdlWavePlayer::play()
 {
     // A press while the sound still plays lets it run on.
-    if (m_device == 0 || m_samples.empty() || SDL_GetQueuedAudioSize(m_device) > 0)
+    if (m_samples.empty() || m_next.load() < m_samples.size())
         return;
-    SDL_QueueAudio(m_device, m_samples.data(), static_cast<Uint32>(m_samples.size()));
+    m_next = 0;
+}
+
+void SdlWavePlayer::mix_into(std::int16_t* mix, std::size_t frames)
+{
+    std::size_t const next = m_next.load();
+    if (next >= m_samples.size())
+        return;
+    std::size_t const count
+        = std::min(frames * static_cast<std::size_t>(m_device.channels()), m_samples.size() - next);
+    mix_samples(mix, m_samples.data() + next, count);
+    m_next = next + count;
 }
 
 }

@@ -1,18 +1,23 @@
 #pragma once
 
+#include "platform/sdl/sdl_audio_device.h"
 #include "platform/wave_player.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace platform::sdl {
 
-// The click: a WAV file held in memory and queued on its own audio device.
-// Without an audio device the program runs silent.
-class SdlWavePlayer final : public WavePlayer {
+// The click: a WAV file converted once to the audio device's format, held in
+// memory and mixed into the device's output when played.
+class SdlWavePlayer final : public WavePlayer, private AudioSource {
 public:
-    static std::unique_ptr<SdlWavePlayer> create() { return std::unique_ptr<SdlWavePlayer>(new SdlWavePlayer()); }
+    static std::unique_ptr<SdlWavePlayer> create(SdlAudioDevice& device)
+    {
+        return std::unique_ptr<SdlWavePlayer>(new SdlWavePlayer(device));
+    }
     ~SdlWavePlayer() override;
 
     bool open(const std::string& path) override;
@@ -20,11 +25,18 @@ public:
     void play() override;
 
 private:
-    SdlWavePlayer() = default;
+    explicit SdlWavePlayer(SdlAudioDevice& device)
+        : m_device(device)
+    {
+    }
+    void mix_into(std::int16_t* mix, std::size_t frames) override;
 
-    std::uint32_t m_device { 0 };
-    std::vector<std::uint8_t> m_samples;
-    bool m_warned { false };
+    SdlAudioDevice& m_device;
+    bool m_attached { false };
+    // Written by the GUI thread only while detached; read by the audio thread.
+    std::vector<std::int16_t> m_samples;
+    // The next sample to play; at the end (or past it) the sound is silent.
+    std::atomic<std::size_t> m_next { 0 };
 };
 
 }
