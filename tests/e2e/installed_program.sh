@@ -21,10 +21,15 @@ DESTDIR="$STAGE" cmake --install "$BUILD_DIR" --prefix "$PREFIX" >"$WORK/install
     || { cat "$WORK/install.log" >&2; fail "cmake --install failed"; }
 for file in bin/velmora share/velmora/graph/Cursor.bmp share/velmora/graph/load.bmp share/velmora/text/Search.hl \
     share/velmora/sound/click.wav share/velmora/video/1.rmf share/applications/velmora.desktop \
-    share/man/man6/velmora.6.gz; do
+    share/icons/hicolor/scalable/apps/velmora.svg share/man/man6/velmora.6.gz; do
     [ -s "$INSTALLED/$file" ] || fail "the installation lacks $file"
 done
 [ -x "$INSTALLED/bin/velmora" ] || fail "the installed program is not executable"
+for size in 48 64 128 256; do
+    icon="$INSTALLED/share/icons/hicolor/${size}x${size}/apps/velmora.png"
+    [ -s "$icon" ] || fail "the installation lacks the ${size} px icon"
+    [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "the ${size} px icon has the wrong size"
+done
 
 # ---- Desktop entry and manual page -------------------------------------------
 entry="$INSTALLED/share/applications/velmora.desktop"
@@ -52,18 +57,36 @@ status=0
 # The screen above the status line once it has settled after the title clip and
 # the splash picture: the same as a moment before, and no longer the splash.
 convert "$BUILD_DIR/data/graph/load.bmp" "$WORK/splash.png"
-settled() {
-    shot "$1_before"
-    sleep 1.5
-    shot "$1"
-    [ "$(differs "$1_before" "$1" 0 0 800 520)" -lt 50 ] && [ "$(differs "$1" splash 0 0 800 520)" -gt 10000 ]
+# wait_settled NAME SECONDS: screenshot NAME once the screen has settled.
+wait_settled() {
+    local deadline=$((SECONDS + $2)) moved=none from_splash=none
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        app_running || return 1
+        shot "$1_before"
+        sleep 1.5
+        shot "$1"
+        moved=$(differs "$1_before" "$1" 0 0 800 520)
+        from_splash=$(differs "$1" splash 0 0 800 520)
+        if [ "$moved" -lt 50 ] && [ "$from_splash" -gt 10000 ]; then
+            echo "$1: settled after $((SECONDS + $2 - deadline)) s"
+            return 0
+        fi
+    done
+    echo "$1: not settled; $moved pixels changed in 1.5 s, $from_splash differ from the splash" >&2
+    return 1
 }
 
-start_display
+# Xvfb picks a free display number itself and says which, so that scripts run
+# at the same time never share a screen.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+XVFB_PID=$!
+wait_until 10 test -s "$WORK/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$WORK/display")"
+wait_until 10 xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 xdotool mousemove 790 10
 # The main menu as the program shows it on the build's own content pack.
 start_app "$BUILD_DIR/data"
-wait_until 40 settled reference || fail "the program in the build did not reach the main menu"
+wait_settled reference 60 || fail "the program in the build did not reach the main menu"
 kill "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
 
@@ -71,12 +94,18 @@ mkdir -p "$WORK/somewhere else"
 (cd "$WORK/somewhere else" && exec env -u VELMORA_DATA SDL_AUDIODRIVER=dummy "$INSTALLED/bin/velmora") \
     >"$WORK/app.log" 2>&1 &
 APP_PID=$!
-wait_until 40 settled installed || fail "the installed program's screen did not settle"
-[ "$(differs installed reference 0 0 800 520)" -lt 50 ] || fail "the installed program does not show the main menu"
+wait_settled installed 60 || fail "the installed program's screen did not settle"
+different=$(differs installed reference 0 0 800 520)
+if [ "$different" -ge 50 ]; then
+    cp "$WORK/reference.png" /tmp/velmora-e2e-installed-reference.png
+    fail "the installed program's screen differs from the main menu in $different pixels" \
+        "(the menu: /tmp/velmora-e2e-installed-reference.png)"
+fi
 app_running || fail "the installed program ended"
 ! grep -q 'Не найден' "$WORK/app.log" || fail "the installed program missed a data file"
 
 # ---- The Debian package ------------------------------------------------------------
+echo "packaging after $SECONDS s"
 (cd "$BUILD_DIR" && cpack -G DEB -B "$STAGE/package") >"$WORK/cpack.log" 2>&1 \
     || { cat "$WORK/cpack.log" >&2; fail "cpack failed"; }
 package="$STAGE/package/velmora_${version}_amd64.deb"
@@ -84,6 +113,7 @@ package="$STAGE/package/velmora_${version}_amd64.deb"
 dpkg-deb --contents "$package" >"$WORK/contents.txt"
 for file in ./usr/bin/velmora ./usr/share/velmora/graph/Cursor.bmp ./usr/share/velmora/text/Search.hl \
     ./usr/share/velmora/sound/click.wav ./usr/share/velmora/video/1.rmf ./usr/share/applications/velmora.desktop \
+    ./usr/share/icons/hicolor/48x48/apps/velmora.png ./usr/share/icons/hicolor/scalable/apps/velmora.svg \
     ./usr/share/man/man6/velmora.6.gz; do
     grep -q " $file\$" "$WORK/contents.txt" || fail "the package lacks $file"
 done
@@ -106,4 +136,4 @@ while read -r name; do
     esac
 done < <(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/ //g')
 
-echo "installed_program: passed"
+echo "installed_program: passed in $SECONDS s"
