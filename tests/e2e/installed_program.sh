@@ -103,6 +103,18 @@ if [ "$different" -ge 50 ]; then
 fi
 app_running || fail "the installed program ended"
 ! grep -q 'Не найден' "$WORK/app.log" || fail "the installed program missed a data file"
+kill "$APP_PID"
+wait "$APP_PID" 2>/dev/null || true
+
+# A data folder named on the command line is taken as it is: one without the
+# data stops loading with a message naming the missing file and that folder.
+empty="$WORK/пустая папка"
+mkdir -p "$empty"
+(cd "$WORK/somewhere else" && exec env SDL_AUDIODRIVER=dummy "$INSTALLED/bin/velmora" --data "$empty") \
+    >"$WORK/app.log" 2>&1 &
+APP_PID=$!
+wait_until 20 grep -q 'Cursor.bmp' "$WORK/app.log" || fail "no message about the missing data"
+grep -qF "«Cursor.bmp» в папке «$empty/graph/»" "$WORK/app.log" || fail "the message does not name the file and the folder"
 
 # ---- The Debian package ------------------------------------------------------------
 echo "packaging after $SECONDS s"
