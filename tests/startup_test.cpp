@@ -40,18 +40,7 @@ TEST_F(FormFixture, TheFormReadsTheDataFolderItIsGivenWhereverItStarts)
 {
     namespace fs = std::filesystem;
     fs::current_path(fs::temp_directory_path());
-    FormServices services {
-        .pointer = pointer,
-        .audio = audio,
-        .media_player = media,
-        .printer = printer,
-        .window = window,
-        .caption_font = caption_font,
-        .system_font = system_font,
-        .data_folder = test::data_folder(),
-    };
-    services.mounts = [] { return std::vector<platform::MountPoint>(); };
-    form = std::make_unique<TForm1>(services);
+    make_form(test::data_folder());
     load();
     EXPECT_TRUE(form->LoopActive);
     EXPECT_EQ(form->AppDir, test::data_folder());
