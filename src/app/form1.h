@@ -4,6 +4,7 @@
 // Field and routine names are the program's own historic names; the members
 // are defined in the folder of their concern (app/, navigation/, reader/, extras/).
 
+#include "content/image_slots.h"
 #include "platform/bitmap.h"
 #include "platform/dirty_rects.h"
 #include "platform/file_system.h"
@@ -320,6 +321,25 @@ private:
     void chapter_links_hovered();
     void chapter_looks_fade();
     void chapter_click_taken();
+
+    // Pieces of the chapter's full frame.
+    struct ButtonCells {
+        content::Slot slot;
+        platform::Rect place;
+        int state; // the ChapterButtonStates entry that picks the cell
+        bool across;
+    };
+    static const ButtonCells TopButtons[2];
+    static const ButtonCells ListArrowCells;
+    static const ButtonCells PageArrowCells;
+    void chapter_quiet_frame();
+    void chapter_frame_around_page();
+    void chapter_tool_buttons();
+    void chapter_topic_rows();
+    void chapter_buttons();
+    void blit_cell(const ButtonCells& button, int cell);
+    void blit_same_place(content::Slot slot, platform::Rect area);
+    void dim_screen();
 
     // Link actions. A page chosen while a picture or a clip is shown closes that view first.
     void leave_view();

@@ -18,13 +18,6 @@
 namespace {
 
 // The files of image slots 0 to 45, loaded in slot order from the graph folder.
-constexpr std::array<std::string_view, 46> SlotFiles = {
-    "Cursor.bmp", "s0.bmp", "s1.bmp", "panel2.bmp", "button.bmp", "atlas.bmp", "aback.bmp", "tomain.bmp",
-    "exit.bmp", "ud.bmp", "lr.bmp", "back.bmp", "play.bmp", "pause.bmp", "stop.bmp", "bckgrnd.bmp", "fr.bmp",
-    "ff.bmp", "but3.bmp", "index.bmp", "s0b1.bmp", "s0b2.bmp", "s0b3.bmp", "s0b4.bmp", "s0b56.bmp", "list1.bmp",
-    "list2.bmp", "list3.bmp", "1_1.bmp", "1_2.bmp", "1_3.bmp", "1_4.bmp", "1_5.bmp", "1_6.bmp", "1_7.bmp", "2_1.bmp",
-    "2_2.bmp", "2_3.bmp", "2_4.bmp", "3_1.bmp", "3_2.bmp", "atlas2.bmp", "Out.bmp", "Yes.bmp", "No.bmp", "atlas.bmp",
-};
 
 std::string folder_in(const std::string& app_dir, std::string_view name)
 {
@@ -112,13 +105,13 @@ void TForm1::Timer2Timer()
     // The splash picture stays on the screen while the rest is loaded.
     m_services.present();
     LoadIndexFile();
-    for (std::size_t slot = 0; slot < SlotFiles.size(); ++slot) {
-        auto path = DataFile(GraphDir, SlotFiles[slot]);
+    for (std::size_t slot = 0; slot < content::slot_files.size(); ++slot) {
+        auto path = DataFile(GraphDir, content::slot_files[slot]);
         if (!path)
-            missing_file(SlotFiles[slot], GraphDir);
+            missing_file(content::slot_files[slot], GraphDir);
         Images[slot] = platform::load_bmp(*path);
     }
-    BackdropColor = platform::to_tcolor(Images[15].pixel(5, 5));
+    BackdropColor = platform::to_tcolor(Images[content::slot_index(content::Slot::Backdrop)].pixel(5, 5));
     LoadAtlasInfo();
     Init();
     LoopActive = true;

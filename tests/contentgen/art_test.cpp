@@ -1,5 +1,7 @@
 #include "art.h"
 
+#include "content/image_slots.h"
+
 #include "platform/bitmap.h"
 #include "platform/bmp.h"
 
@@ -158,6 +160,19 @@ TEST_F(ScreenArt, EverySlotHasItsSizeAndItsLooksDiffer)
                     << "cells " << a << " and " << b;
             }
         }
+    }
+}
+
+// The program loads its slots by the table it shares with the generator: every
+// slot file is drawn, at the size the program's screens cut it by.
+TEST_F(ScreenArt, TheSharedSlotTableMatchesTheDrawnArt)
+{
+    for (std::size_t slot = 0; slot < content::slot_sizes.size(); ++slot) {
+        SCOPED_TRACE(content::slot_files[slot]);
+        ASSERT_TRUE(fs::exists(path(content::slot_files[slot])));
+        Bitmap const picture = load(content::slot_files[slot]);
+        EXPECT_EQ(picture.width(), content::slot_sizes[slot].width);
+        EXPECT_EQ(picture.height(), content::slot_sizes[slot].height);
     }
 }
 

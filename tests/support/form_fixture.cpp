@@ -1,5 +1,7 @@
 #include "support/form_fixture.h"
 
+#include "content/image_slots.h"
+
 #include "platform/bmp.h"
 #include "platform/cp1251.h"
 
@@ -13,20 +15,12 @@ namespace test {
 
 const std::vector<SlotSize>& slot_sizes()
 {
-    static const std::vector<SlotSize> sizes = {
-        { "Cursor.bmp", 120, 70 }, { "s0.bmp", 800, 600 }, { "s1.bmp", 800, 600 }, { "panel2.bmp", 188, 351 },
-        { "button.bmp", 175, 405 }, { "atlas.bmp", 800, 600 }, { "aback.bmp", 80, 270 }, { "tomain.bmp", 150, 150 },
-        { "exit.bmp", 150, 150 }, { "ud.bmp", 378, 74 }, { "lr.bmp", 71, 369 }, { "back.bmp", 120, 40 },
-        { "play.bmp", 120, 40 }, { "pause.bmp", 120, 40 }, { "stop.bmp", 120, 40 }, { "bckgrnd.bmp", 556, 409 },
-        { "fr.bmp", 120, 40 }, { "ff.bmp", 120, 40 }, { "but3.bmp", 122, 287 }, { "index.bmp", 176, 341 },
-        { "s0b1.bmp", 237, 180 }, { "s0b2.bmp", 237, 180 }, { "s0b3.bmp", 237, 171 }, { "s0b4.bmp", 208, 144 },
-        { "s0b56.bmp", 295, 215 }, { "list1.bmp", 2170, 298 }, { "list2.bmp", 2190, 172 }, { "list3.bmp", 2130, 88 },
-        { "1_1.bmp", 211, 126 }, { "1_2.bmp", 211, 126 }, { "1_3.bmp", 211, 126 }, { "1_4.bmp", 211, 126 },
-        { "1_5.bmp", 211, 126 }, { "1_6.bmp", 211, 126 }, { "1_7.bmp", 211, 126 }, { "2_1.bmp", 211, 126 },
-        { "2_2.bmp", 211, 126 }, { "2_3.bmp", 211, 126 }, { "2_4.bmp", 211, 126 }, { "3_1.bmp", 211, 126 },
-        { "3_2.bmp", 211, 126 }, { "atlas2.bmp", 800, 600 }, { "Out.bmp", 360, 200 }, { "Yes.bmp", 85, 102 },
-        { "No.bmp", 85, 98 },
-    };
+    static const std::vector<SlotSize> sizes = [] {
+        std::vector<SlotSize> all;
+        for (std::size_t slot = 0; slot < content::slot_sizes.size(); ++slot)
+            all.push_back({ content::slot_files[slot], content::slot_sizes[slot].width, content::slot_sizes[slot].height });
+        return all;
+    }();
     return sizes;
 }
 
