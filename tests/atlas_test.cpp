@@ -162,6 +162,15 @@ TEST_F(Atlas, ARegionLightsUpWithItsTextAndGoesOutWhenLeft)
     EXPECT_EQ(back_pixel(243, 130), atlas_colour());
     EXPECT_EQ(back_pixel(260, 143), atlas_colour());
     EXPECT_NE(first_white_in_line(0), -1);
+    // The line lies exactly where it is written: centred on x 450, at y 505.
+    platform::Bitmap expected(800, 600, atlas_colour());
+    std::string const line = cp("Голова");
+    form->Text3D(expected, 450 - form->Image1.canvas().font->text_width(line) / 2, 505, line, 0xFFFFFF, 780);
+    int differing = 0;
+    for (int y = 495; y < 530; ++y)
+        for (int x = 300; x < 600; ++x)
+            differing += back_pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
 
     tick_at(100, 100);
     EXPECT_EQ(form->HitButton, NoneHit);

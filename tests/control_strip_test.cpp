@@ -280,6 +280,61 @@ TEST_F(ControlStrip, TheKnobShowsThePosition)
     }
 }
 
+// The strip lies on three pieces of the backdrop around its buttons, each
+// from the backdrop's top-left: they reach the strip's edges, 375 to 655
+// across and 440 to 542 down.
+TEST_F(ControlStrip, TheStripsBackdropFillsItsPlace)
+{
+    auto coded = [](int x, int y) {
+        return platform::rgb(static_cast<std::uint8_t>(x & 0xFF), static_cast<std::uint8_t>(y & 0xFF),
+            static_cast<std::uint8_t>(0x40 | (x >> 8)));
+    };
+    platform::Bitmap backdrop(556, 409);
+    for (int y = 0; y < 409; ++y)
+        for (int x = 0; x < 556; ++x)
+            backdrop.set_pixel(x, y, coded(x, y));
+    form->Images[15] = std::move(backdrop);
+    open_clip();
+    form->MediaChanged = true;
+    tick_at(460, 500);
+    struct Spot {
+        int x, y; // on the screen
+        int from_x, from_y; // in the backdrop
+    };
+    const Spot spots[] = {
+        { 375, 440, 0, 0 }, { 654, 479, 279, 39 }, // above the buttons
+        { 615, 480, 0, 0 }, { 654, 519, 39, 39 }, // right of them
+        { 375, 520, 0, 0 }, { 654, 541, 279, 21 }, // below them
+    };
+    for (const Spot& at : spots)
+        EXPECT_EQ(back_pixel(at.x, at.y), coded(at.from_x, at.from_y)) << at.x << "," << at.y;
+}
+
+// Every tenth frame of a playing clip the knob moves on: a patch of the
+// backdrop covers the whole of its old place before it is drawn at the new one.
+TEST_F(ControlStrip, TheKnobsOldPlaceIsCoveredWhenItMoves)
+{
+    open_clip();
+    media.pos = 0;
+    form->MediaChanged = true;
+    tick_at(460, 500);
+    ASSERT_EQ(knob_left(), 375);
+    media.pos = 500;
+    for (int i = 0; i < 10 && knob_left() != 490; ++i)
+        tick_at(460, 500);
+    ASSERT_EQ(knob_left(), 490);
+    // The old knob's frame, above and below the track, shows only the backdrop.
+    Pixel const backdrop = test::slot_color(15);
+    for (int y = 452; y < 469; ++y) {
+        for (int x = 372; x < 389; ++x) {
+            if (y >= 458 && y <= 462)
+                continue;
+            EXPECT_NE(back_pixel(x, y), Grey) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(back_pixel(380, 455), backdrop);
+}
+
 TEST_F(ControlStrip, DraggingMovesTheKnobAndTheReleaseSeeks)
 {
     open_clip();

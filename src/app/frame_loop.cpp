@@ -4,6 +4,7 @@
 #include "app/form1.h"
 
 #include "navigation/scene_ids.h"
+#include "reader/reader_layout.h"
 #include "platform/pointer.h"
 #include "platform/raster.h"
 #include "platform/wave_player.h"
@@ -23,7 +24,6 @@ constexpr int StripTopPicture = 481;
 constexpr int StripBottom = 511;
 
 // The video window, everything around it, and the strip under it.
-constexpr Rect VideoPanel { 335, 200, 655, 440 };
 constexpr Rect VideoPieces[] = { { 0, 0, 800, 200 }, { 0, 440, 800, 600 }, { 0, 200, 335, 440 },
     { 655, 200, 800, 440 } };
 constexpr Rect VideoStrip { 375, 440, 650, 542 };

@@ -2,6 +2,8 @@
 // start values of the state, and the end of the run.
 
 #include "app/form1.h"
+#include "navigation/status_line.h"
+#include "reader/reader_layout.h"
 
 #include "platform/bmp.h"
 #include "platform/cp1251.h"
@@ -58,7 +60,7 @@ void TForm1::FormCreate()
         slot = platform::Bitmap();
     if (!DataFile(GraphDir, "Cursor.bmp"))
         missing_file("Cursor.bmp", GraphDir);
-    PageBitmap = platform::Bitmap(556, 409, platform::white_pixel);
+    PageBitmap = platform::Bitmap(PageRect.width(), PageRect.height(), platform::white_pixel);
     PictureBitmap = platform::Bitmap(400, 300, platform::white_pixel);
     CursorUnder = platform::Bitmap(30, 35);
     CaptionBitmap = platform::Bitmap(800, 100, platform::white_pixel);
@@ -121,7 +123,6 @@ void TForm1::Timer2Timer()
 
 void TForm1::Init()
 {
-    static const auto main_title = platform::utf8_to_cp1251("  Главная страница  ");
     NeedsRedraw = true;
     m_services.audio.close();
     auto click = DataFile(SoundDir, "click.wav");
@@ -134,7 +135,7 @@ void TForm1::Init()
     CursorColumn = 0;
     TitleX = 100;
     TitleY = 555;
-    StatusTitle = main_title;
+    StatusTitle = main_menu_title();
     MarqueeTick = 0;
     MarqueeOn = true;
     // Room enough that the ticker never allocates while it runs.

@@ -53,9 +53,10 @@ void TForm1::Text3D(platform::Bitmap& Canvas, int X, int Y, std::string_view Tex
     platform::draw_text(S, 0, half + 1, Text, font, platform::black_pixel, platform::white_pixel);
 
     // The mask: every stroke pixel at its place, one below and one below-left.
+    // The text written at (0, half + 1) above already holds the strokes one
+    // below-left, so ANDing the clean copy there as well would change nothing.
     platform::Rect const clean { 0, half + 25, E, half + 25 + TH };
     copy_rect(S, { 0, half, E, half + TH }, S, clean, CopyMode::And);
-    copy_rect(S, { -1, half + 1, W + 9, half + 1 + TH }, S, clean, CopyMode::And);
     copy_rect(S, { 0, half + 1, E, half + 1 + TH }, S, clean, CopyMode::And);
     S.canvas().copy_mode = CopyMode::Copy;
 

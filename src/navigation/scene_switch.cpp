@@ -2,6 +2,7 @@
 // through AnClick, which prepares the state for the scene requested.
 
 #include "app/form1.h"
+#include "navigation/status_line.h"
 
 #include "navigation/chapter_catalogue.h"
 #include "navigation/scene_ids.h"
@@ -74,7 +75,6 @@ const ChapterEntry& chapter_entry(int chapter) { return converted_catalogue().at
 
 void TForm1::AnClick()
 {
-    static const auto main_title = platform::utf8_to_cp1251("  Главная страница  ");
     SceneTicks = 0;
     MarqueeText.clear();
     TopicScroll = 0;
@@ -85,7 +85,7 @@ void TForm1::AnClick()
     if (NextScene == SceneMainMenu) {
         TitleX = 100;
         TitleY = 555;
-        StatusTitle = main_title;
+        StatusTitle = main_menu_title();
         MarqueeTick = 0;
         MarqueeOn = true;
         MenuStates = {};

@@ -1,6 +1,8 @@
 // The status line: the scene's title or the hint of the control under the
 // cursor runs from right to left near the bottom of the menu and chapters.
 
+#include "navigation/status_line.h"
+
 #include "app/form1.h"
 
 #include "platform/cp1251.h"
@@ -143,6 +145,8 @@ const std::string* hint_text(int scene, int type, int index)
 }
 
 }
+
+const std::string& main_menu_title() { return hint_texts().menu_title; }
 
 void TForm1::RecalcStatus(int type, int index)
 {

@@ -5,13 +5,13 @@
 
 #include "content/image_slots.h"
 #include "platform/raster.h"
+#include "reader/reader_layout.h"
 
 using content::Slot;
 using content::slot_index;
 
 namespace {
 
-constexpr platform::Rect PageArea { 217, 133, 773, 542 };
 // The chapter's background around the page area.
 constexpr platform::Rect AroundPage[] = { { 0, 0, 800, 133 }, { 0, 542, 800, 600 }, { 0, 133, 217, 542 },
     { 773, 133, 800, 542 } };
@@ -41,7 +41,7 @@ const TForm1::ButtonCells TForm1::PageArrowCells { Slot::PageArrows, { 679, 558,
 
 void TForm1::CopyPageToScreen()
 {
-    platform::copy_rect(Image1, PageArea, PageBitmap, { 0, 0, 556, 409 });
+    platform::copy_rect(Image1, PageArea, PageBitmap, PageRect);
 }
 
 void TForm1::Scene1Build()

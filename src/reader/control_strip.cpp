@@ -8,6 +8,9 @@
 
 #include <cmath>
 
+using content::Slot;
+using content::slot_index;
+
 namespace {
 
 enum StripButton {
@@ -21,30 +24,52 @@ enum StripButton {
 
 struct StripButtonPlace {
     int id;
-    int slot;
+    Slot slot;
     int left;
 };
 
 // Left to right on the screen; every button is 40×40 at y 480.
 constexpr StripButtonPlace StripButtons[] = {
-    { StripBack, 11, 375 },
-    { StripStepBack, 16, 415 },
-    { StripPlay, 12, 455 },
-    { StripPause, 13, 495 },
-    { StripStop, 14, 535 },
-    { StripStepForward, 17, 575 },
+    { StripBack, Slot::StripBack, 375 },
+    { StripStepBack, Slot::StripStepBack, 415 },
+    { StripPlay, Slot::StripPlay, 455 },
+    { StripPause, Slot::StripPause, 495 },
+    { StripStop, Slot::StripStop, 535 },
+    { StripStepForward, Slot::StripStepForward, 575 },
 };
 
 constexpr int ButtonTop = 480;
 constexpr int ButtonSize = 40;
+// The picture view's back button, on the page surface.
+constexpr platform::Rect PictureBackButton { 158, 347, 198, 387 };
+
+// The seek bar: its hit region, and the track that the knob's left edge runs
+// along, from SeekStart at the clip's start to SeekStart + SeekSpan at its end.
+constexpr platform::Rect SeekBar { 375, 445, 615, 475 };
+constexpr int SeekStart = 375;
+constexpr int SeekSpan = 230;
+constexpr int TrackY = 460;
+constexpr int KnobWidth = 10;
+constexpr int KnobTop = 455;
+constexpr int KnobBottom = 465;
+// The backdrop patch that covers the old knob: 30×12 around it.
+constexpr int KnobPatchLeft = SeekStart - 15;
+constexpr int KnobPatchWidth = 30;
+constexpr int KnobPatchTop = 454;
+constexpr int KnobPatchBottom = 466;
 constexpr platform::Pixel TrackGrey = 0x808080;
+
+// The strip's backdrop in the video view: below the buttons, right of them,
+// and above them (behind the seek bar), each from the backdrop's top-left.
+constexpr platform::Rect StripBackdropPieces[] = { { 375, 520, 655, 542 }, { 615, 480, 655, 520 },
+    { 375, 440, 655, 480 } };
 
 bool on_button(const StripButtonPlace& button, int x, int y)
 {
     return x > button.left && x < button.left + ButtonSize && y > ButtonTop && y < ButtonTop + ButtonSize;
 }
 
-bool on_seek_bar(int x, int y) { return x > 375 && x < 615 && y > 445 && y < 475; }
+bool on_seek_bar(int x, int y) { return SeekBar.holds_strictly(x, y); }
 
 int nearest_even(double value) { return static_cast<int>(std::nearbyint(value)); }
 
@@ -54,8 +79,8 @@ int TForm1::KnobLeft() const
 {
     int const length = m_services.media_player.length();
     if (length <= 0)
-        return 375;
-    return nearest_even(375.0 + 230.0 * SeekPos / length);
+        return SeekStart;
+    return nearest_even(SeekStart + static_cast<double>(SeekSpan) * SeekPos / length);
 }
 
 int TForm1::PositionAt(int x) const
@@ -63,7 +88,7 @@ int TForm1::PositionAt(int x) const
     int const length = m_services.media_player.length();
     if (length <= 0)
         return 0;
-    return nearest_even(static_cast<double>(length) * (x - 375) / 230.0);
+    return nearest_even(static_cast<double>(length) * (x - SeekStart) / SeekSpan);
 }
 
 void TForm1::StripClick()
@@ -155,7 +180,8 @@ void TForm1::DrawStrip()
 {
     if (ViewMode == ViewPicture) {
         int const cell = StripHover == StripBack ? 1 : 0;
-        platform::copy_rect(PageBitmap, { 158, 347, 198, 387 }, Images[11], { 40 * cell, 0, 40 * cell + 40, 40 });
+        platform::copy_rect(PageBitmap, PictureBackButton, Images[slot_index(Slot::StripBack)],
+            { ButtonSize * cell, 0, ButtonSize * cell + ButtonSize, ButtonSize });
         return;
     }
     if (ViewMode != ViewVideo)
@@ -163,13 +189,14 @@ void TForm1::DrawStrip()
     platform::MediaPlayer& player = m_services.media_player;
     platform::PlayerMode const mode = player.mode();
     auto draw_cell = [&](const StripButtonPlace& button, int cell) {
-        Blit(button.slot, button.left, ButtonTop, button.left + ButtonSize, ButtonTop + ButtonSize, 40 * cell, 0,
-            40 * cell + 40, 40);
+        Blit(slot_index(button.slot), button.left, ButtonTop, button.left + ButtonSize, ButtonTop + ButtonSize,
+            ButtonSize * cell, 0, ButtonSize * cell + ButtonSize, ButtonSize);
     };
     auto draw_track_and_knob = [&]() {
-        platform::draw_line(Image1, { 375, 460 }, { 615, 460 }, TrackGrey, 3);
+        platform::draw_line(Image1, { SeekBar.left, TrackY }, { SeekBar.right, TrackY }, TrackGrey, 3);
         int const k = KnobLeft();
-        platform::draw_rectangle(Image1, { k, 455, k + 10, 465 }, TrackGrey, 3, platform::to_pixel(BackdropColor));
+        platform::draw_rectangle(
+            Image1, { k, KnobTop, k + KnobWidth, KnobBottom }, TrackGrey, 3, platform::to_pixel(BackdropColor));
     };
 
     if (StripDrawnWhole()) {
@@ -196,9 +223,9 @@ void TForm1::DrawStrip()
             }
             draw_cell(button, cell);
         }
-        Blit(15, 375, 520, 655, 542, 0, 0, 280, 22);
-        Blit(15, 615, 480, 655, 520, 0, 0, 40, 40);
-        Blit(15, 375, 440, 655, 480, 0, 0, 280, 40);
+        for (platform::Rect const& piece : StripBackdropPieces)
+            Blit(slot_index(Slot::Backdrop), piece.left, piece.top, piece.right, piece.bottom, 0, 0, piece.width(),
+                piece.height());
         if (!LeftDown)
             SeekPos = player.position();
         draw_track_and_knob();
@@ -223,8 +250,9 @@ void TForm1::DrawStrip()
     }
     if (ModeTicks % 10 == 0) {
         int const length = player.length();
-        double const offset = length > 0 ? 230.0 * SeekPos / length : 0.0;
-        Blit(15, nearest_even(360.0 + offset), 454, nearest_even(390.0 + offset), 466, 0, 0, 20, 12);
+        double const offset = length > 0 ? static_cast<double>(SeekSpan) * SeekPos / length : 0.0;
+        Blit(slot_index(Slot::Backdrop), nearest_even(KnobPatchLeft + offset), KnobPatchTop,
+            nearest_even(KnobPatchLeft + KnobPatchWidth + offset), KnobPatchBottom, 0, 0, 20, 12);
         if (!LeftDown)
             SeekPos = player.position();
         draw_track_and_knob();

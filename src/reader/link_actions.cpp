@@ -10,15 +10,15 @@
 #include "platform/pointer.h"
 #include "platform/raster.h"
 #include "reader/page_layout.h"
+#include "reader/reader_layout.h"
 
 #include <exception>
 #include <string>
 
 namespace {
 
+// Where a picture is shown on the page surface, stretched to fit.
 constexpr platform::Rect PictureArea { 78, 47, 478, 347 };
-constexpr platform::Rect VideoPanel { 335, 200, 655, 440 };
-constexpr platform::Point StripPoint { 460, 485 };
 
 }
 
@@ -83,7 +83,7 @@ void TForm1::open_picture()
         m_failed_link_target = LinkTarget;
         return;
     }
-    platform::copy_rect(PageBitmap, { 0, 0, 556, 409 }, Images[15], { 0, 0, 556, 409 });
+    platform::copy_rect(PageBitmap, PageRect, Images[content::slot_index(content::Slot::Backdrop)], PageRect);
     m_services.pointer.set_position(StripPoint);
     PictureBitmap = std::move(picture);
     platform::copy_rect(PageBitmap, PictureArea, PictureBitmap, PictureBitmap.rect());
@@ -112,7 +112,7 @@ void TForm1::open_video()
     player.set_display_rect(VideoPanel);
     if (!player.play())
         return refuse("played");
-    platform::copy_rect(PageBitmap, { 0, 0, 556, 409 }, Images[15], { 0, 0, 556, 409 });
+    platform::copy_rect(PageBitmap, PageRect, Images[content::slot_index(content::Slot::Backdrop)], PageRect);
     m_services.pointer.set_position(StripPoint);
     CursorLocked = true;
     ModeTicks = 0;

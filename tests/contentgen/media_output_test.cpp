@@ -1,7 +1,8 @@
 #include "scratch_folder.h"
 
 #include "click_sound.h"
-#include "clip_scenes.h"
+#include "clip_lessons.h"
+#include "clip_moves.h"
 #include "clips.h"
 #include "wave_file.h"
 
@@ -15,9 +16,7 @@
 #include <string>
 #include <vector>
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
+#include "platform/media/ffmpeg_handles.h"
 
 namespace {
 
@@ -72,7 +71,7 @@ TEST(WaveFile, RefusesWhatIsNotPcm16)
     EXPECT_FALSE(contentgen::decode_wav(std::vector<std::uint8_t>(10, 0)).has_value());
 }
 
-TEST(ClipScenes, SubjectsChooseTheirTechnique)
+TEST(ClipLessons, SubjectsChooseTheirTechnique)
 {
     using contentgen::Motion;
     struct Row {
@@ -92,20 +91,41 @@ TEST(ClipScenes, SubjectsChooseTheirTechnique)
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.subject);
-        EXPECT_EQ(contentgen::motion_for_subject(row.subject), row.motion);
-        EXPECT_FALSE(contentgen::commentary_for(row.motion).empty());
+        Motion const motion = contentgen::motion_for_subject(row.subject);
+        EXPECT_EQ(motion, row.motion);
+        EXPECT_EQ(contentgen::lesson_for(motion).motion, row.motion);
     }
 }
 
-struct InputDeleter {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
+// Each step of a lesson is spoken, shown on the strip and acted out by its own movement.
+TEST(ClipLessons, EveryStepHasWordsAndAMovement)
+{
+    using contentgen::Motion;
+    for (Motion const motion : { Motion::BackStroking, Motion::RubbingKneading, Motion::Percussion,
+             Motion::PointPressure, Motion::HeadAndNeck, Motion::AbdomenClockwise, Motion::FaceLines,
+             Motion::SportsWarmUp }) {
+        SCOPED_TRACE(static_cast<int>(motion));
+        auto const& lesson = contentgen::lesson_for(motion);
+        auto const script = contentgen::clip::script_for(motion);
+        EXPECT_GE(lesson.steps.size(), 2u);
+        ASSERT_EQ(script.moves.size(), lesson.steps.size());
+        for (std::size_t i = 0; i < lesson.steps.size(); ++i) {
+            EXPECT_FALSE(lesson.steps[i].speech.empty());
+            EXPECT_FALSE(lesson.steps[i].strip.empty());
+            EXPECT_FALSE(script.moves[i].paths.empty());
+            EXPECT_GT(script.moves[i].stroke_seconds, 0.0);
+        }
+    }
+}
 
 struct ClipFacts {
     std::string format;
     double seconds { 0 };
-    bool video_mpeg4_320x240 { false };
+    bool video_mpeg4 { false };
+    int width { 0 };
+    int height { 0 };
     bool mono_pcm_sound { false };
+    int sound_peak { 0 }; // the loudest sample of the whole track
 };
 
 ClipFacts open_clip(const std::filesystem::path& path)
@@ -114,19 +134,35 @@ ClipFacts open_clip(const std::filesystem::path& path)
     EXPECT_EQ(avformat_open_input(&raw, path.c_str(), nullptr, nullptr), 0) << path;
     if (!raw)
         return {};
-    std::unique_ptr<AVFormatContext, InputDeleter> input(raw);
+    platform::media::FormatContextPtr input(raw);
     EXPECT_GE(avformat_find_stream_info(input.get(), nullptr), 0);
     ClipFacts facts;
     facts.format = input->iformat->name;
     facts.seconds = static_cast<double>(input->duration) / AV_TIME_BASE;
+    int sound_stream = -1;
     for (unsigned i = 0; i < input->nb_streams; ++i) {
         AVCodecParameters const* codec = input->streams[i]->codecpar;
-        if (codec->codec_type == AVMEDIA_TYPE_VIDEO)
-            facts.video_mpeg4_320x240
-                = codec->codec_id == AV_CODEC_ID_MPEG4 && codec->width == 320 && codec->height == 240;
-        if (codec->codec_type == AVMEDIA_TYPE_AUDIO)
+        if (codec->codec_type == AVMEDIA_TYPE_VIDEO) {
+            facts.video_mpeg4 = codec->codec_id == AV_CODEC_ID_MPEG4;
+            facts.width = codec->width;
+            facts.height = codec->height;
+        }
+        if (codec->codec_type == AVMEDIA_TYPE_AUDIO) {
             facts.mono_pcm_sound = codec->codec_id == AV_CODEC_ID_PCM_S16LE
                 && codec->ch_layout.nb_channels == 1 && codec->sample_rate == 22050;
+            sound_stream = static_cast<int>(i);
+        }
+    }
+    // PCM packets are the samples themselves.
+    platform::media::PacketPtr const packet(av_packet_alloc());
+    while (packet && av_read_frame(input.get(), packet.get()) >= 0) {
+        if (packet->stream_index == sound_stream && facts.mono_pcm_sound) {
+            for (int at = 0; at + 1 < packet->size; at += 2) {
+                auto const sample = static_cast<std::int16_t>(packet->data[at] | (packet->data[at + 1] << 8));
+                facts.sound_peak = std::max(facts.sound_peak, std::abs(static_cast<int>(sample)));
+            }
+        }
+        av_packet_unref(packet.get());
     }
     return facts;
 }
@@ -140,11 +176,14 @@ TEST(Clips, TechniqueClipFollowsItsSpeech)
     EXPECT_EQ(facts.format, "avi");
     EXPECT_GE(facts.seconds, contentgen::min_clip_seconds);
     EXPECT_LE(facts.seconds, contentgen::max_clip_seconds);
-    EXPECT_TRUE(facts.video_mpeg4_320x240);
+    EXPECT_TRUE(facts.video_mpeg4);
+    EXPECT_EQ(facts.width, 320) << "the size of the video panel";
+    EXPECT_EQ(facts.height, 240);
     EXPECT_TRUE(facts.mono_pcm_sound) << "the spoken commentary";
+    EXPECT_GT(facts.sound_peak, 3000) << "the commentary is audible";
 }
 
-TEST(Clips, TitleClipIsShortAviUnderItsOwnExtension)
+TEST(Clips, TitleClipIsFullScreenAviUnderItsOwnExtension)
 {
     ScratchFolder folder;
     auto const first = folder.path() / "1.rmf";
@@ -153,10 +192,13 @@ TEST(Clips, TitleClipIsShortAviUnderItsOwnExtension)
     contentgen::write_title_clip(second.string());
     auto const facts = open_clip(first);
     EXPECT_EQ(facts.format, "avi");
-    EXPECT_GT(facts.seconds, 2.0);
-    EXPECT_LT(facts.seconds, 4.0);
-    EXPECT_TRUE(facts.video_mpeg4_320x240);
+    EXPECT_GE(facts.seconds, contentgen::min_intro_seconds);
+    EXPECT_LE(facts.seconds, contentgen::max_intro_seconds);
+    EXPECT_TRUE(facts.video_mpeg4);
+    EXPECT_EQ(facts.width, 800) << "drawn at the size the program shows it";
+    EXPECT_EQ(facts.height, 600);
     EXPECT_TRUE(facts.mono_pcm_sound);
+    EXPECT_GT(facts.sound_peak, 3000) << "the spoken welcome";
     EXPECT_EQ(read_bytes(first), read_bytes(second)) << "same sources, same bytes";
 }
 

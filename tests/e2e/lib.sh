@@ -81,3 +81,12 @@ wait_until() {
     done
     return 1
 }
+
+# wait_for_menu DATA_DIR: waits until loading is over and the main menu is on
+# the screen (its title band as the menu's background picture has it); the
+# intro clip plays to its end before that, however long it is.
+wait_for_menu() {
+    convert "$1/graph/s0.bmp" "$WORK/menu_background.png"
+    menu_shown() { shot menu_probe; [ "$(differs menu_probe menu_background 100 20 600 60)" -lt 200 ]; }
+    wait_until 60 menu_shown
+}

@@ -13,7 +13,7 @@ trap stop_cups EXIT
 
 start_display
 start_app "$DATA"
-sleep 8
+wait_for_menu "$DATA" || fail "the main menu did not come up"
 app_running || fail "the program did not start"
 
 # Chapter 2, its first page, then one press of the print button, held a moment:

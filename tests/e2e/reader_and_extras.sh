@@ -18,7 +18,7 @@ first_blue() {
 
 start_display
 start_app "$DATA"
-sleep 8
+wait_for_menu "$DATA" || fail "the main menu did not come up"
 app_running || fail "the program did not start"
 
 # Chapter 2 (the first item of the techniques group), its first page.

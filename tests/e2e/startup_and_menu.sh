@@ -18,7 +18,7 @@ if [ -f "$DATA/video/1.rmf" ]; then
 fi
 
 # The main menu: the loop runs and the software cursor follows the pointer.
-sleep 6
+wait_for_menu "$DATA" || fail "the main menu did not come up after loading"
 app_running || fail "the program ended"
 move 700 100 0.5
 shot before

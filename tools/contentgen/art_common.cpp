@@ -16,6 +16,12 @@ Rgb mix(Rgb from, Rgb to, double t)
     return { from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t };
 }
 
+double smoothstep(double edge0, double edge1, double x)
+{
+    double const t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
+    return t * t * (3.0 - 2.0 * t);
+}
+
 platform::Pixel pixel_of(Rgb color)
 {
     auto channel = [](double value) {
@@ -64,8 +70,8 @@ platform::Bitmap Canvas::to_bitmap() const
     return bitmap;
 }
 
-Layer::Layer(const Scene& scene)
-    : m_canvas(800, 600)
+Layer::Layer(const Scene& scene, int width, int height)
+    : m_canvas(width, height)
 {
     scene(m_canvas.cr());
     cairo_surface_flush(m_canvas.surface());
@@ -302,6 +308,31 @@ double fit_size(cairo_t* cr, std::string_view utf8, Face face, double size, doub
     while (size > 7.0 && text_width(cr, utf8, face, size) > max_width)
         size -= 0.5;
     return size;
+}
+
+std::vector<std::string> wrap_text(cairo_t* cr, std::string_view utf8, Face face, double size, double max_width)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < utf8.size()) {
+        std::size_t end = utf8.find(' ', start);
+        if (end == std::string_view::npos)
+            end = utf8.size();
+        std::string_view const word = utf8.substr(start, end - start);
+        start = end + 1;
+        if (word.empty())
+            continue;
+        if (!lines.empty()) {
+            std::string joined = lines.back() + " ";
+            joined += word;
+            if (text_width(cr, joined, face, size) <= max_width) {
+                lines.back() = std::move(joined);
+                continue;
+            }
+        }
+        lines.emplace_back(word);
+    }
+    return lines;
 }
 
 void text_at(cairo_t* cr, std::string_view utf8, double x, double baseline, Face face, double size, Rgb color)

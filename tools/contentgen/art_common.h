@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace contentgen::art {
 
@@ -33,6 +34,9 @@ constexpr Rgb rgb8(int red, int green, int blue)
 }
 
 Rgb mix(Rgb from, Rgb to, double t);
+
+// 0 below edge0, 1 above edge1, a smooth S-curve between: for fades and eased movements.
+double smoothstep(double edge0, double edge1, double x);
 platform::Pixel pixel_of(Rgb color);
 void set_color(cairo_t* cr, Rgb color, double alpha = 1.0);
 
@@ -92,13 +96,29 @@ using Scene = std::function<void(cairo_t*)>;
 // again for every cell.
 class Layer {
 public:
-    explicit Layer(const Scene& scene);
+    explicit Layer(const Scene& scene, int width = 800, int height = 600);
 
     void paint(cairo_t* cr) const;
 
 private:
     Canvas m_canvas;
 };
+
+// Draws with `draw()` at the given opacity (nothing at 0; straight onto
+// the target at 1).
+template <typename Draw> void with_alpha(cairo_t* cr, double alpha, Draw draw)
+{
+    if (alpha <= 0.0)
+        return;
+    if (alpha >= 1.0) {
+        draw();
+        return;
+    }
+    cairo_push_group(cr);
+    draw();
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, alpha);
+}
 
 // Draws `scene` and keeps only `area` of it, pixel for pixel as the whole
 // scene shows it there.
@@ -181,6 +201,10 @@ double text_width(cairo_t* cr, std::string_view utf8, Face face, double size);
 // The largest size up to `size` (in half-pixel steps, not below 7) at which
 // the text fits `max_width`.
 double fit_size(cairo_t* cr, std::string_view utf8, Face face, double size, double max_width);
+
+// The words of `utf8` broken into lines no wider than `max_width`; a word
+// wider than that gets a line of its own.
+std::vector<std::string> wrap_text(cairo_t* cr, std::string_view utf8, Face face, double size, double max_width);
 
 // Text with its left end at x and its baseline at y.
 void text_at(

@@ -85,7 +85,9 @@ constexpr std::array<std::string_view, 19> arrow_art { {
     "       ##",
 } };
 
-constexpr std::array<std::string_view, 22> hand_art { {
+// The pointing hand: the index finger up, the other fingers folded and the
+// thumb lying across them.
+constexpr std::array<std::string_view, 23> hand_art { {
     " ##",
     "#..#",
     "#..#",
@@ -96,18 +98,19 @@ constexpr std::array<std::string_view, 22> hand_art { {
     "#..#..#..##",
     "#..#..#..#.#",
     "#..#..#..#..#",
-    "#.........#.#",
+    "#..#..#..#..#",
+    "#.#####.....#",
+    "##.....##...#",
+    "#........#..#",
+    "#........#..#",
+    "##......#...#",
+    "#.######....#",
     "#...........#",
-    "#...........#",
-    "#..........#",
-    "#..........#",
-    "#.........#",
-    "#.........#",
-    " #.......#",
-    " #.......#",
-    "  #......#",
-    "  #......#",
-    "  ########",
+    " #.........#",
+    " #.........#",
+    "  #.......#",
+    "  #.......#",
+    "  #########",
 } };
 
 constexpr int cursor_cell_width = 30;

@@ -309,53 +309,24 @@ void head_back_details(cairo_t* cr, double cx, double cy, double s)
     cairo_restore(cr);
 }
 
-// ---- Hand -----------------------------------------------------------------------------
+// ---- Leg ---------------------------------------------------------------------------------
 
-namespace {
-
-struct Turned {
-    Place place;
-    double angle;
-
-    Pt operator()(double x, double y) const
-    {
-        double const c = std::cos(angle);
-        double const sn = std::sin(angle);
-        return place(x * c - y * sn, x * sn + y * c);
-    }
-    double operator()(double length) const { return place(length); }
-};
-
+Pieces thigh_side(const Place& at)
+{
+    Pieces leg;
+    leg.push_back(ellipse_piece(at(30, 132), at(40), at(68)));
+    leg.push_back(capsule_piece(at(40, 132), at(116), at(282, 140), at(70)));
+    leg.push_back(ellipse_piece(at(290, 141), at(36), at(34)));
+    leg.push_back(capsule_piece(at(292, 141), at(64), at(420, 150), at(48)));
+    return leg;
 }
 
-Pieces hand(double cx, double cy, double s, double angle)
+void thigh_side_details(cairo_t* cr, const Place& at)
 {
-    Turned const at { { cx, cy, s }, angle };
-    Pieces pieces;
-    pieces.push_back(capsule_piece(at(0, 40), at(52), at(0, 150), at(46)));
-    std::array<Pt, 10> palm { { at(-31, -18), at(-16, -26), at(0, -27), at(16, -26), at(31, -18), at(32, 10),
-        at(26, 38), at(0, 48), at(-26, 38), at(-32, 10) } };
-    pieces.push_back([palm](cairo_t* cr) { smooth_path(cr, palm, true); });
-    pieces.push_back(capsule_piece(at(-21, -16), at(15), at(-23, -72), at(13)));
-    pieces.push_back(capsule_piece(at(-6, -18), at(15), at(-6, -80), at(13)));
-    pieces.push_back(capsule_piece(at(9, -17), at(14), at(11, -74), at(12)));
-    pieces.push_back(capsule_piece(at(23, -12), at(12), at(27, -54), at(10.5)));
-    pieces.push_back(capsule_piece(at(-24, 20), at(19), at(-52, -8), at(14)));
-    return pieces;
-}
-
-void hand_details(cairo_t* cr, double cx, double cy, double s, double angle)
-{
-    Turned const at { { cx, cy, s }, angle };
     cairo_save(cr);
     set_color(cr, ink::detail, 0.7);
-    cairo_set_line_width(cr, 1.1);
-    for (auto const& [x, y] : std::array<std::pair<double, double>, 8> { { { -22, -40 }, { -22, -56 },
-             { -6, -44 }, { -6, -62 }, { 10, -42 }, { 10, -58 }, { 25, -32 }, { 26, -44 } } }) {
-        stroke_line(cr, at(x - 5, y), at(x + 5, y));
-    }
-    stroke_curve(cr, at(-28, -6), at(0, 4), at(30, -8));
-    stroke_curve(cr, at(-20, 30), at(-8, 0), at(6, -16));
+    cairo_set_line_width(cr, 1.2);
+    ellipse(cr, at(292, 140).x, at(292, 140).y, at(12), at(14));
     cairo_stroke(cr);
     cairo_restore(cr);
 }
@@ -519,30 +490,10 @@ void illustration_caption(cairo_t* cr, std::string_view utf8)
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
 
-    // Break the words over one or two lines that fit the width.
+    // The words over one or two lines that fit the width, as large as they go.
     double const max_width = 380;
-    std::vector<std::string> words;
-    std::string current;
-    for (char c : utf8) {
-        if (c == ' ') {
-            if (!current.empty())
-                words.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.empty())
-        words.push_back(current);
     for (double size = 14; size >= 8; size -= 0.5) {
-        std::vector<std::string> lines { "" };
-        for (std::string const& word : words) {
-            std::string const joined = lines.back().empty() ? word : lines.back() + " " + word;
-            if (text_width(cr, joined, Face::SansBold, size) <= max_width || lines.back().empty())
-                lines.back() = joined;
-            else
-                lines.push_back(word);
-        }
+        auto const lines = wrap_text(cr, utf8, Face::SansBold, size, max_width);
         bool const fits = std::all_of(lines.begin(), lines.end(),
             [&](const std::string& line) { return text_width(cr, line, Face::SansBold, size) <= max_width; });
         if ((lines.size() <= 2 && fits) || size <= 8) {
@@ -554,6 +505,42 @@ void illustration_caption(cairo_t* cr, std::string_view utf8)
             return;
         }
     }
+}
+
+void draw_key(cairo_t* cr, std::span<const std::string_view> lines, Box box)
+{
+    if (lines.empty())
+        return;
+    // The largest size at which every line, wrapped, fits the box.
+    double size = 11;
+    std::vector<std::vector<std::string>> wrapped;
+    double const pad = 4;
+    for (; size >= 7.5; size -= 0.5) {
+        wrapped.clear();
+        double height = 0;
+        for (auto const line : lines) {
+            wrapped.push_back(wrap_text(cr, line, Face::Sans, size, box.w - 2 * pad));
+            height += static_cast<double>(wrapped.back().size()) * size * 1.2 + size * 0.3;
+        }
+        if (height - size * 0.3 <= box.h - 2 * pad + 1)
+            break;
+    }
+    cairo_save(cr);
+    rounded_rect(cr, box, 5);
+    set_color(cr, rgb8(255, 251, 236), 0.88);
+    cairo_fill_preserve(cr);
+    set_color(cr, palette::gold_dark, 0.7);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    double baseline = box.y + pad + size * 0.95;
+    for (auto const& block : wrapped) {
+        for (auto const& text : block) {
+            text_at(cr, text, box.x + pad, baseline, Face::Sans, size, ink::text);
+            baseline += size * 1.2;
+        }
+        baseline += size * 0.3;
+    }
+    cairo_restore(cr);
 }
 
 }

@@ -61,10 +61,11 @@ void face_front_details(cairo_t* cr, double cx, double cy, double s, bool hair =
 Pieces head_back(double cx, double cy, double s);
 void head_back_details(cairo_t* cr, double cx, double cy, double s);
 
-// A hand with its forearm, palm towards the viewer, fingers up before the
-// rotation `angle` (radians, clockwise) about the middle of the palm.
-Pieces hand(double cx, double cy, double s, double angle);
-void hand_details(cairo_t* cr, double cx, double cy, double s, double angle);
+// A leg from the side, lying along the picture: the hip at the left, the
+// thigh, the knee at nominal x 290 and the shin running off to the right;
+// nominal 1: 420 pixels long, 136 tall at the hip.
+Pieces thigh_side(const Place& at);
+void thigh_side_details(cairo_t* cr, const Place& at);
 
 // A standing figure from the front, arms a little away from the body; `top`
 // the crown, `s` 1: 250 tall.
@@ -109,5 +110,9 @@ void note(cairo_t* cr, std::string_view utf8, double x, double baseline, Side si
 // The paper of an illustration and its caption, wrapped on up to two lines.
 void illustration_paper(cairo_t* cr);
 void illustration_caption(cairo_t* cr, std::string_view utf8);
+
+// The key of an illustration: each line wrapped to the width of `box` on a
+// pale panel, the size chosen so that all of them fit its height.
+void draw_key(cairo_t* cr, std::span<const std::string_view> lines, Box box);
 
 }

@@ -1,23 +1,16 @@
 #include "avi_writer.h"
 
 #include "platform/error.h"
+#include "platform/media/ffmpeg_handles.h"
 
 #include <algorithm>
 #include <vector>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/error.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
 
 namespace contentgen {
 
 namespace {
 
+// A muxer's context owns the file it writes, so it is closed before it is freed.
 struct OutputDeleter {
     void operator()(AVFormatContext* context) const
     {
@@ -26,24 +19,12 @@ struct OutputDeleter {
         avformat_free_context(context);
     }
 };
-struct CodecDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct ScalerDeleter {
-    void operator()(SwsContext* context) const { sws_freeContext(context); }
-};
 
 using OutputHandle = std::unique_ptr<AVFormatContext, OutputDeleter>;
-using CodecHandle = std::unique_ptr<AVCodecContext, CodecDeleter>;
-using FrameHandle = std::unique_ptr<AVFrame, FrameDeleter>;
-using PacketHandle = std::unique_ptr<AVPacket, PacketDeleter>;
-using ScalerHandle = std::unique_ptr<SwsContext, ScalerDeleter>;
+using platform::media::CodecContextPtr;
+using platform::media::FramePtr;
+using platform::media::PacketPtr;
+using platform::media::ScaleContextPtr;
 
 constexpr int sound_chunk_samples = 1024;
 
@@ -60,14 +41,14 @@ struct AviWriter::Streams {
     std::string path;
     ClipFormat format;
     OutputHandle output;
-    CodecHandle video;
-    CodecHandle sound;
+    CodecContextPtr video;
+    CodecContextPtr sound;
     AVStream* video_stream { nullptr }; // owned by `output`
     AVStream* sound_stream { nullptr }; // owned by `output`
-    FrameHandle picture;
-    FrameHandle sound_frame;
-    PacketHandle packet;
-    ScalerHandle scaler;
+    FramePtr picture;
+    FramePtr sound_frame;
+    PacketPtr packet;
+    ScaleContextPtr scaler;
     std::int64_t next_frame { 0 };
     std::int64_t next_sample { 0 };
     std::vector<std::int16_t> pending_sound; // less than one chunk, waiting for more

@@ -1,7 +1,11 @@
 #include "clips.h"
 
+#include "art_common.h"
 #include "avi_writer.h"
-#include "clip_scenes.h"
+#include "clip_frames.h"
+#include "clip_lessons.h"
+#include "clip_moves.h"
+#include "clip_title.h"
 #include "speech.h"
 
 #include "platform/error.h"
@@ -9,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -17,66 +20,76 @@ namespace contentgen {
 
 namespace {
 
-constexpr double speech_start_seconds = 0.5;
-constexpr double speech_tail_seconds = 0.9;
+constexpr double lesson_speech_start = 1.0; // after the opening title
+constexpr double step_gap_seconds = 0.35; // a breath between the steps
+constexpr double closing_pause = 0.4; // after the last word, before the summary
+constexpr double closing_seconds = 2.2; // the summary on the screen
+constexpr double intro_speech_start = 1.0;
+constexpr double intro_tail_seconds = 1.6;
 constexpr int samples_per_frame = speech_sample_rate / clip_frames_per_second;
 static_assert(speech_sample_rate % clip_frames_per_second == 0, "whole samples a frame");
 
-constexpr char title_commentary[] = "Вельмора. Энциклопедия массажа.";
-
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-struct ContextDeleter {
-    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
-using SurfaceHandle = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-using ContextHandle = std::unique_ptr<cairo_t, ContextDeleter>;
+constexpr char intro_welcome[] = "Добро пожаловать в Вельмору — энциклопедию массажа!";
 
 int frames_for(double seconds)
 {
     return static_cast<int>(std::ceil(seconds * clip_frames_per_second - 1e-9));
 }
 
-// The speech laid on a track of `frames` frames, starting after a short
-// silence; what would run past the end fades out and is cut.
-std::vector<std::int16_t> sound_track(const PcmSound& speech, int frames)
+// The speech without the silence the voice leaves after its last word (a
+// short tail is kept), so that the pauses between steps are ours.
+PcmSound trimmed(PcmSound sound)
+{
+    constexpr int quiet = 200;
+    constexpr std::size_t tail = speech_sample_rate / 20;
+    std::size_t end = sound.samples.size();
+    while (end > 0 && std::abs(static_cast<int>(sound.samples[end - 1])) < quiet)
+        --end;
+    sound.samples.resize(std::min(sound.samples.size(), end + tail));
+    return sound;
+}
+
+double seconds_of(const PcmSound& sound)
+{
+    return static_cast<double>(sound.samples.size()) / speech_sample_rate;
+}
+
+// A silent track of `frames` frames with each sound laid on it at its start;
+// what would run past the end fades out and is cut.
+std::vector<std::int16_t> sound_track(std::span<const PcmSound> sounds, std::span<const double> starts, int frames)
 {
     std::vector<std::int16_t> track(static_cast<std::size_t>(frames) * samples_per_frame, 0);
-    auto const start = static_cast<std::size_t>(speech_start_seconds * speech_sample_rate);
-    std::size_t const room = track.size() > start ? track.size() - start : 0;
-    std::size_t const count = std::min(room, speech.samples.size());
-    std::copy_n(speech.samples.begin(), count, track.begin() + static_cast<std::ptrdiff_t>(start));
-    if (count < speech.samples.size()) {
-        std::size_t const fade = std::min<std::size_t>(count, speech_sample_rate / 20);
-        for (std::size_t i = 0; i < fade; ++i) {
-            std::size_t const at = start + count - fade + i;
-            track[at] = static_cast<std::int16_t>(track[at] * static_cast<double>(fade - i) / fade);
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+        auto const start = static_cast<std::size_t>(starts[i] * speech_sample_rate);
+        std::size_t const room = track.size() > start ? track.size() - start : 0;
+        std::size_t const count = std::min(room, sounds[i].samples.size());
+        std::copy_n(sounds[i].samples.begin(), count, track.begin() + static_cast<std::ptrdiff_t>(start));
+        if (count < sounds[i].samples.size()) {
+            std::size_t const fade = std::min<std::size_t>(count, speech_sample_rate / 20);
+            for (std::size_t k = 0; k < fade; ++k) {
+                std::size_t const at = start + count - fade + k;
+                track[at] = static_cast<std::int16_t>(track[at] * static_cast<double>(fade - k) / fade);
+            }
         }
     }
     return track;
 }
 
-// Draws `frames` frames with `draw(cr, seconds)` and writes them with the sound track.
-void write_clip(const std::string& path, int frames, const std::vector<std::int16_t>& track,
+// Draws `frames` frames of width x height with `draw(cr, seconds)` and writes them with the sound track.
+void write_clip(const std::string& path, ClipFormat format, int frames, const std::vector<std::int16_t>& track,
     const std::function<void(cairo_t*, double)>& draw)
 {
-    ClipFormat format;
-    format.width = clip_width;
-    format.height = clip_height;
     format.frames_per_second = clip_frames_per_second;
     format.sample_rate = speech_sample_rate;
     auto writer = AviWriter::create(path, format);
-
-    SurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, clip_width, clip_height));
-    ContextHandle cr(cairo_create(surface.get()));
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
-        throw platform::Error("Clip " + path + ": cairo: " + cairo_status_to_string(cairo_status(cr.get())));
-    int const stride = cairo_image_surface_get_stride(surface.get());
+    art::Canvas canvas(format.width, format.height);
+    if (cairo_status(canvas.cr()) != CAIRO_STATUS_SUCCESS)
+        throw platform::Error("Clip " + path + ": cairo: " + cairo_status_to_string(cairo_status(canvas.cr())));
+    int const stride = cairo_image_surface_get_stride(canvas.surface());
     for (int frame = 0; frame < frames; ++frame) {
-        draw(cr.get(), static_cast<double>(frame) / clip_frames_per_second);
-        cairo_surface_flush(surface.get());
-        writer->write_frame(cairo_image_surface_get_data(surface.get()), stride);
+        draw(canvas.cr(), static_cast<double>(frame) / clip_frames_per_second);
+        cairo_surface_flush(canvas.surface());
+        writer->write_frame(cairo_image_surface_get_data(canvas.surface()), stride);
         writer->write_sound(
             std::span(track).subspan(static_cast<std::size_t>(frame) * samples_per_frame, samples_per_frame));
     }
@@ -87,23 +100,51 @@ void write_clip(const std::string& path, int frames, const std::vector<std::int1
 
 void write_technique_clip(const std::string& path, std::string_view subject, const std::string& work_name)
 {
-    Motion const motion = motion_for_subject(subject);
-    PcmSound const speech = speak_russian(std::string(commentary_for(motion)), work_name);
-    double const speech_seconds = static_cast<double>(speech.samples.size()) / speech_sample_rate;
-    double const seconds = std::clamp(
-        speech_start_seconds + speech_seconds + speech_tail_seconds, min_clip_seconds, max_clip_seconds);
-    int const frames = frames_for(seconds);
-    std::string const caption(subject);
-    write_clip(path, frames, sound_track(speech, frames),
-        [&](cairo_t* cr, double at) { draw_technique_frame(cr, motion, caption, at); });
+    Lesson const& lesson = lesson_for(motion_for_subject(subject));
+    clip::Script const script = clip::script_for(lesson.motion);
+    if (script.moves.size() != lesson.steps.size())
+        throw platform::Error("Clip " + path + ": the lesson and its movements have different numbers of steps");
+
+    std::vector<PcmSound> speeches;
+    clip::LessonTiming timing;
+    double at = lesson_speech_start;
+    for (std::size_t i = 0; i < lesson.steps.size(); ++i) {
+        speeches.push_back(
+            trimmed(speak_russian(std::string(lesson.steps[i].speech), work_name + "-" + std::to_string(i))));
+        timing.step_starts.push_back(at);
+        at += seconds_of(speeches.back()) + step_gap_seconds;
+    }
+    timing.closing_start = at - step_gap_seconds + closing_pause;
+    timing.duration = std::clamp(timing.closing_start + closing_seconds, min_clip_seconds, max_clip_seconds);
+    int const frames = frames_for(timing.duration);
+
+    ClipFormat format;
+    format.width = clip::frame_width;
+    format.height = clip::frame_height;
+    format.video_bit_rate = 260'000; // flat drawings: more would only sharpen what is sharp
+    format.keyframe_interval = 30;
+    auto const track = sound_track(speeches, timing.step_starts, frames);
+    clip::LessonPainter const painter(lesson, script, std::move(timing));
+    write_clip(path, format, frames, track, [&](cairo_t* cr, double seconds) { painter.draw(cr, seconds); });
 }
 
 void write_title_clip(const std::string& path)
 {
-    PcmSound const speech = speak_russian(title_commentary, "title");
-    int const frames = frames_for(title_clip_seconds);
-    write_clip(path, frames, sound_track(speech, frames),
-        [&](cairo_t* cr, double at) { draw_title_frame(cr, at, title_clip_seconds); });
+    PcmSound const welcome = trimmed(speak_russian(intro_welcome, "title"));
+    double const duration = std::clamp(
+        intro_speech_start + seconds_of(welcome) + intro_tail_seconds, min_intro_seconds, max_intro_seconds);
+    int const frames = frames_for(duration);
+    double const start = intro_speech_start;
+
+    ClipFormat format;
+    format.width = clip::intro_width;
+    format.height = clip::intro_height;
+    // Played straight through, never sought: one key frame in five seconds.
+    format.video_bit_rate = 400'000;
+    format.keyframe_interval = 75;
+    clip::IntroPainter const painter(duration);
+    write_clip(path, format, frames, sound_track(std::span(&welcome, 1), std::span(&start, 1), frames),
+        [&](cairo_t* cr, double seconds) { painter.draw(cr, seconds); });
 }
 
 }

@@ -9,6 +9,7 @@
 #include "icons.h"
 #include "text_output.h"
 #include "validate.h"
+#include "validate_media.h"
 #include "wave_file.h"
 
 #include "platform/error.h"
@@ -197,7 +198,9 @@ int main(int argc, char** argv)
     try {
         auto const sources = contentgen::read_content_sources(options.content_dir);
         auto const font = platform::text::load_screen_font(platform::text::ScreenFace::Caption);
-        auto const problems = contentgen::validate_content(sources, font);
+        auto problems = contentgen::validate_content(sources, font);
+        for (auto& problem : contentgen::validate_media(sources))
+            problems.push_back(std::move(problem));
         bool const strict = options.strictness == Strictness::Strict;
         for (auto const& problem : problems)
             std::cerr << (strict ? "error: " : "warning: ") << contentgen::format_problem(problem) << '\n';

@@ -1,6 +1,7 @@
 #include "speech.h"
 
 #include "platform/error.h"
+#include "platform/media/ffmpeg_handles.h"
 
 #include <cerrno>
 #include <cstring>
@@ -14,11 +15,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern "C" {
-#include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-}
 
 extern char** environ;
 
@@ -27,11 +23,6 @@ namespace contentgen {
 namespace fs = std::filesystem;
 
 namespace {
-
-struct SwrDeleter {
-    void operator()(SwrContext* context) const { swr_free(&context); }
-};
-using SwrHandle = std::unique_ptr<SwrContext, SwrDeleter>;
 
 // Removes the temporary file however the speech ends.
 class TemporaryFile {
@@ -87,7 +78,7 @@ PcmSound to_mono(const PcmSound& sound, int sample_rate)
             sound.sample_rate, 0, nullptr)
         < 0)
         throw platform::Error("Speech: cannot set up the resampler");
-    SwrHandle resampler(raw);
+    platform::media::ResampleContextPtr resampler(raw);
     if (swr_init(resampler.get()) < 0)
         throw platform::Error("Speech: cannot start the resampler");
     int const in_frames = static_cast<int>(sound.samples.size()) / sound.channels;
@@ -115,7 +106,7 @@ PcmSound speak_russian(const std::string& utf8_text, const std::string& work_nam
     TemporaryFile wav(fs::temp_directory_path()
         / ("velmora-speech-" + std::to_string(static_cast<long>(getpid())) + "-" + work_name + ".wav"));
     int const status
-        = run_program({ "espeak-ng", "-v", "ru", "-s", "140", "-w", wav.path().string(), utf8_text });
+        = run_program({ "espeak-ng", "-v", "ru", "-s", "150", "-w", wav.path().string(), utf8_text });
     if (status != 0)
         throw platform::Error("Speech: espeak-ng failed (exit status " + std::to_string(status) + ") for \""
             + utf8_text.substr(0, 40) + "\"; is espeak-ng installed?");

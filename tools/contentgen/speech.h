@@ -8,7 +8,7 @@ namespace contentgen {
 
 inline constexpr int speech_sample_rate = 22050;
 
-// Speaks Russian text with espeak-ng (voice "ru", 140 words a minute) and
+// Speaks Russian text with espeak-ng (voice "ru", 150 words a minute) and
 // returns it as mono 16-bit sound at speech_sample_rate. `work_name` names the
 // temporary file uniquely among speeches made at the same time. Throws
 // platform::Error when espeak-ng cannot be run or writes no usable sound.

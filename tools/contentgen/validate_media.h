@@ -1,0 +1,29 @@
+#pragma once
+
+// The pictures and clips against the table of key facts: for every fact of
+// facts.txt that names a picture or a clip of media.txt, the words the
+// picture shows (its caption and its key) or the clip speaks and shows (its
+// sentences and its caption strip) contain the fact's value as written.
+
+#include "content_sources.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace contentgen {
+
+// The words a picture or clip of media.txt states, one part to a line;
+// nothing when the generator makes nothing of that file.
+using MediaText = std::function<std::optional<std::string>(const MediaItem& item)>;
+
+// What the generator's own drawings and lessons state.
+std::optional<std::string> generated_media_text(const MediaItem& item);
+
+// One problem, against the fact's line of facts.txt, for each picture or
+// clip that does not state the fact's value. Files that media.txt does not
+// list are left to the page validator, which reports them.
+std::vector<Problem> validate_media(const ContentSources& sources, const MediaText& text_of = generated_media_text);
+
+}
