@@ -1,14 +1,20 @@
-# make run       — install what is missing, build, generate the content pack, start the program on it
-# make test      — the same set-up, then every test
-# make install   — build, then install under PREFIX (default /usr/local), below DESTDIR if given
-# make uninstall — remove what the last `make install` installed (give it the same DESTDIR)
-# make package   — build, then the Debian package build/velmora_<version>_amd64.deb
+# make run           — install what is missing, build, generate the content pack, start the program on it
+# make test          — the same set-up, then every test
+# make test-sanitize — the unit, media, print and generator suites under AddressSanitizer + UBSan,
+#                      the media suite under ThreadSanitizer (build-asan/, build-tsan/)
+# make fuzz          — the fuzz targets built with clang (build-fuzz/) and run FUZZ_SECONDS each
+# make soak          — the program under random input for SOAK_SECONDS (scripts/soak.sh)
+# make install       — build, then install under PREFIX (default /usr/local), below DESTDIR if given
+# make uninstall     — remove what the last `make install` installed (give it the same DESTDIR)
+# make package       — build, then the Debian package build/velmora_<version>_amd64.deb
 BUILD ?= build
 JOBS ?= 2
+FUZZ_SECONDS ?= 60
+SOAK_SECONDS ?= 120
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps build content run test bench install uninstall package clean
+.PHONY: all deps build content run test test-sanitize fuzz soak bench install uninstall package clean
 
 all: build
 
@@ -28,6 +34,17 @@ run: content
 test: content
 	cd $(BUILD) && ctest --output-on-failure --timeout 600
 
+test-sanitize: deps
+	bash scripts/test-sanitize.sh
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz --target fuzz_all
+	bash scripts/run-fuzz.sh build-fuzz $(FUZZ_SECONDS)
+
+soak: content
+	bash scripts/soak.sh --binary $(BUILD)/velmora --data $(BUILD)/data --seconds $(SOAK_SECONDS)
+
 bench: build
 	$(BUILD)/velmora_bench
 
@@ -44,4 +61,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz

@@ -5,7 +5,9 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake pkg-config
+    build-essential cmake pkg-config ccache
+    # The fuzz targets (libFuzzer and the sanitizers' runtimes) and readable sanitizer reports.
+    clang libclang-rt-14-dev llvm
     libsdl2-dev
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
     libfreetype-dev libfontconfig-dev
@@ -13,7 +15,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-terminus-otb fonts-liberation
     espeak-ng
-    xvfb xdotool x11-apps x11-xserver-utils imagemagick
+    xvfb xdotool x11-apps x11-utils x11-xserver-utils imagemagick python3
     cups printer-driver-cups-pdf poppler-utils
     desktop-file-utils dpkg-dev file groff-base
 )

@@ -5,6 +5,8 @@
 #include "navigation/status_line.h"
 #include "reader/reader_layout.h"
 
+#include "extras/atlas.h"
+#include "extras/index_search.h"
 #include "platform/bmp.h"
 #include "platform/cp1251.h"
 #include "platform/error.h"
@@ -185,24 +187,8 @@ void TForm1::LoadIndexFile()
     auto file = platform::TextFile::open(*path);
     if (!file)
         return;
-    while (!file->at_end() && IndexCount < static_cast<int>(IndexEntries.size())) {
-        std::string const line = file->read_line();
-        SearchHL& entry = IndexEntries[IndexCount++];
-        // The keyword runs up to the first blank that a lower-case Latin "s" follows.
-        std::size_t const split = line.find(" s");
-        if (split == std::string::npos) {
-            entry.Keyword = line;
-            continue;
-        }
-        entry.Keyword = line.substr(0, split);
-        std::size_t const target_end = line.find(' ', split + 1);
-        if (target_end == std::string::npos) {
-            entry.Target = line.substr(split + 1);
-        } else {
-            entry.Target = line.substr(split + 1, target_end - split - 1);
-            entry.LineText = line.substr(target_end + 1);
-        }
-    }
+    while (!file->at_end() && IndexCount < static_cast<int>(IndexEntries.size()))
+        IndexEntries[IndexCount++] = parse_index_line(file->read_line());
 }
 
 void TForm1::LoadAtlasInfo()
@@ -214,13 +200,7 @@ void TForm1::LoadAtlasInfo()
         auto path = DataFile(TextDir, "atlas" + std::to_string(n) + ".inf");
         if (!path)
             continue;
-        auto file = platform::TextFile::open(*path);
-        if (!file)
-            continue;
-        for (std::string& line : AtlasInfo[n]) {
-            if (file->at_end())
-                break;
-            line = file->read_line();
-        }
+        if (auto file = platform::TextFile::open(*path))
+            AtlasInfo[n] = read_atlas_description(*file);
     }
 }

@@ -1,9 +1,11 @@
 // The body atlas: 51 regions of a drawing of the body light up under the
 // cursor with their description, and a click opens the page that treats them.
 
-#include "app/form1.h"
+#include "extras/atlas.h"
 
+#include "app/form1.h"
 #include "platform/raster.h"
+#include "platform/text_file.h"
 
 #include <array>
 #include <string_view>
@@ -129,6 +131,17 @@ void TForm1::AtlasRecalc(int Kind)
     LastHitButton = HitButton;
 }
 
+std::array<std::string, AtlasDescriptionLines> read_atlas_description(platform::TextFile& file)
+{
+    std::array<std::string, AtlasDescriptionLines> lines;
+    for (std::string& line : lines) {
+        if (file.at_end())
+            break;
+        line = file.read_line();
+    }
+    return lines;
+}
+
 void TForm1::AtlasBuild()
 {
     if (!NeedsRedraw) {
@@ -149,7 +162,7 @@ void TForm1::AtlasBuild()
                 source.bottom);
         }
         const platform::GlyphFont& font = *Image1.canvas().font;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < AtlasDescriptionLines; ++i) {
             const std::string& line = AtlasInfo[HitButton][i];
             Text3D(Image1, 450 - font.text_width(line) / 2, 505 + 15 * i, line, 0xFFFFFF, 780);
         }

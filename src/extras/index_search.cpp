@@ -1,7 +1,7 @@
 // The keyword index: an overlay of the chapter screen where the reader types
 // the first letters of a keyword, moves through the list and opens its page.
 
-#include "app/form1.h"
+#include "extras/index_search.h"
 
 #include "platform/raster.h"
 
@@ -20,7 +20,7 @@ constexpr platform::Pixel SelectedRed = 0xFF0000;
 
 char fold_latin(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
-bool starts_with_folded(const std::string& keyword, const std::string& prefix)
+bool starts_with_folded(std::string_view keyword, std::string_view prefix)
 {
     if (keyword.size() < prefix.size())
         return false;
@@ -29,6 +29,36 @@ bool starts_with_folded(const std::string& keyword, const std::string& prefix)
             return false;
     }
     return true;
+}
+
+}
+
+SearchHL parse_index_line(std::string_view line)
+{
+    SearchHL entry;
+    std::size_t const split = line.find(" s");
+    if (split == std::string_view::npos) {
+        entry.Keyword = line;
+        return entry;
+    }
+    entry.Keyword = line.substr(0, split);
+    std::size_t const target_end = line.find(' ', split + 1);
+    if (target_end == std::string_view::npos) {
+        entry.Target = line.substr(split + 1);
+    } else {
+        entry.Target = line.substr(split + 1, target_end - split - 1);
+        entry.LineText = line.substr(target_end + 1);
+    }
+    return entry;
+}
+
+int find_index_entry(std::span<const SearchHL> entries, std::string_view prefix)
+{
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        if (starts_with_folded(entries[k].Keyword, prefix))
+            return static_cast<int>(k);
+    }
+    return -1;
 }
 
 std::optional<int> parse_decimal(std::string_view text)
@@ -42,13 +72,7 @@ std::optional<int> parse_decimal(std::string_view text)
     return value;
 }
 
-struct PageTarget {
-    int scene;
-    int topic;
-};
-
-// "s" scene "b" topic "." ...: the first character is skipped unchecked.
-std::optional<PageTarget> split_target(std::string_view target)
+std::optional<PageTarget> split_page_target(std::string_view target)
 {
     if (target.size() < 2)
         return std::nullopt;
@@ -65,17 +89,9 @@ std::optional<PageTarget> split_target(std::string_view target)
     return PageTarget { *scene, *topic };
 }
 
-}
-
 void TForm1::SearchIndex()
 {
-    int match = -1;
-    for (int k = 0; k < IndexCount; ++k) {
-        if (starts_with_folded(IndexEntries[k].Keyword, SearchText)) {
-            match = k;
-            break;
-        }
-    }
+    int const match = find_index_entry(std::span(IndexEntries).first(IndexCount), SearchText);
     if (match >= 0)
         IndexSel = match;
     else if (!SearchText.empty())
@@ -110,7 +126,7 @@ void TForm1::OpenIndexEntry()
     if (IndexSel < 0 || IndexSel >= IndexCount)
         return;
     const SearchHL& entry = IndexEntries[IndexSel];
-    auto target = split_target(entry.Target);
+    auto target = split_page_target(entry.Target);
     auto line = parse_decimal(entry.LineText);
     if (!target || !line || *line < 0)
         return;

@@ -49,37 +49,33 @@ void TForm1::ResetPage()
     PageDirty = true;
 }
 
-void TForm1::FillInfo()
+int lay_out_page(platform::Bitmap& surface, std::span<const std::string> lines, int page, int last_page,
+    std::span<HyperLink> links)
 {
-    if (!PageDirty)
-        return;
-    const platform::GlyphFont& font = *PageBitmap.canvas().font;
-    platform::Pixel const brush = PageBitmap.canvas().brush;
-    if (ViewMode == ViewPicture || ViewMode == ViewVideo)
-        platform::fill_rect(PageBitmap, PageBitmap.rect(), platform::to_pixel(PageColor));
+    const platform::GlyphFont& font = *surface.canvas().font;
+    platform::Pixel const brush = surface.canvas().brush;
 
     static const std::string page_word = platform::utf8_to_cp1251("Страница ");
     static const std::string of_word = platform::utf8_to_cp1251(" из ");
-    std::string const header = page_word + std::to_string(CurPage + 1) + of_word + std::to_string(LastPage + 1);
-    platform::draw_text(PageBitmap, HeaderRight - font.text_width(header), HeaderTop, header, font,
+    std::string const header = page_word + std::to_string(page + 1) + of_word + std::to_string(last_page + 1);
+    platform::draw_text(surface, HeaderRight - font.text_width(header), HeaderTop, header, font,
         platform::black_pixel, brush);
 
-    LinkCount = 0;
-    LinkBuildCount = 0;
+    int count = 0;
     int const height_of_a = font.height();
     std::string shown;
-    int const last = std::min(LinesPerPage - 1, LastLine - LinesPerPage * CurPage);
+    int const last = std::min(LinesPerPage - 1, static_cast<int>(lines.size()) - 1 - LinesPerPage * page);
     for (int i = 0; i <= last; ++i) {
-        const std::string& line = PageLines[LinesPerPage * CurPage + i];
+        const std::string& line = lines[LinesPerPage * page + i];
         int const y = TextTop + LineHeight * i;
         if (line.find('_') == std::string::npos) {
-            platform::draw_text(PageBitmap, TextLeft, y, line, font, platform::black_pixel, brush);
+            platform::draw_text(surface, TextLeft, y, line, font, platform::black_pixel, brush);
             continue;
         }
         // Links past the table's 100 stay plain caption text.
-        int const room = static_cast<int>(Links.size()) - LinkCount;
+        int const room = static_cast<int>(links.size()) - count;
         scan_markup(line, &font, shown, [&](const LinkMarkup& markup) {
-            HyperLink& link = Links[LinkCount];
+            HyperLink& link = links[count];
             link.Kind = markup.kind;
             link.Target.assign(markup.target);
             link.Caption.assign(markup.caption);
@@ -87,14 +83,24 @@ void TForm1::FillInfo()
             link.Right = TextLeft + markup.right;
             link.Top = y;
             link.Bottom = y + height_of_a;
-            LinkCount += 1;
-            LinkBuildCount += 1;
+            count += 1;
         }, room);
-        platform::draw_text(PageBitmap, TextLeft, y, shown, font, platform::black_pixel, brush);
+        platform::draw_text(surface, TextLeft, y, shown, font, platform::black_pixel, brush);
     }
-    for (int l = 0; l < LinkCount; ++l)
-        platform::draw_text(PageBitmap, Links[l].Left, Links[l].Top, Links[l].Caption, font,
+    for (int l = 0; l < count; ++l)
+        platform::draw_text(surface, links[l].Left, links[l].Top, links[l].Caption, font,
             platform::to_pixel(LinkColor), brush);
+    return count;
+}
+
+void TForm1::FillInfo()
+{
+    if (!PageDirty)
+        return;
+    if (ViewMode == ViewPicture || ViewMode == ViewVideo)
+        platform::fill_rect(PageBitmap, PageBitmap.rect(), platform::to_pixel(PageColor));
+    LinkCount = lay_out_page(PageBitmap, std::span(PageLines).first(LastLine + 1), CurPage, LastPage, Links);
+    LinkBuildCount = LinkCount;
     ViewMode = ViewPage;
     PageDirty = false;
 }

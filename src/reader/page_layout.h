@@ -1,11 +1,13 @@
 #pragma once
 
+#include "app/form1.h"
 #include "platform/font.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -85,3 +87,10 @@ void scan_markup(std::string_view line, const platform::GlyphFont* font, std::st
         k = caption_end + 1;
     }
 }
+
+// Lays out page `page` of a page file's `lines` on `surface` in its font and
+// brush: the header with the page numbers, the page's lines with every link's
+// markup replaced by its caption, and the captions again in the link colour.
+// The page's links go to `links`, as many as it holds; returns their count.
+int lay_out_page(platform::Bitmap& surface, std::span<const std::string> lines, int page, int last_page,
+    std::span<HyperLink> links);

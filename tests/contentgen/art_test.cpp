@@ -27,6 +27,14 @@ using platform::Bitmap;
 using platform::Pixel;
 using platform::Rect;
 
+// What cairo and fontconfig keep for the run is released at its end, so that
+// the leak checker sees only what was really lost.
+class DrawingCaches : public testing::Environment {
+public:
+    void TearDown() override { contentgen::release_drawing_caches(); }
+};
+testing::Environment* const drawing_caches = testing::AddGlobalTestEnvironment(new DrawingCaches);
+
 // The whole screen art, drawn once for the suite (twice: the second run
 // shows that drawing is repeatable).
 class ScreenArt : public testing::Test {

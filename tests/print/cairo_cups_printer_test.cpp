@@ -16,15 +16,30 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 namespace {
+
+// fontconfig and cairo keep their configuration and font caches for the whole
+// process; they are released at its end, so that the leak checker sees only
+// what was really lost.
+class FontLibraries : public testing::Environment {
+public:
+    void TearDown() override
+    {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+testing::Environment* const font_libraries = testing::AddGlobalTestEnvironment(new FontLibraries);
 
 namespace fs = std::filesystem;
 using platform::print::CairoCupsPrinter;
@@ -161,15 +176,32 @@ struct WordBox {
     double left, top, right, bottom; // points from the sheet's top-left corner
 };
 
+// The value of `name="..."` inside one tag, as a number; NaN when missing.
+double attribute(std::string_view tag, std::string_view name)
+{
+    std::string const key = " " + std::string(name) + "=\"";
+    std::size_t const at = tag.find(key);
+    if (at == std::string_view::npos)
+        return std::nan("");
+    return std::strtod(std::string(tag.substr(at + key.size())).c_str(), nullptr);
+}
+
+// The words of `pdftotext -bbox`: <word xMin=".." yMin=".." xMax=".." yMax="..">text</word>.
 std::vector<WordBox> word_boxes(const fs::path& pdf)
 {
     std::string const html = run("pdftotext -bbox '" + pdf.string() + "' -").output;
-    std::regex const word_pattern(
-        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    std::string_view const open_tag = "<word ";
+    std::string_view const close_tag = "</word>";
     std::vector<WordBox> words;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), word_pattern); it != std::sregex_iterator(); ++it) {
-        const std::smatch& match = *it;
-        words.push_back({ match[5], std::stod(match[1]), std::stod(match[2]), std::stod(match[3]), std::stod(match[4]) });
+    for (std::size_t at = html.find(open_tag); at != std::string::npos; at = html.find(open_tag, at)) {
+        std::size_t const tag_end = html.find('>', at);
+        std::size_t const text_end = tag_end == std::string::npos ? tag_end : html.find(close_tag, tag_end);
+        if (text_end == std::string::npos)
+            break;
+        std::string_view const tag(html.data() + at, tag_end - at);
+        words.push_back({ html.substr(tag_end + 1, text_end - tag_end - 1), attribute(tag, "xMin"),
+            attribute(tag, "yMin"), attribute(tag, "xMax"), attribute(tag, "yMax") });
+        at = text_end + close_tag.size();
     }
     return words;
 }

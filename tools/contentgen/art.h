@@ -13,4 +13,10 @@ void write_screen_art(const std::string& graph_dir);
 // content/media.txt, `subject` its UTF-8 description there.
 void write_illustration(const std::string& graph_dir, const std::string& file, const std::string& subject);
 
+// Releases what cairo and fontconfig keep for the whole run once they have
+// drawn (font faces, scaled fonts, recycled patterns), so that a leak checker
+// at exit sees only what was really lost. Call at the very end, when nothing
+// drawn with either is in use.
+void release_drawing_caches();
+
 }

@@ -256,6 +256,7 @@ void draw_cover(cairo_t* cr)
     cairo_pattern_add_color_stop_rgb(wood, 0.8, 0.52, 0.3, 0.16);
     cairo_pattern_add_color_stop_rgb(wood, 1, 0.32, 0.18, 0.1);
     cairo_set_source(cr, wood);
+    cairo_pattern_destroy(wood);
     cairo_fill(cr);
     rounded_rect(cr, panel.inset(6), 6);
     set_color(cr, palette::gold);

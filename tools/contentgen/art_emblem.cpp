@@ -52,6 +52,7 @@ void sun(cairo_t* cr)
     cairo_pattern_add_color_stop_rgb(body, 1, palette::ember.r, palette::ember.g, palette::ember.b);
     cairo_arc(cr, 0, cy, r, 0, 2 * M_PI);
     cairo_set_source(cr, body);
+    cairo_pattern_destroy(body);
     cairo_fill(cr);
 }
 

@@ -51,7 +51,7 @@ int count_frames(const AVFormatContext& format, const AVStream& stream, AVRation
     if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0)
         return clamp_to_int(av_rescale_q(stream.duration, stream.time_base, frame_duration));
     if (format.duration != AV_NOPTS_VALUE && format.duration > 0)
-        return clamp_to_int(av_rescale_q(format.duration, AV_TIME_BASE_Q, frame_duration));
+        return clamp_to_int(av_rescale_q(format.duration, AVRational { 1, AV_TIME_BASE }, frame_duration));
     return 0;
 }
 
@@ -84,10 +84,74 @@ AVPixelFormat plain_format(AVPixelFormat format, bool& full_range)
 
 std::unique_ptr<ClipDecoder> ClipDecoder::open(const std::string& path)
 {
+    return probe(std::make_unique<ClipDecoder>(Key {}), path.c_str());
+}
+
+std::unique_ptr<ClipDecoder> ClipDecoder::open_memory(std::span<const std::uint8_t> data)
+{
+    constexpr int io_buffer_size = 32 * 1024;
     auto decoder = std::make_unique<ClipDecoder>(Key {});
+    decoder->m_source = std::make_unique<MemorySource>(MemorySource { data });
+    auto* buffer = static_cast<std::uint8_t*>(av_malloc(io_buffer_size));
+    if (!buffer)
+        return nullptr;
+    decoder->m_io.reset(avio_alloc_context(buffer, io_buffer_size, 0, decoder->m_source.get(),
+        &ClipDecoder::read_memory, nullptr, &ClipDecoder::seek_memory));
+    if (!decoder->m_io) {
+        av_free(buffer);
+        return nullptr;
+    }
+    return probe(std::move(decoder), "");
+}
+
+int ClipDecoder::read_memory(void* opaque, std::uint8_t* buffer, int size)
+{
+    auto& source = *static_cast<MemorySource*>(opaque);
+    std::size_t const left = source.data.size() - source.position;
+    if (left == 0)
+        return AVERROR_EOF;
+    std::size_t const count = std::min(left, static_cast<std::size_t>(std::max(size, 0)));
+    std::copy_n(source.data.data() + source.position, count, buffer);
+    source.position += count;
+    return static_cast<int>(count);
+}
+
+std::int64_t ClipDecoder::seek_memory(void* opaque, std::int64_t offset, int whence)
+{
+    auto& source = *static_cast<MemorySource*>(opaque);
+    auto const size = static_cast<std::int64_t>(source.data.size());
+    if (whence & AVSEEK_SIZE)
+        return size;
+    std::int64_t base = 0;
+    switch (whence & ~AVSEEK_FORCE) {
+    case SEEK_SET:
+        break;
+    case SEEK_CUR:
+        base = static_cast<std::int64_t>(source.position);
+        break;
+    case SEEK_END:
+        base = size;
+        break;
+    default:
+        return AVERROR(EINVAL);
+    }
+    if (offset < -base || offset > size - base)
+        return AVERROR(EINVAL);
+    source.position = static_cast<std::size_t>(base + offset);
+    return base + offset;
+}
+
+std::unique_ptr<ClipDecoder> ClipDecoder::probe(std::unique_ptr<ClipDecoder> decoder, const char* url)
+{
     AVFormatContext* raw_format = nullptr;
+    if (decoder->m_io) {
+        raw_format = avformat_alloc_context();
+        if (!raw_format)
+            return nullptr;
+        raw_format->pb = decoder->m_io.get();
+    }
     // The container is probed from the content: clips are AVI whatever they are called.
-    if (avformat_open_input(&raw_format, path.c_str(), nullptr, nullptr) < 0)
+    if (avformat_open_input(&raw_format, url, nullptr, nullptr) < 0)
         return nullptr;
     decoder->m_format.reset(raw_format);
     if (avformat_find_stream_info(raw_format, nullptr) < 0)
@@ -201,6 +265,27 @@ bool ClipDecoder::start_resampler()
     av_channel_layout_uninit(&in_layout);
     av_channel_layout_uninit(&out_layout);
     return result >= 0 && swr_init(m_resample.get()) >= 0;
+}
+
+int ClipDecoder::decode_first_frames(FrameQueue& frames, int count, int width, int height)
+{
+    m_frames = &frames;
+    m_audio = nullptr;
+    m_audio_ended = true;
+    m_serial = 0;
+    m_width = width;
+    m_height = height;
+    frames.start(m_serial);
+    int made = 0;
+    while (made < count && !m_video_ended) {
+        bool progress = pump_video();
+        for (; frames.peek(); frames.next())
+            ++made;
+        progress = read_packet() || progress;
+        if (!progress)
+            break;
+    }
+    return made;
 }
 
 void ClipDecoder::run(std::stop_token stop_token)

@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -38,6 +39,8 @@ class ClipDecoder {
 public:
     // Null when the file cannot be read as a clip with a decodable picture.
     static std::unique_ptr<ClipDecoder> open(const std::string& path);
+    // The same for a clip held in memory; `data` must outlive the decoder.
+    static std::unique_ptr<ClipDecoder> open_memory(std::span<const std::uint8_t> data);
 
     struct Key {
     private:
@@ -65,10 +68,24 @@ public:
     // go on from `frame` with pictures of width × height.
     void seek(int serial, int frame, int width, int height);
 
+    // Instead of start(), on the calling thread and without sound: decodes
+    // pictures of width × height into `frames` and takes them out again,
+    // until `count` are made or the clip ends. Returns how many were made.
+    // (For checking clip data; the decoder is not started afterwards.)
+    int decode_first_frames(FrameQueue& frames, int count, int width, int height);
+
     // The newest serial whose last picture has been queued.
     int finished_serial() const { return m_finished_serial.load(std::memory_order_acquire); }
 
 private:
+    struct MemorySource {
+        std::span<const std::uint8_t> data;
+        std::size_t position { 0 };
+    };
+    static int read_memory(void* opaque, std::uint8_t* buffer, int size);
+    static std::int64_t seek_memory(void* opaque, std::int64_t offset, int whence);
+    static std::unique_ptr<ClipDecoder> probe(std::unique_ptr<ClipDecoder> decoder, const char* url);
+
     void run(std::stop_token stop_token);
     void take_request();
     void reposition(int frame);
@@ -80,7 +97,10 @@ private:
     int frame_index(const AVFrame& picture) const;
     bool start_resampler();
 
-    // Set by open(), then read-only.
+    // Set by open(), then read-only. A clip in memory is read through m_io
+    // from m_source; both outlive m_format, which reads through them.
+    std::unique_ptr<MemorySource> m_source;
+    IoContextPtr m_io;
     ClipInfo m_info;
     AVRational m_rate { 25, 1 };
     std::int64_t m_video_start { 0 }; // in the video stream's time base

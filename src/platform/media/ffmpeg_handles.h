@@ -7,6 +7,14 @@
 namespace platform::media {
 
 // Owners of FFmpeg's handles, each freed by the library's own function.
+struct IoContextDeleter {
+    void operator()(AVIOContext* context) const
+    {
+        // The buffer may have been replaced by the library; free the one it holds now.
+        av_freep(&context->buffer);
+        avio_context_free(&context);
+    }
+};
 struct FormatContextDeleter {
     void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
 };
@@ -26,6 +34,7 @@ struct ResampleContextDeleter {
     void operator()(SwrContext* context) const { swr_free(&context); }
 };
 
+using IoContextPtr = std::unique_ptr<AVIOContext, IoContextDeleter>;
 using FormatContextPtr = std::unique_ptr<AVFormatContext, FormatContextDeleter>;
 using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
 using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;

@@ -6,9 +6,21 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace platform::sdl {
+
+enum class WaveRead {
+    Ok,
+    NotAWave, // the bytes cannot be read as a WAV file
+    CannotConvert, // a WAV file in a form that cannot be converted (SDL_GetError says why)
+};
+
+// The sound of a WAV file held in memory, converted to `channels` channels
+// of 16-bit samples at `rate` samples a second, into `samples`. No size that
+// the file claims makes it allocate beyond what the file holds.
+WaveRead read_wave(std::span<const std::uint8_t> file, int channels, int rate, std::vector<std::int16_t>& samples);
 
 // The click: a WAV file converted once to the audio device's format, held in
 // memory and mixed into the device's output when played.
