@@ -34,7 +34,8 @@ TEST(CommandLineParser, ReadsEveryOptionAndRejectsTheRest)
         { "Version", { "--version" }, Action::ShowVersion, false, std::nullopt, "" },
         { "HelpEndsTheReading", { "--help", "--bogus" }, Action::ShowHelp, false, std::nullopt, "" },
         { "AnErrorBeforeHelpWins", { "--bogus", "--help" }, Action::Fail, false, std::nullopt, "«--bogus»" },
-        { "UnknownLongOption", { "--window", "--fullscreen" }, Action::Fail, false, std::nullopt, "«--fullscreen»" },
+        { "UnknownLongOption", { "--window", "--fullscreen" }, Action::Fail, false, std::nullopt,
+            "«--fullscreen»" },
         { "UnknownShortOption", { "-x" }, Action::Fail, false, std::nullopt, "«-x»" },
         { "OptionsAreWhole", { "--win" }, Action::Fail, false, std::nullopt, "«--win»" },
         { "DataNeedsAFolder", { "--data" }, Action::Fail, false, std::nullopt, "«--data»" },
@@ -65,8 +66,8 @@ TEST(CommandLineParser, ReadsEveryOptionAndRejectsTheRest)
 TEST(CommandLineParser, HelpNamesTheOptionsTheSearchOrderAndTheExitStatus)
 {
     std::string const help = help_text();
-    for (std::string_view const word : { "--window", "--data", "--help", "--version", "VELMORA_DATA", "share/velmora",
-             "video/", "Код выхода", "2 — ошибка в параметрах" }) {
+    for (std::string_view const word : { "--window", "--data", "--help", "--version", "VELMORA_DATA",
+             "share/velmora", "video/", "Код выхода", "2 — ошибка в параметрах" }) {
         SCOPED_TRACE(word);
         EXPECT_NE(help.find(word), std::string::npos);
     }

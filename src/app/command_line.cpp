@@ -13,8 +13,8 @@ CommandLine failure(std::string message)
 {
     CommandLine result;
     result.action = CommandLine::Action::Fail;
-    result.error = std::string(program_name) + ": " + message + "; справка: " + std::string(program_name)
-        + " --help";
+    result.error
+        = std::string(program_name) + ": " + message + "; справка: " + std::string(program_name) + " --help";
     return result;
 }
 

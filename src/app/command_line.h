@@ -16,9 +16,9 @@ struct CommandLine {
     };
 
     Action action { Action::Run };
-    bool window { false };                  // --window: a window instead of the full screen
+    bool window { false }; // --window: a window instead of the full screen
     std::optional<std::string> data_folder; // --data DIR
-    std::string error;                      // one line, for standard error
+    std::string error; // one line, for standard error
 };
 
 // The exit status of a usage error.

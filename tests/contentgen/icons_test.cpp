@@ -22,7 +22,8 @@ using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
 std::uint8_t alpha_at(cairo_surface_t* surface, int x, int y)
 {
-    const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    const unsigned char* row
+        = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
     std::uint32_t pixel = 0;
     std::memcpy(&pixel, row + x * 4, 4);
     return static_cast<std::uint8_t>(pixel >> 24);
