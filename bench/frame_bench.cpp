@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -153,7 +155,21 @@ BENCHMARK(BM_FillInfo_LineOfLinks);
 
 }
 
-// Prints every result as a ratio to the baseline copy of the same run.
+namespace {
+
+// Benchmark families measured against a baseline of their own, run with the same arguments.
+constexpr std::pair<std::string_view, std::string_view> family_baselines[] = {
+    { "BM_Present_FullFrame", "BM_Baseline_CopyWindow" },
+    { "BM_Present_Band40Rows", "BM_Baseline_CopyWindow" },
+    { "BM_Present_FullFrameWholeMultiple", "BM_Baseline_CopyWindow" },
+    { "BM_DecodeBmp_LargestSlot", "BM_Baseline_CopySlotPixels" },
+    { "BM_FillInfo_LineOfLinks", "BM_Baseline_CopyLineOfLinks" },
+};
+
+}
+
+// Prints every result as a ratio to a baseline copy of the same run: the one
+// named for its family above with the same arguments, else the 800×600×4 copy.
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
@@ -161,25 +177,47 @@ int main(int argc, char** argv)
     public:
         void ReportRuns(const std::vector<Run>& runs) override
         {
-            for (const Run& run : runs) {
-                double const time = run.GetAdjustedCPUTime();
-                std::string const name = run.benchmark_name();
-                if (name == "BM_Baseline_Copy800x600")
-                    m_baseline = time;
-                if (name == "BM_Baseline_CopyLineOfLinks")
-                    m_line_baseline = time;
-                if (name == "BM_FillInfo_LineOfLinks" && m_line_baseline > 0)
-                    std::printf("%-45s %8.3f × copy of the line  (%.1f %s)\n", name.c_str(), time / m_line_baseline,
-                        time, benchmark::GetTimeUnitString(run.time_unit));
-                else if (m_baseline > 0)
-                    std::printf("%-45s %8.3f × copy  (%.1f %s)\n", name.c_str(), time / m_baseline, time,
-                        benchmark::GetTimeUnitString(run.time_unit));
+            for (const Run& run : runs)
+                m_runs.push_back({ run.benchmark_name(), run.GetAdjustedCPUTime(), run.time_unit });
+        }
+        void Finalize() override
+        {
+            for (const Result& result : m_runs) {
+                auto const [family, arguments] = split(result.name);
+                std::string baseline = "BM_Baseline_Copy800x600";
+                for (auto const& [prefix, own_baseline] : family_baselines) {
+                    if (family == prefix)
+                        baseline = std::string(own_baseline) + arguments;
+                }
+                double const base = time_of(baseline);
+                if (base > 0)
+                    std::printf("%-60s %8.3f × %s  (%.1f %s)\n", result.name.c_str(), result.time / base,
+                        baseline.c_str(), result.time, benchmark::GetTimeUnitString(result.unit));
             }
         }
 
     private:
-        double m_baseline { 0 };
-        double m_line_baseline { 0 };
+        struct Result {
+            std::string name;
+            double time;
+            benchmark::TimeUnit unit;
+        };
+        static std::pair<std::string, std::string> split(const std::string& name)
+        {
+            std::size_t const slash = name.find('/');
+            if (slash == std::string::npos)
+                return { name, "" };
+            return { name.substr(0, slash), name.substr(slash) };
+        }
+        double time_of(const std::string& name) const
+        {
+            for (const Result& result : m_runs) {
+                if (result.name == name)
+                    return result.time;
+            }
+            return 0;
+        }
+        std::vector<Result> m_runs;
     } reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -8,7 +8,7 @@ packages=(
     build-essential cmake pkg-config ccache
     # The fuzz targets (libFuzzer and the sanitizers' runtimes) and readable sanitizer reports.
     clang libclang-rt-14-dev llvm
-    libsdl2-dev
+    libsdl2-dev libx11-dev
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
     libfreetype-dev libfontconfig-dev
     libcairo2-dev libcups2-dev

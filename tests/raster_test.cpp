@@ -90,6 +90,22 @@ std::string text(Rect rect)
     return out.str();
 }
 
+std::string text(const platform::DirtyRects& damage)
+{
+    std::string out;
+    for (std::size_t i = 0; i < damage.size(); ++i)
+        out += text(damage[i]);
+    return out;
+}
+
+std::string text(const std::vector<Rect>& rects)
+{
+    std::string out;
+    for (Rect rect : rects)
+        out += text(rect);
+    return out;
+}
+
 Bitmap blank(char c, int width = 8, int height = 8)
 {
     return Bitmap(width, height, pixel_of(c));
@@ -520,13 +536,46 @@ TEST(Raster, OperationsReportTheClippedAreaTheyWrote)
         platform::DirtyRects damage(bitmap.rect());
         bitmap.set_damage_tracker(&damage);
         row.draw(bitmap);
-        std::string got;
-        for (std::size_t i = 0; i < damage.size(); ++i)
-            got += text(damage[i]);
-        std::string want;
-        for (Rect rect : row.expected)
-            want += text(rect);
-        EXPECT_EQ(got, want);
+        EXPECT_EQ(text(damage), text(row.expected));
+    }
+}
+
+// Flip's copy: only what differs is written and reported.
+TEST(Raster, CopyChangesWritesAndReportsOnlyBandsThatDiffer)
+{
+    struct Row {
+        const char* name;
+        std::vector<platform::Point> differing; // red in the source, white in the target
+        Rect area;
+        std::vector<Rect> expected;
+    };
+    Rect const whole { 0, 0, 8, 12 };
+    Row const rows[] = {
+        { "NothingDiffers", {}, whole, {} },
+        { "OnePixel", { { 3, 5 } }, whole, { { 3, 5, 4, 6 } } },
+        { "TwoPixelsOfOneRowGiveOneSpan", { { 1, 2 }, { 6, 2 } }, whole, { { 1, 2, 7, 3 } } },
+        { "RowsAFewApartShareABand", { { 1, 1 }, { 5, 5 } }, whole, { { 1, 1, 6, 6 } } },
+        { "RowsFarApartMakeTwoBands", { { 1, 0 }, { 5, 10 } }, whole, { { 1, 0, 2, 1 }, { 5, 10, 6, 11 } } },
+        { "DifferencesOutsideTheAreaStay", { { 0, 0 }, { 4, 4 } }, { 2, 2, 8, 12 }, { { 4, 4, 5, 5 } } },
+        { "EdgePixels", { { 0, 11 }, { 7, 11 } }, whole, { { 0, 11, 8, 12 } } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bitmap source = blank('w', 8, 12);
+        for (platform::Point p : row.differing)
+            source.set_pixel(p.x, p.y, pixel_of('r'));
+        Bitmap target = blank('w', 8, 12);
+        platform::DirtyRects damage(target.rect());
+        target.set_damage_tracker(&damage);
+
+        platform::copy_changes(target, source, row.area);
+
+        EXPECT_EQ(text(damage), text(row.expected));
+        for (platform::Point p : row.differing) {
+            bool const inside = p.x >= row.area.left && p.x < row.area.right && p.y >= row.area.top
+                && p.y < row.area.bottom;
+            EXPECT_EQ(char_of(target.pixel(p.x, p.y)), inside ? 'r' : 'w') << p.x << "," << p.y;
+        }
     }
 }
 

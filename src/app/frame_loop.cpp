@@ -164,21 +164,23 @@ void TForm1::BuildImage()
 
 void TForm1::Flip()
 {
+    // Only pixels that differ reach the front surface and count as changed
+    // there: a full frame drawn again the same costs the screen nothing.
     if (ViewMode != ViewVideo) {
-        // Only what changed since the last frame differs between the two surfaces.
+        // Only what was drawn since the last frame can differ between the two surfaces.
         if (m_front_stale || BackDamage.is_full()) {
-            platform::copy_rect(PaintBox1, Image1.rect(), Image1, Image1.rect());
+            platform::copy_changes(PaintBox1, Image1, Image1.rect());
             m_front_stale = false;
         } else {
             for (std::size_t i = 0; i < BackDamage.size(); ++i)
-                platform::copy_rect(PaintBox1, BackDamage[i], Image1, BackDamage[i]);
+                platform::copy_changes(PaintBox1, Image1, BackDamage[i]);
         }
     } else {
         if (ModeTicks < 4) {
             for (Rect const& piece : VideoPieces)
-                platform::copy_rect(PaintBox1, piece, Image1, piece);
+                platform::copy_changes(PaintBox1, Image1, piece);
         } else {
-            platform::copy_rect(PaintBox1, VideoStrip, Image1, VideoStrip);
+            platform::copy_changes(PaintBox1, Image1, VideoStrip);
         }
         // The video window on the screen now belongs to the player.
         m_front_stale = true;

@@ -82,6 +82,7 @@ void TForm1::FormCreate()
 
 void TForm1::Timer2Timer()
 {
+    platform::log_debug(platform::LogChannel::Startup, "loading begins");
     Timer2Enabled = false;
     platform::fill_rect(PaintBox1, PaintBox1.rect(), platform::black_pixel);
     platform::fill_rect(Image1, Image1.rect(), platform::black_pixel);
@@ -121,6 +122,7 @@ void TForm1::Timer2Timer()
     LoopActive = true;
     CursorLocked = false;
     Timer1Enabled = true;
+    platform::log_debug(platform::LogChannel::Startup, "loading done");
 }
 
 void TForm1::Init()

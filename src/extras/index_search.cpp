@@ -61,34 +61,6 @@ int find_index_entry(std::span<const SearchHL> entries, std::string_view prefix)
     return -1;
 }
 
-std::optional<int> parse_decimal(std::string_view text)
-{
-    int value = 0;
-    if (text.empty())
-        return std::nullopt;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-std::optional<PageTarget> split_page_target(std::string_view target)
-{
-    if (target.size() < 2)
-        return std::nullopt;
-    std::size_t const letter = target.find_first_of("bB", 1);
-    if (letter == std::string_view::npos)
-        return std::nullopt;
-    std::size_t const dot = target.find('.', letter + 1);
-    if (dot == std::string_view::npos)
-        return std::nullopt;
-    auto scene = parse_decimal(target.substr(1, letter - 1));
-    auto topic = parse_decimal(target.substr(letter + 1, dot - letter - 1));
-    if (!scene || !topic || *scene < 1 || *scene > 15 || *topic < 0)
-        return std::nullopt;
-    return PageTarget { *scene, *topic };
-}
-
 void TForm1::SearchIndex()
 {
     int const match = find_index_entry(std::span(IndexEntries).first(IndexCount), SearchText);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/form1.h"
+#include "content/page_files.h"
 
 #include <optional>
 #include <span>
@@ -18,15 +19,7 @@ SearchHL parse_index_line(std::string_view line);
 // upper case; -1 when none does.
 int find_index_entry(std::span<const SearchHL> entries, std::string_view prefix);
 
-// A chapter page named by an index entry or an atlas region.
-struct PageTarget {
-    int scene;
-    int topic;
-};
-
-// "s" scene "b" topic "." ... (the first character is skipped unchecked);
-// nothing unless the scene is a chapter, 1 to 15, and the topic a number.
-std::optional<PageTarget> split_page_target(std::string_view target);
-
-// A whole decimal int, or nothing.
-std::optional<int> parse_decimal(std::string_view text);
+// The page file's name and its reading, shared with the atlas and the generator.
+using content::PageTarget;
+using content::parse_decimal;
+using content::split_page_target;

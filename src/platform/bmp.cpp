@@ -3,6 +3,7 @@
 #include "platform/error.h"
 
 #include <array>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -61,6 +62,12 @@ public:
         throw Error("Bitmap file \"" + std::string(m_name) + "\" cannot be read: " + std::string(why));
     }
     std::size_t size() const { return m_data.size(); }
+    // `count` bytes from `at`, checked once for a whole run of reads.
+    const std::uint8_t* bytes(std::size_t at, std::size_t count) const
+    {
+        need(at, count);
+        return m_data.data() + at;
+    }
 
 private:
     std::span<const std::uint8_t> m_data;
@@ -214,44 +221,87 @@ Header read_header(const Reader& in)
     return header;
 }
 
+// One row of each depth, from the row's first byte (checked by the caller).
+void palette_row(const std::uint8_t* from, Pixel* line, int width, int bits, const std::vector<Pixel>& palette)
+{
+    int const per_byte = 8 / bits;
+    std::uint32_t const mask = (1u << bits) - 1;
+    for (int x = 0; x < width; ++x) {
+        int const shift = 8 - bits * (x % per_byte + 1);
+        line[x] = palette[(from[x / per_byte] >> shift) & mask];
+    }
+}
+
+void indexed8_row(const std::uint8_t* from, Pixel* line, int width, const std::vector<Pixel>& palette)
+{
+    const Pixel* colors = palette.data();
+    for (int x = 0; x < width; ++x)
+        line[x] = colors[from[x]];
+}
+
+void rgb24_row(const std::uint8_t* from, Pixel* line, int width)
+{
+    // Blue, green, red in a little-endian word are 0x??RRGGBB; every pixel but
+    // the last can read four bytes (the last may end the file).
+    int x = 0;
+    for (; x + 1 < width; ++x, from += 3) {
+        std::uint32_t word;
+        std::memcpy(&word, from, sizeof word);
+        line[x] = word & 0xFFFFFFu;
+    }
+    if (x < width)
+        line[x] = (Pixel(from[2]) << 16) | (Pixel(from[1]) << 8) | Pixel(from[0]);
+}
+
+void rgb32_row(const std::uint8_t* from, Pixel* line, int width)
+{
+    for (int x = 0; x < width; ++x, from += 4)
+        line[x] = (Pixel(from[2]) << 16) | (Pixel(from[1]) << 8) | Pixel(from[0]);
+}
+
+void fields_row(const std::uint8_t* from, Pixel* line, int width, int bytes, const Channel (&channels)[3])
+{
+    for (int x = 0; x < width; ++x, from += bytes) {
+        std::uint32_t v = from[0] | (std::uint32_t(from[1]) << 8);
+        if (bytes == 4)
+            v |= (std::uint32_t(from[2]) << 16) | (std::uint32_t(from[3]) << 24);
+        line[x] = rgb(static_cast<std::uint8_t>(channels[0].extract(v)), static_cast<std::uint8_t>(channels[1].extract(v)),
+            static_cast<std::uint8_t>(channels[2].extract(v)));
+    }
+}
+
 void decode_uncompressed(const Reader& in, const Header& header, Bitmap& out)
 {
     std::size_t const stride = row_stride(header);
-    Channel const red(header.masks[0]);
-    Channel const green(header.masks[1]);
-    Channel const blue(header.masks[2]);
+    std::size_t const row_bytes = (static_cast<std::size_t>(header.width) * header.bits + 7) / 8;
+    Channel const channels[3] { Channel(header.masks[0]), Channel(header.masks[1]), Channel(header.masks[2]) };
+    // Plain 8-bit channels need no bit-field arithmetic.
+    bool const plain_fields = header.masks[0] == 0xFF0000 && header.masks[1] == 0x00FF00 && header.masks[2] == 0x0000FF;
     for (int row = 0; row < header.height; ++row) {
         int const y = header.top_down ? row : header.height - 1 - row;
-        std::size_t const at = header.pixels_at + stride * row;
+        const std::uint8_t* from = in.bytes(header.pixels_at + stride * row, row_bytes);
         Pixel* line = out.scanline(y);
-        for (int x = 0; x < header.width; ++x) {
-            switch (header.bits) {
-            case 1:
-                line[x] = header.palette[(in.u8(at + x / 8) >> (7 - x % 8)) & 1];
-                break;
-            case 4:
-                line[x] = header.palette[(in.u8(at + x / 2) >> (x % 2 ? 0 : 4)) & 0xF];
-                break;
-            case 8:
-                line[x] = header.palette[in.u8(at + x)];
-                break;
-            case 16: {
-                std::uint32_t const v = in.u16(at + 2 * x);
-                line[x] = rgb(static_cast<std::uint8_t>(red.extract(v)), static_cast<std::uint8_t>(green.extract(v)),
-                    static_cast<std::uint8_t>(blue.extract(v)));
-                break;
-            }
-            case 24:
-                line[x] = rgb(static_cast<std::uint8_t>(in.u8(at + 3 * x + 2)),
-                    static_cast<std::uint8_t>(in.u8(at + 3 * x + 1)), static_cast<std::uint8_t>(in.u8(at + 3 * x)));
-                break;
-            case 32: {
-                std::uint32_t const v = in.u32(at + 4 * x);
-                line[x] = rgb(static_cast<std::uint8_t>(red.extract(v)), static_cast<std::uint8_t>(green.extract(v)),
-                    static_cast<std::uint8_t>(blue.extract(v)));
+        switch (header.bits) {
+        case 1:
+        case 4:
+            palette_row(from, line, header.width, header.bits, header.palette);
+            break;
+        case 8:
+            indexed8_row(from, line, header.width, header.palette);
+            break;
+        case 24:
+            rgb24_row(from, line, header.width);
+            break;
+        case 32:
+            if (plain_fields) {
+                rgb32_row(from, line, header.width);
                 break;
             }
-            }
+            fields_row(from, line, header.width, 4, channels);
+            break;
+        case 16:
+            fields_row(from, line, header.width, 2, channels);
+            break;
         }
     }
 }
@@ -321,16 +371,21 @@ Bitmap decode_bmp(std::span<const std::uint8_t> data, std::string_view name)
 
 Bitmap load_bmp(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file)
         throw Error("Bitmap file \"" + path + "\" cannot be opened");
     std::vector<std::uint8_t> data;
+    // The whole file in one read; a folder opens like a file and fails only when read.
+    std::streamoff const size = file.tellg();
+    if (size < 0 || !file.seekg(0))
+        throw Error("Bitmap file \"" + path + "\" cannot be read");
     try {
-        // A folder opens like a file and fails only when read.
-        data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure& error) {
-        throw Error("Bitmap file \"" + path + "\" cannot be read: " + error.what());
+        data.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        throw Error("Bitmap file \"" + path + "\" is too large to be loaded");
     }
+    if (!file.read(reinterpret_cast<char*>(data.data()), size))
+        throw Error("Bitmap file \"" + path + "\" cannot be read");
     try {
         return decode_bmp(data, path);
     } catch (const std::bad_alloc&) {

@@ -1,5 +1,6 @@
 #include "platform/log.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,6 +23,8 @@ const char* channel_name(LogChannel channel)
         return "print";
     case LogChannel::Input:
         return "input";
+    case LogChannel::Startup:
+        return "startup";
     }
     return "";
 }
@@ -37,7 +40,10 @@ void log_debug(LogChannel channel, std::string_view message)
     const char* wanted = std::getenv("VELMORA_DEBUG");
     if (!wanted || std::string(wanted).find(channel_name(channel)) == std::string::npos)
         return;
-    write_line("debug: ", message);
+    auto const since_epoch = std::chrono::system_clock::now().time_since_epoch();
+    auto const micros = std::chrono::duration_cast<std::chrono::microseconds>(since_epoch).count();
+    std::fprintf(stderr, "velmora: debug: %lld.%06lld %.*s\n", static_cast<long long>(micros / 1000000),
+        static_cast<long long>(micros % 1000000), static_cast<int>(message.size()), message.data());
 }
 
 }

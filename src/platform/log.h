@@ -8,6 +8,9 @@ enum class LogChannel {
     Media,
     Print,
     Input,
+    // Milestones of start-up; each debug line carries the wall-clock time, so
+    // that a script that starts the program can tell how long each stage took.
+    Startup,
 };
 
 void log_error(std::string_view message);

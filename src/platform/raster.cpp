@@ -142,6 +142,42 @@ void copy_rect(Bitmap& dst, Rect dst_rect, const Bitmap& src, Rect src_rect, Cop
         copy_scaled(dst, dst_rect, src, src_rect, mode);
 }
 
+void copy_changes(Bitmap& dst, const Bitmap& src, Rect rect)
+{
+    assert(dst.width() == src.width() && dst.height() == src.height());
+    Rect const area = rect.intersected(dst.rect());
+    if (area.is_empty())
+        return;
+    // Rows that differ, a few equal rows between them included, make one band;
+    // a band closes after more equal rows than that.
+    constexpr int EqualRowsInBand = 4;
+    Rect band {};
+    int equal_rows = 0;
+    auto const count = static_cast<std::size_t>(area.width());
+    for (int y = area.top; y < area.bottom; ++y) {
+        const Pixel* from = src.scanline(y) + area.left;
+        Pixel* to = dst.scanline(y) + area.left;
+        if (std::memcmp(from, to, count * sizeof(Pixel)) == 0) {
+            if (!band.is_empty() && ++equal_rows > EqualRowsInBand) {
+                dst.mark_dirty(band);
+                band = {};
+            }
+            continue;
+        }
+        std::size_t first = 0;
+        while (from[first] == to[first])
+            ++first;
+        std::size_t last = count - 1;
+        while (from[last] == to[last])
+            --last;
+        std::memcpy(to + first, from + first, (last - first + 1) * sizeof(Pixel));
+        band = band.united({ area.left + static_cast<int>(first), y, area.left + static_cast<int>(last) + 1, y + 1 });
+        equal_rows = 0;
+    }
+    if (!band.is_empty())
+        dst.mark_dirty(band);
+}
+
 void fill_rect(Bitmap& dst, Rect rect, Pixel color)
 {
     Rect const area = rect.intersected(dst.rect());

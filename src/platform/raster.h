@@ -17,6 +17,11 @@ void copy_rect(Bitmap& dst, Rect dst_rect, const Bitmap& src, Rect src_rect, Cop
 
 void fill_rect(Bitmap& dst, Rect rect, Pixel color);
 
+// Brings `rect` of `dst` to what `src` (of the same size) holds there, writing
+// and reporting only the bands of rows whose pixels differ, each as narrow as
+// the differences in it.
+void copy_changes(Bitmap& dst, const Bitmap& src, Rect rect);
+
 // Writes CP1251 text with its top-left cell corner at x, y: the cell (text
 // width by font height) is filled with `background`, the strokes in `color`.
 void draw_text(Bitmap& dst, int x, int y, std::string_view cp1251, const GlyphFont& font, Pixel color,

@@ -2,12 +2,12 @@
 // page links and the control strip of the picture and video views.
 
 #include "app/form1.h"
+#include "content/page_files.h"
 
 #include "platform/log.h"
 #include "reader/topic_list.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -57,13 +57,6 @@ bool button_hit(int id, int x, int y)
 
 }
 
-static std::string page_file_name(int chapter, int topic)
-{
-    char name[40];
-    std::snprintf(name, sizeof name, "s%db%d.txt", chapter, topic);
-    return name;
-}
-
 void TForm1::Scene1Recalc(int Kind)
 {
     // The first page, in the first frames after entry without a pending link.
@@ -106,7 +99,7 @@ bool TForm1::topic_row_holds(int row, int x, int y) const
 
 void TForm1::load_topic(int topic)
 {
-    if (auto path = DataFile(TextDir, page_file_name(CurScene, topic)))
+    if (auto path = DataFile(TextDir, content::page_file_name(CurScene, topic)))
         LoadPage(*path, 0);
 }
 
@@ -264,9 +257,13 @@ void TForm1::chapter_looks_fade()
         NeedsRedraw = true;
         TopicSlide -= 10;
     }
-    // Rows left by the cursor fade every fourth frame.
+    // Rows left by the cursor fade every fourth frame. The current sub-topic
+    // keeps its selected look (set again below), so fading it would only ask
+    // for a frame that changes nothing.
     if (SceneTicks % 4 == 0) {
         for (int i = 0; i <= TopicCount && i < static_cast<int>(TopicStates.size()); ++i) {
+            if (i == CurTopic && TopicStates[i] == RowSelected)
+                continue;
             if (i != HitItem && TopicStates[i] > 0) {
                 TopicStates[i] -= 1;
                 NeedsRedraw = true;

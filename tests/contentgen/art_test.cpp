@@ -1,5 +1,6 @@
 #include "art.h"
 
+#include "content/atlas_regions.h"
 #include "content/image_slots.h"
 
 #include "platform/bitmap.h"
@@ -329,67 +330,17 @@ TEST_F(ScreenArt, CursorMasksMatchTheirPictures)
     }
 }
 
-struct Region {
-    int number;
-    Rect rect;
-};
-
-constexpr std::array<Region, 47> atlas_regions { {
-    { 0, { 244, 117, 293, 143 } },
-    { 1, { 244, 143, 293, 157 } },
-    { 2, { 244, 157, 293, 169 } },
-    { 3, { 244, 169, 293, 182 } },
-    { 4, { 235, 182, 302, 222 } },
-    { 5, { 244, 222, 295, 263 } },
-    { 6, { 227, 263, 310, 303 } },
-    { 7, { 208, 303, 269, 362 } },
-    { 8, { 269, 303, 330, 362 } },
-    { 9, { 206, 362, 240, 378 } },
-    { 10, { 298, 362, 332, 378 } },
-    { 11, { 189, 378, 230, 436 } },
-    { 12, { 308, 378, 349, 436 } },
-    { 13, { 181, 436, 218, 468 } },
-    { 14, { 320, 436, 357, 468 } },
-    { 15, { 214, 177, 235, 208 } },
-    { 16, { 302, 177, 323, 208 } },
-    { 17, { 186, 182, 214, 205 } },
-    { 18, { 323, 182, 351, 205 } },
-    { 19, { 140, 181, 186, 205 } },
-    { 20, { 351, 181, 397, 205 } },
-    { 21, { 104, 184, 140, 215 } },
-    { 22, { 397, 184, 433, 215 } },
-    { 23, { 584, 120, 634, 163 } },
-    { 24, { 588, 163, 630, 178 } },
-    { 25, { 605, 178, 614, 257 } },
-    { 26, { 565, 257, 653, 304 } },
-    { 27, { 579, 178, 605, 230 } },
-    { 28, { 614, 178, 640, 230 } },
-    { 29, { 583, 230, 605, 257 } },
-    { 30, { 614, 230, 636, 257 } },
-    { 31, { 558, 179, 579, 209 } },
-    { 32, { 640, 179, 661, 209 } },
-    { 33, { 530, 181, 558, 208 } },
-    { 34, { 661, 181, 689, 208 } },
-    { 35, { 483, 182, 530, 209 } },
-    { 36, { 689, 182, 736, 209 } },
-    { 37, { 445, 188, 483, 219 } },
-    { 38, { 736, 188, 774, 219 } },
-    { 39, { 545, 304, 606, 359 } },
-    { 40, { 610, 304, 671, 359 } },
-    { 41, { 545, 359, 581, 375 } },
-    { 42, { 635, 359, 671, 375 } },
-    { 43, { 532, 375, 571, 446 } },
-    { 44, { 645, 375, 684, 446 } },
-    { 45, { 519, 446, 560, 465 } },
-    { 46, { 656, 446, 697, 465 } },
-} };
 
 TEST_F(ScreenArt, EveryAtlasRegionLightsUp)
 {
     Bitmap const plain = load("atlas.bmp");
     Bitmap const lit = load("atlas2.bmp");
-    for (Region const& region : atlas_regions) {
-        SCOPED_TRACE(region.number);
+    // The regions on the hand, as the program's atlas knows them.
+    for (int number = 0; number <= content::last_hand_region; ++number) {
+        SCOPED_TRACE(number);
+        struct {
+            Rect rect;
+        } const region { content::atlas_regions[static_cast<std::size_t>(number)].place };
         int const area = region.rect.width() * region.rect.height();
         // Most of each region is body, and the body changes when lit.
         EXPECT_GT(differing_pixels(plain, region.rect, lit, region.rect.left, region.rect.top) * 2, area);

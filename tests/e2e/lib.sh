@@ -26,10 +26,12 @@ fail() {
     exit 1
 }
 
+# start_display [WIDTHxHEIGHT]: a private Xvfb without a window manager (800x600 unless given).
 start_display() {
+    SCREEN_SIZE=${1:-800x600}
     for n in $(seq 140 180); do
         if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-            Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+            Xvfb ":$n" -screen 0 "${SCREEN_SIZE}x24" -nolisten tcp >/dev/null 2>&1 &
             XVFB_PID=$!
             export DISPLAY=":$n"
             for _ in $(seq 1 50); do
@@ -42,9 +44,10 @@ start_display() {
     fail "no free display number"
 }
 
-# start_app DATA_DIR: starts the program in DATA_DIR.
+# start_app DATA_DIR: starts the program in DATA_DIR, its start-up milestones in the log.
 start_app() {
-    (cd "$1" && SDL_AUDIODRIVER=dummy exec "$BUILD_DIR/velmora") >"$WORK/app.log" 2>&1 &
+    (cd "$1" && SDL_AUDIODRIVER=dummy VELMORA_DEBUG="${VELMORA_DEBUG:+$VELMORA_DEBUG,}startup" \
+        exec "$BUILD_DIR/velmora") >"$WORK/app.log" 2>&1 &
     APP_PID=$!
 }
 
@@ -67,6 +70,65 @@ differs() {
     compare -metric AE "$WORK/a.png" "$WORK/b.png" null: 2>&1 || true
 }
 
+# stop_display: ends the program and the display (a script may start another).
+stop_display() {
+    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
+    [ -n "$APP_PID" ] && wait "$APP_PID" 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && wait "$XVFB_PID" 2>/dev/null || true
+    APP_PID=
+    XVFB_PID=
+}
+
+# Where the 800x600 picture lies on the screen: as large as fits with its
+# aspect kept, in the middle (PICTURE_W PICTURE_H PICTURE_X PICTURE_Y).
+picture_layout() {
+    local w=${SCREEN_SIZE%x*} h=${SCREEN_SIZE#*x}
+    if [ $((w * 600)) -le $((h * 800)) ]; then
+        PICTURE_W=$w
+        PICTURE_H=$(((w * 1200 + 800) / 1600))
+    else
+        PICTURE_H=$h
+        PICTURE_W=$(((h * 1600 + 600) / 1200))
+    fi
+    PICTURE_X=$(((w - PICTURE_W) / 2))
+    PICTURE_Y=$(((h - PICTURE_H) / 2))
+}
+
+# on_screen X Y: the screen pixel in the middle of the pixels that show image
+# pixel X, Y (image column x covers the picture columns from x·W/800 on).
+on_screen() {
+    picture_layout
+    local x0=$(($1 * PICTURE_W / 800)) x1=$((($1 + 1) * PICTURE_W / 800))
+    local y0=$(($2 * PICTURE_H / 600)) y1=$((($2 + 1) * PICTURE_H / 600))
+    echo "$((PICTURE_X + x0 + (x1 - 1 > x0 ? x1 - 1 - x0 : 0) / 2)) $((PICTURE_Y + y0 + (y1 - 1 > y0 ? y1 - 1 - y0 : 0) / 2))"
+}
+
+# on_image X Y: the image pixel whose pixels hold screen pixel X, Y.
+on_image() {
+    picture_layout
+    echo "$(((($1 - PICTURE_X + 1) * 800 - 1) / PICTURE_W)) $(((($2 - PICTURE_Y + 1) * 600 - 1) / PICTURE_H))"
+}
+
+# pointer_on_image: the image pixel under the real pointer, as "x y".
+pointer_on_image() {
+    local x y
+    eval "$(xdotool getmouselocation --shell | grep -E '^[XY]=')"
+    on_image "$X" "$Y"
+}
+
+# first_blue NAME Y0 Y1 [last]: x,y of the first (or last) link-blue pixel in a band of the page.
+first_blue() {
+    local found
+    found=$(convert "$WORK/$1.png" -crop "556x$(($3 - $2))+217+$2" +repage txt:- \
+        | grep -i '#0000FF' | sed -E 's/^([0-9]+),([0-9]+):.*/\1 \2/')
+    [ -n "$found" ] || return 1
+    if [ "${4:-}" = last ]; then found=$(echo "$found" | sort -n -k1 | tail -1); else found=$(echo "$found" | sort -n -k1 | head -1); fi
+    local shift=3
+    [ "${4:-}" = last ] && shift=-3
+    echo "$found" | awk -v y0="$2" -v s="$shift" '{ print $1 + 217 + s, $2 + y0 }'
+}
+
 move() { xdotool mousemove "$1" "$2"; sleep "${3:-0.3}"; }
 click() { xdotool mousemove "$1" "$2"; sleep 0.15; xdotool click 1; sleep "${3:-0.5}"; }
 key() { xdotool key "$1"; sleep "${2:-0.3}"; }
@@ -82,11 +144,9 @@ wait_until() {
     return 1
 }
 
-# wait_for_menu DATA_DIR: waits until loading is over and the main menu is on
-# the screen (its title band as the menu's background picture has it); the
-# intro clip plays to its end before that, however long it is.
+# wait_for_menu: waits until loading is over and the main menu's first frame
+# is on the screen, as the program reports it on its start-up debug channel, at
+# any screen size; the intro clip plays to its end before that, however long it is.
 wait_for_menu() {
-    convert "$1/graph/s0.bmp" "$WORK/menu_background.png"
-    menu_shown() { shot menu_probe; [ "$(differs menu_probe menu_background 100 20 600 60)" -lt 200 ]; }
-    wait_until 60 menu_shown
+    wait_until 60 grep -q "first frame after loading shown" "$WORK/app.log"
 }

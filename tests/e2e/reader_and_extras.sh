@@ -4,18 +4,6 @@
 source "$(dirname "$0")/lib.sh"
 DATA=${DATA_DIR:-$BUILD_DIR/data}
 
-# first_blue NAME Y0 Y1 [last]: x,y of the first (or last) link-blue pixel in a band of the page.
-first_blue() {
-    local found
-    found=$(convert "$WORK/$1.png" -crop "556x$(($3 - $2))+217+$2" +repage txt:- \
-        | grep -i '#0000FF' | sed -E 's/^([0-9]+),([0-9]+):.*/\1 \2/')
-    [ -n "$found" ] || return 1
-    if [ "${4:-}" = last ]; then found=$(echo "$found" | sort -n -k1 | tail -1); else found=$(echo "$found" | sort -n -k1 | head -1); fi
-    local shift=3
-    [ "${4:-}" = last ] && shift=-3
-    echo "$found" | awk -v y0="$2" -v s="$shift" '{ print $1 + 217 + s, $2 + y0 }'
-}
-
 start_display
 start_app "$DATA"
 wait_for_menu "$DATA" || fail "the main menu did not come up"

@@ -2,6 +2,9 @@
 
 #include "link_markup.h"
 
+#include "content/atlas_regions.h"
+#include "content/page_files.h"
+
 #include "platform/cp1251.h"
 #include "platform/font.h"
 
@@ -17,60 +20,6 @@ namespace contentgen {
 
 namespace {
 
-// The page each atlas region opens, by region number.
-constexpr std::array<std::string_view, atlas_region_count> atlas_region_pages {
-    "s15b0.txt",
-    "s3b0.txt",
-    "s15b1.txt",
-    "s15b3.txt",
-    "s2b5.txt",
-    "s15b11.txt",
-    "s5b0.txt",
-    "s15b5.txt",
-    "s15b5.txt",
-    "s6b2.txt",
-    "s6b2.txt",
-    "s6b0.txt",
-    "s6b0.txt",
-    "s6b0.txt",
-    "s6b0.txt",
-    "s2b2.txt",
-    "s2b2.txt",
-    "s6b2.txt",
-    "s6b2.txt",
-    "s2b1.txt",
-    "s2b1.txt",
-    "s6b2.txt",
-    "s6b2.txt",
-    "s15b8.txt",
-    "s15b10.txt",
-    "s15b7.txt",
-    "s5b0.txt",
-    "s4b3.txt",
-    "s4b3.txt",
-    "s15b11.txt",
-    "s15b11.txt",
-    "s2b2.txt",
-    "s2b2.txt",
-    "s6b2.txt",
-    "s6b2.txt",
-    "s2b1.txt",
-    "s2b1.txt",
-    "s6b2.txt",
-    "s6b2.txt",
-    "s15b9.txt",
-    "s15b9.txt",
-    "s6b2.txt",
-    "s6b2.txt",
-    "s6b0.txt",
-    "s6b0.txt",
-    "s6b0.txt",
-    "s6b0.txt",
-    "s15b2.txt",
-    "s2b6.txt",
-    "s15b7.txt",
-    "s15b7.txt",
-};
 
 // How many sub-topics with a caption each chapter 1..15 lists; sub-topic k of
 // chapter c reads the page "s<c>b<k>.txt".
@@ -460,7 +409,8 @@ private:
             std::string const file = "atlas/atlas" + std::to_string(region) + ".txt";
             if (!described.contains(region))
                 report(file, 0, "missing: atlas region " + std::to_string(region) + " has no description");
-            std::string const page(atlas_region_pages[static_cast<std::size_t>(region)]);
+            const content::AtlasRegion& place = content::atlas_regions[static_cast<std::size_t>(region)];
+            std::string const page = content::page_file_name(place.chapter, place.topic);
             if (!m_page_lines.contains(page))
                 report(file, 0,
                     "atlas region " + std::to_string(region) + " opens text/" + page

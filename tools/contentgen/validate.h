@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/atlas_regions.h"
+
 #include "content_sources.h"
 
 #include <vector>
@@ -17,7 +19,7 @@ inline constexpr int caption_width_limit = 779; // pixels of an atlas descriptio
 inline constexpr int index_keyword_width_limit = 151;
 inline constexpr int max_page_lines = 300;
 inline constexpr int max_atlas_lines = 5;
-inline constexpr int atlas_region_count = 51;
+inline constexpr int atlas_region_count = static_cast<int>(content::atlas_regions.size());
 inline constexpr int min_index_entries = 200;
 inline constexpr int max_index_entries = 500; // the index table's size
 

@@ -4,6 +4,7 @@
 #include "platform/cp1251.h"
 #include "platform/dirty_rects.h"
 #include "platform/event_sink.h"
+#include "platform/log.h"
 #include "platform/sdl/sdl_include.h"
 #include "platform/sdl/sdl_screen.h"
 
@@ -63,6 +64,12 @@ int virtual_key(SDL_Keycode key)
     }
 }
 
+// Alt+Enter switches between full screen and a window; the program never sees it.
+bool is_window_mode_key(const SDL_KeyboardEvent& key)
+{
+    return (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0;
+}
+
 // The characters that the keyboard itself types for these keys.
 int control_character(int vk) { return vk == 8 || vk == 13 || vk == 27 ? vk : -1; }
 
@@ -95,12 +102,15 @@ void run_event_loop(SdlScreen& screen, EventSink& sink, const Bitmap& front, Dir
 {
     Clock const clock;
     double const present_interval = refresh_interval_ms(SDL_GetMouseFocus());
-    double const loading_due = clock.now_ms() + LoadingDelayMs;
+    // The loading timer runs from the moment the window was made, so that
+    // what the program sets up after it takes none of the wait.
+    double const loading_due = clock.now_ms() + std::max(0.0, LoadingDelayMs - screen.milliseconds_since_creation());
     double frame_due = 0;
     double idle_due = 0;
     double last_present = -1e9;
     bool focused = true;
     bool suppress_click = false;
+    bool first_frame_after_loading = false;
     SDL_StartTextInput();
 
     while (!screen.close_requested()) {
@@ -136,6 +146,11 @@ void run_event_loop(SdlScreen& screen, EventSink& sink, const Bitmap& front, Dir
                     front_damage.add_all();
                 }
                 break;
+            case SDL_DISPLAYEVENT:
+                // A screen added, taken away or turned: full screen covers the desktop as it is now.
+                screen.fit_to_desktop();
+                front_damage.add_all();
+                break;
             case SDL_MOUSEMOTION:
                 sink.mouse_move();
                 break;
@@ -148,7 +163,7 @@ void run_event_loop(SdlScreen& screen, EventSink& sink, const Bitmap& front, Dir
                     sink.click();
                     suppress_click = true;
                 }
-                sink.mouse_down(button, screen.to_image(event.button.x, event.button.y));
+                sink.mouse_down(button, screen.to_image({ event.button.x, event.button.y }));
                 break;
             }
             case SDL_MOUSEBUTTONUP: {
@@ -160,10 +175,17 @@ void run_event_loop(SdlScreen& screen, EventSink& sink, const Bitmap& front, Dir
                         sink.click();
                     suppress_click = false;
                 }
-                sink.mouse_up(button, screen.to_image(event.button.x, event.button.y));
+                sink.mouse_up(button, screen.to_image({ event.button.x, event.button.y }));
                 break;
             }
             case SDL_KEYDOWN: {
+                if (is_window_mode_key(event.key)) {
+                    if (!event.key.repeat) {
+                        screen.toggle_window_mode();
+                        front_damage.add_all();
+                    }
+                    break;
+                }
                 int const vk = virtual_key(event.key.keysym.sym);
                 sink.key_down(vk);
                 if (int const c = control_character(vk); c >= 0)
@@ -186,8 +208,10 @@ void run_event_loop(SdlScreen& screen, EventSink& sink, const Bitmap& front, Dir
 
         sink.media_poll();
         now = clock.now_ms();
-        if (sink.loading_timer_enabled() && now >= loading_due)
+        if (sink.loading_timer_enabled() && now >= loading_due) {
             sink.loading_timer();
+            first_frame_after_loading = true;
+        }
         if (sink.frame_timer_enabled() && now >= frame_due) {
             sink.frame_timer();
             frame_due = now + FrameTimerMs;
@@ -201,6 +225,10 @@ void run_event_loop(SdlScreen& screen, EventSink& sink, const Bitmap& front, Dir
             screen.present(front, front_damage);
             front_damage.clear();
             last_present = now;
+            if (first_frame_after_loading && sink.frame_timer_enabled()) {
+                log_debug(LogChannel::Startup, "first frame after loading shown");
+                first_frame_after_loading = false;
+            }
         }
     }
     SDL_StopTextInput();

@@ -4,20 +4,103 @@
 #include "platform/error.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_include.h"
+#include "platform/sdl/window_manager.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace platform::sdl {
 
 namespace {
+
 constexpr int ImageWidth = 800;
 constexpr int ImageHeight = 600;
+constexpr const char* Title = "Вельмора";
+
+// Whether SDL_VIDEODRIVER (a comma-separated list) names the driver.
+bool driver_requested(std::string_view driver)
+{
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    std::string_view list = requested ? requested : "";
+    while (!list.empty()) {
+        std::size_t const comma = list.find(',');
+        if (list.substr(0, comma) == driver)
+            return true;
+        if (comma == std::string_view::npos)
+            break;
+        list.remove_prefix(comma + 1);
+    }
+    return false;
 }
 
-std::unique_ptr<SdlScreen> SdlScreen::create()
+// SDL falls back to drivers that show nothing when no display answers; a
+// program that nobody can see must not go on running.
+void refuse_invisible_driver()
+{
+    const char* current = SDL_GetCurrentVideoDriver();
+    std::string const driver = current ? current : "";
+    if ((driver == "offscreen" || driver == "dummy") && !driver_requested(driver)) {
+        const char* display = std::getenv("DISPLAY");
+        std::string const why = display && *display
+            ? "the display " + std::string(display) + " does not answer"
+            : std::string("DISPLAY is not set");
+        throw Error("There is no display to show the program on (" + why + "): only SDL's invisible \""
+            + driver + "\" video driver is left. Start the program on a desktop, or set SDL_VIDEODRIVER="
+            + driver + " to run it without one.");
+    }
+}
+
+SDL_Rect desktop_bounds(SDL_Window* window)
+{
+    int const display = window ? std::max(SDL_GetWindowDisplayIndex(window), 0) : 0;
+    SDL_Rect bounds { 0, 0, ImageWidth, ImageHeight };
+    if (SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
+        bounds = { 0, 0, ImageWidth, ImageHeight };
+    return bounds;
+}
+
+// The window of window mode: the largest whole multiple of 800×600 that fits
+// the desktop's usable area, at least 800×600.
+SDL_Rect window_bounds(SDL_Window* window)
+{
+    int const display = window ? std::max(SDL_GetWindowDisplayIndex(window), 0) : 0;
+    SDL_Rect usable {};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        usable = desktop_bounds(window);
+    int const multiple = std::max(1, std::min(usable.w / ImageWidth, usable.h / ImageHeight));
+    int const width = ImageWidth * multiple;
+    int const height = ImageHeight * multiple;
+    return { usable.x + std::max(0, (usable.w - width) / 2), usable.y + std::max(0, (usable.h - height) / 2),
+        width, height };
+}
+
+ScaleFilter filter_from_environment()
+{
+    const char* chosen = std::getenv("VELMORA_SCALING");
+    if (chosen && std::string_view(chosen) == "whole")
+        return ScaleFilter::WholeMultiple;
+    if (chosen && std::string_view(chosen) != "sharp" && *chosen)
+        log_warning(
+            std::string("VELMORA_SCALING=") + chosen + " is neither \"sharp\" nor \"whole\"; using sharp");
+    return ScaleFilter::Sharp;
+}
+
+SDL_Rect to_sdl(Rect r)
+{
+    return { r.left, r.top, r.width(), r.height() };
+}
+
+}
+
+void SdlScreen::SurfaceDeleter::operator()(SDL_Surface* surface) const
+{
+    SDL_FreeSurface(surface);
+}
+
+std::unique_ptr<SdlScreen> SdlScreen::create(WindowMode mode)
 {
     // Plain shared-memory images through the window surface cost a fraction
     // of what a software-GL renderer costs.
@@ -26,50 +109,96 @@ std::unique_ptr<SdlScreen> SdlScreen::create()
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw Error(std::string("The display cannot be opened: ") + SDL_GetError());
     std::unique_ptr<SdlScreen> screen(new SdlScreen());
-    screen->m_window = SDL_CreateWindow("Вельмора", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, ImageWidth,
-        ImageHeight, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+    refuse_invisible_driver();
+    screen->m_filter = filter_from_environment();
+    screen->m_mode = mode;
+
+    // Full screen is a borderless window at the desktop's size and origin,
+    // which covers the screen by itself, and asks a window manager, where
+    // there is one, for full screen.
+    SDL_Rect const bounds = mode == WindowMode::FullScreen ? desktop_bounds(nullptr) : window_bounds(nullptr);
+    Uint32 const flags = mode == WindowMode::FullScreen ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE;
+    screen->m_window = SDL_CreateWindow(Title, bounds.x, bounds.y, bounds.w, bounds.h, flags);
     if (!screen->m_window)
         throw Error(std::string("The window cannot be created: ") + SDL_GetError());
+    screen->m_created_at = SDL_GetPerformanceCounter();
+    screen->m_window_manager = window_manager_running(screen->m_window);
+    if (mode == WindowMode::FullScreen && screen->m_window_manager)
+        SDL_SetWindowFullscreen(screen->m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     screen->refresh_layout();
     return screen;
 }
 
 SdlScreen::~SdlScreen()
 {
-    if (m_texture)
-        SDL_DestroyTexture(m_texture);
-    if (m_renderer)
-        SDL_DestroyRenderer(m_renderer);
+    m_staging.reset();
     if (m_window)
         SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void SdlScreen::refresh_layout()
+void SdlScreen::enter_mode(WindowMode mode)
 {
+    m_mode = mode;
+    if (mode == WindowMode::Window) {
+        SDL_Rect const bounds = window_bounds(m_window);
+        SDL_SetWindowFullscreen(m_window, 0);
+        SDL_SetWindowBordered(m_window, SDL_TRUE);
+        SDL_SetWindowResizable(m_window, SDL_TRUE);
+        SDL_SetWindowSize(m_window, bounds.w, bounds.h);
+        SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
+    } else {
+        SDL_Rect const bounds = desktop_bounds(m_window);
+        SDL_SetWindowResizable(m_window, SDL_FALSE);
+        SDL_SetWindowBordered(m_window, SDL_FALSE);
+        SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
+        SDL_SetWindowSize(m_window, bounds.w, bounds.h);
+        if (m_window_manager)
+            SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+}
+
+void SdlScreen::toggle_window_mode()
+{
+    enter_mode(m_mode == WindowMode::FullScreen ? WindowMode::Window : WindowMode::FullScreen);
+    refresh_layout();
+}
+
+void SdlScreen::fit_to_desktop()
+{
+    if (m_mode != WindowMode::FullScreen)
+        return;
+    SDL_Rect const bounds = desktop_bounds(m_window);
+    int x = 0;
+    int y = 0;
     int width = 0;
     int height = 0;
+    SDL_GetWindowPosition(m_window, &x, &y);
     SDL_GetWindowSize(m_window, &width, &height);
-    bool const native = width == ImageWidth && height == ImageHeight;
-    if (!native && !m_renderer) {
-        m_renderer = SDL_CreateRenderer(m_window, -1, 0);
-        if (m_renderer) {
-            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-            m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, ImageWidth,
-                ImageHeight);
-        }
-        if (!m_renderer || !m_texture)
-            log_warning(std::string("no renderer for scaling: ") + SDL_GetError());
+    if (x != bounds.x || y != bounds.y || width != bounds.w || height != bounds.h)
+        enter_mode(WindowMode::FullScreen);
+    refresh_layout();
+}
+
+void SdlScreen::refresh_layout()
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    int width = ImageWidth;
+    int height = ImageHeight;
+    if (surface) {
+        width = surface->w;
+        height = surface->h;
+    } else {
+        SDL_GetWindowSize(m_window, &width, &height);
     }
-    if (width > 0 && height > 0) {
-        m_scale = std::min(static_cast<double>(width) / ImageWidth, static_cast<double>(height) / ImageHeight);
-        m_offset_x = static_cast<int>((width - ImageWidth * m_scale) / 2);
-        m_offset_y = static_cast<int>((height - ImageHeight * m_scale) / 2);
-    }
-    if (native && !m_renderer) {
-        m_scale = 1.0;
-        m_offset_x = 0;
-        m_offset_y = 0;
+    m_scaler.set_window_size(width, height, m_filter);
+    bool const direct = surface && surface->format->format == SDL_PIXELFORMAT_RGB888;
+    if (direct || !surface) {
+        m_staging.reset();
+    } else if (!m_staging || m_staging->w != width || m_staging->h != height) {
+        m_staging.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888));
+        if (!m_staging)
+            log_warning(std::string("no staging surface for the window: ") + SDL_GetError());
     }
     m_needs_full_present = true;
 }
@@ -78,65 +207,50 @@ void SdlScreen::present(const Bitmap& front, const DirtyRects& damage)
 {
     if (damage.is_empty() && !m_needs_full_present)
         return;
-    auto* pixels = const_cast<Pixel*>(front.pixels().data());
-    bool const full = m_needs_full_present || damage.is_full();
-    m_needs_full_present = false;
-
-    if (m_renderer && m_texture) {
-        if (full) {
-            SDL_UpdateTexture(m_texture, nullptr, pixels, front.width() * 4);
-        } else {
-            for (std::size_t i = 0; i < damage.size(); ++i) {
-                Rect const r = damage[i];
-                SDL_Rect const area { r.left, r.top, r.width(), r.height() };
-                SDL_UpdateTexture(m_texture, &area, pixels + r.top * front.width() + r.left, front.width() * 4);
-            }
-        }
-        SDL_Rect const target { m_offset_x, m_offset_y, static_cast<int>(std::lround(ImageWidth * m_scale)),
-            static_cast<int>(std::lround(ImageHeight * m_scale)) };
-        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m_renderer);
-        SDL_RenderCopy(m_renderer, m_texture, nullptr, &target);
-        SDL_RenderPresent(m_renderer);
-        return;
-    }
-
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (!surface)
         return;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels, front.width(), front.height(), 32,
-        front.width() * 4, SDL_PIXELFORMAT_RGB888);
-    if (!source)
+    if (surface->w != m_scaler.window_width() || surface->h != m_scaler.window_height()
+        || (surface->format->format != SDL_PIXELFORMAT_RGB888 && !m_staging))
+        refresh_layout();
+    SDL_Surface* target = m_staging ? m_staging.get() : surface;
+    if (target->format->format != SDL_PIXELFORMAT_RGB888)
         return;
+    bool const full = m_needs_full_present || damage.is_full();
+    m_needs_full_present = false;
+
     std::array<SDL_Rect, DirtyRects::capacity> rects {};
     int count = 0;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
+        return;
+    auto* pixels = static_cast<Pixel*>(target->pixels);
+    std::size_t const pitch = static_cast<std::size_t>(target->pitch) / sizeof(Pixel);
     if (full) {
-        rects[count++] = { 0, 0, front.width(), front.height() };
+        m_scaler.scale(front, front.rect(), pixels, pitch);
+        rects[count++] = { 0, 0, target->w, target->h };
     } else {
         for (std::size_t i = 0; i < damage.size(); ++i) {
-            Rect const r = damage[i];
-            rects[count++] = { r.left, r.top, r.width(), r.height() };
+            m_scaler.scale(front, damage[i], pixels, pitch);
+            rects[count++] = to_sdl(m_scaler.window_area(damage[i]));
         }
     }
-    for (int i = 0; i < count; ++i) {
-        SDL_Rect area = rects[i];
-        SDL_BlitSurface(source, &rects[i], surface, &area);
+    if (SDL_MUSTLOCK(target))
+        SDL_UnlockSurface(target);
+    if (full) {
+        for (Rect const& bar : m_scaler.bars()) {
+            SDL_Rect const area = to_sdl(bar);
+            if (!bar.is_empty())
+                SDL_FillRect(target, &area, 0);
+        }
     }
-    SDL_FreeSurface(source);
+    if (target != surface) {
+        for (int i = 0; i < count; ++i) {
+            SDL_Rect from = rects[i];
+            SDL_Rect to = rects[i];
+            SDL_BlitSurface(target, &from, surface, &to);
+        }
+    }
     SDL_UpdateWindowSurfaceRects(m_window, rects.data(), count);
-}
-
-Point SdlScreen::to_image(int window_x, int window_y) const
-{
-    int const x = static_cast<int>(std::floor((window_x - m_offset_x) / m_scale));
-    int const y = static_cast<int>(std::floor((window_y - m_offset_y) / m_scale));
-    return { std::clamp(x, 0, ImageWidth - 1), std::clamp(y, 0, ImageHeight - 1) };
-}
-
-Point SdlScreen::to_window(Point image) const
-{
-    return { static_cast<int>(std::lround(image.x * m_scale + m_offset_x)),
-        static_cast<int>(std::lround(image.y * m_scale + m_offset_y)) };
 }
 
 Point SdlScreen::position() const
@@ -144,22 +258,44 @@ Point SdlScreen::position() const
     int x = 0;
     int y = 0;
     SDL_GetMouseState(&x, &y);
-    return to_image(x, y);
+    Point const window { x, y };
+    auto same = [](Point a, Point b) { return a.x == b.x && a.y == b.y; };
+    if (m_pointer_move.pending) {
+        // Until the display reports the move, or a newer position, the pointer
+        // is where the program put it.
+        if (same(window, m_pointer_move.window_before) || same(window, m_pointer_move.window))
+            return m_pointer_move.image;
+        m_pointer_move.pending = false;
+    }
+    return m_scaler.to_image(window);
 }
 
 void SdlScreen::set_position(Point point)
 {
-    Point const at = to_window(point);
+    Point const at = m_scaler.to_window(point);
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    m_pointer_move = { true, point, at, { x, y } };
     SDL_WarpMouseInWindow(m_window, at.x, at.y);
 }
 
-void SdlScreen::hide() { SDL_ShowCursor(SDL_DISABLE); }
+double SdlScreen::milliseconds_since_creation() const
+{
+    return static_cast<double>(SDL_GetPerformanceCounter() - m_created_at) * 1000.0
+        / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlScreen::hide()
+{
+    SDL_ShowCursor(SDL_DISABLE);
+}
 
 void SdlScreen::show_error(std::string_view message)
 {
     std::string const text(message);
     log_error(text);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Вельмора", text.c_str(), m_window);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title, text.c_str(), m_window);
 }
 
 }

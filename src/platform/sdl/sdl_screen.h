@@ -2,14 +2,15 @@
 
 #include "platform/dirty_rects.h"
 #include "platform/geometry.h"
+#include "platform/image_scaler.h"
 #include "platform/pointer.h"
 #include "platform/window.h"
 
+#include <cstdint>
 #include <memory>
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 
 namespace platform {
 class Bitmap;
@@ -17,23 +18,41 @@ class Bitmap;
 
 namespace platform::sdl {
 
-// The full-screen window that shows the 800×600 front surface: through the
-// native window surface when the desktop is 800×600, scaled with its aspect
-// kept through a renderer otherwise. It is also the system pointer.
+enum class WindowMode {
+    FullScreen,
+    Window,
+};
+
+// The program's window and the system pointer. The 800×600 front surface is
+// shown through the window's own surface (plain shared-memory images, no
+// OpenGL, no renderer): at 800×600 the changed rectangles are copied, on any
+// other size they are scaled in software with the aspect kept and black bars.
 class SdlScreen final : public Pointer, public Window {
 public:
-    static std::unique_ptr<SdlScreen> create();
+    // Full screen covers the whole desktop, with or without a window manager;
+    // a window opens at the largest whole multiple of 800×600 that fits the
+    // desktop's usable area. VELMORA_SCALING=whole shows the largest whole
+    // multiple of the picture instead of filling the screen.
+    static std::unique_ptr<SdlScreen> create(WindowMode mode = WindowMode::FullScreen);
     ~SdlScreen() override;
 
     // Shows what changed of `front`.
     void present(const Bitmap& front, const DirtyRects& damage);
 
-    // Window coordinates to back-buffer pixels.
-    Point to_image(int window_x, int window_y) const;
-    Point to_window(Point image) const;
+    // Window coordinates to back-buffer pixels and back.
+    Point to_image(Point window) const { return m_scaler.to_image(window); }
+    Point to_window(Point image) const { return m_scaler.to_window(image); }
+    // Lays the picture out for the window's present size; the next present
+    // shows everything, bars included.
     void refresh_layout();
+    // Full screen to window and back (Alt+Enter).
+    void toggle_window_mode();
+    // In full screen, brings the window to the desktop's present size and place.
+    void fit_to_desktop();
+    WindowMode window_mode() const { return m_mode; }
 
     bool close_requested() const { return m_closing; }
+    double milliseconds_since_creation() const;
 
     // Pointer
     Point position() const override;
@@ -45,17 +64,34 @@ public:
     void show_error(std::string_view message) override;
 
 private:
+    struct SurfaceDeleter {
+        void operator()(SDL_Surface*) const;
+    };
+
     SdlScreen() = default;
+    void enter_mode(WindowMode);
 
     SDL_Window* m_window { nullptr };
-    SDL_Renderer* m_renderer { nullptr };
-    SDL_Texture* m_texture { nullptr };
+    WindowMode m_mode { WindowMode::FullScreen };
+    bool m_window_manager { false };
+    std::uint64_t m_created_at { 0 }; // SDL's performance counter
+    ImageScaler m_scaler;
+    ScaleFilter m_filter { ScaleFilter::Sharp };
+    // Where the picture is scaled when the window surface is not 32-bit XRGB.
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> m_staging;
     bool m_closing { false };
     bool m_needs_full_present { true };
-    // Where the 800×600 image lies in the window.
-    double m_scale { 1.0 };
-    int m_offset_x { 0 };
-    int m_offset_y { 0 };
+
+    // The position the program last put the pointer at, kept until the display
+    // reports a pointer position other than the one before the move or the
+    // one it was moved to.
+    struct PointerMove {
+        bool pending { false };
+        Point image;
+        Point window;
+        Point window_before;
+    };
+    mutable PointerMove m_pointer_move;
 };
 
 }
