@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, generating the content pack,
-# running the program and running the tests need; only the missing ones.
+# running the program, running the tests and making the Debian package need;
+# only the missing ones.
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,7 @@ packages=(
     espeak-ng
     xvfb xdotool x11-apps x11-utils x11-xserver-utils imagemagick python3
     cups printer-driver-cups-pdf poppler-utils
+    desktop-file-utils dpkg-dev file groff-base
 )
 
 missing=()

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -153,6 +154,131 @@ TEST_F(FileSystem, CurrentDirectoryEndsInASlash)
     ASSERT_FALSE(dir.empty());
     EXPECT_EQ(dir.back(), '/');
     EXPECT_TRUE(fs::equivalent(dir, fs::current_path()));
+}
+
+// The scratch folder holds: "start" (the current folder), "Мои данные" and
+// "env data" (folders named on the command line and in the environment), and an
+// installed tree "prefix/bin/velmora" with "prefix/share/velmora".
+class ChooseDataFolder : public FileSystem {
+protected:
+    void data_in(const std::string& folder, bool with_sound = true)
+    {
+        this->folder(folder + "/graph");
+        this->folder(folder + "/Text");
+        if (with_sound)
+            this->folder(folder + "/SOUND");
+    }
+};
+
+TEST_F(ChooseDataFolder, FollowsTheSearchOrder)
+{
+    using platform::DataSource;
+    enum class Holds { Data, NoSound, Nothing };
+    struct Row {
+        const char* name;
+        std::optional<std::string> option;      // "@" stands for the scratch folder
+        std::optional<std::string> environment; // the same
+        Holds current;
+        Holds installed;
+        bool installed_known;
+        std::string expected; // below the scratch folder, ending in a slash
+        DataSource source;
+    };
+    Row const rows[] = {
+        { "TheOptionComesFirst", "@/Мои данные", "@/env data", Holds::Data, Holds::Data, true, "Мои данные/",
+            DataSource::Option },
+        { "ARelativeOptionIsTakenFromTheCurrentFolder", "../Мои данные", std::nullopt, Holds::Data, Holds::Data,
+            true, "Мои данные/", DataSource::Option },
+        { "AnOptionFolderWithoutGraphIsStillTaken", "@/env data", std::nullopt, Holds::Data, Holds::Data, true,
+            "env data/", DataSource::Option },
+        { "AMissingOptionFolderIsStillTaken", "@/нет такой", std::nullopt, Holds::Data, Holds::Data, true,
+            "нет такой/", DataSource::Option },
+        { "AnOptionFolderIsMadeNormal", "./../Мои данные/./", std::nullopt, Holds::Nothing, Holds::Nothing, false,
+            "Мои данные/", DataSource::Option },
+        { "TheEnvironmentBeforeTheCurrentFolder", std::nullopt, "@/env data", Holds::Data, Holds::Data, true,
+            "env data/", DataSource::Environment },
+        { "ARelativeEnvironmentFolder", std::nullopt, "../env data", Holds::Nothing, Holds::Data, true,
+            "env data/", DataSource::Environment },
+        { "TheCurrentFolderWhenItHoldsTheData", std::nullopt, std::nullopt, Holds::Data, Holds::Data, true,
+            "start/", DataSource::CurrentFolder },
+        { "ACurrentFolderWithoutSoundIsPassedOver", std::nullopt, std::nullopt, Holds::NoSound, Holds::Data,
+            true, "prefix/share/velmora/", DataSource::Installed },
+        { "TheInstalledFolderLast", std::nullopt, std::nullopt, Holds::Nothing, Holds::Data, true,
+            "prefix/share/velmora/", DataSource::Installed },
+        { "AnIncompleteInstalledFolderIsPassedOver", std::nullopt, std::nullopt, Holds::Nothing, Holds::NoSound,
+            true, "start/", DataSource::Fallback },
+        { "NoInstalledFolderKnown", std::nullopt, std::nullopt, Holds::Nothing, Holds::Data, false, "start/",
+            DataSource::Fallback },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(m_root);
+        folder("start");
+        folder("Мои данные");
+        folder("env data/text");
+        folder("prefix/bin");
+        auto const make = [&](Holds holds, const std::string& where) {
+            if (holds != Holds::Nothing)
+                data_in(where, holds == Holds::Data);
+        };
+        make(row.current, "start");
+        make(row.installed, "prefix/share/velmora");
+        data_in("Мои данные");
+        auto const expand = [&](const std::optional<std::string>& path) -> std::optional<std::string> {
+            if (!path || !path->starts_with("@"))
+                return path;
+            return m_root.string() + path->substr(1);
+        };
+
+        platform::DataSearch search;
+        search.option = expand(row.option);
+        search.environment = expand(row.environment);
+        search.current_folder = root() + "start/";
+        if (row.installed_known)
+            search.installed = platform::installed_data_folder(at("prefix/bin/velmora"), "../share/velmora");
+        platform::DataFolder const got = platform::choose_data_folder(search);
+
+        EXPECT_EQ(got.path, root() + row.expected);
+        EXPECT_EQ(got.source, row.source);
+    }
+}
+
+TEST(InstalledDataFolder, LiesBesideTheProgramsPrefix)
+{
+    struct Row {
+        const char* executable;
+        const char* relative;
+        const char* expected;
+    };
+    Row const rows[] = {
+        { "/usr/bin/velmora", "../share/velmora", "/usr/share/velmora/" },
+        { "/usr/local/bin/velmora", "../share/velmora", "/usr/local/share/velmora/" },
+        { "/tmp/stage dir/usr/bin/velmora", "../share/velmora", "/tmp/stage dir/usr/share/velmora/" },
+        { "/opt/Вельмора/games/velmora", "../../share/velmora/", "/opt/share/velmora/" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.executable);
+        EXPECT_EQ(platform::installed_data_folder(row.executable, row.relative), row.expected);
+    }
+}
+
+TEST(RunningProgram, KnowsItsOwnFile)
+{
+    std::string const self = platform::executable_path();
+    ASSERT_FALSE(self.empty());
+    EXPECT_TRUE(fs::path(self).is_absolute());
+    EXPECT_TRUE(fs::equivalent(self, "/proc/self/exe"));
+}
+
+TEST(EnvironmentValue, AnEmptyValueCountsAsUnset)
+{
+    const char* name = "VELMORA_FILE_SYSTEM_TEST_VALUE";
+    ::setenv(name, "/srv/данные", 1);
+    EXPECT_EQ(platform::environment_value(name), "/srv/данные");
+    ::setenv(name, "", 1);
+    EXPECT_EQ(platform::environment_value(name), std::nullopt);
+    ::unsetenv(name);
+    EXPECT_EQ(platform::environment_value(name), std::nullopt);
 }
 
 TEST(MountTable, ListsTheRootFileSystem)

@@ -36,6 +36,19 @@ TEST_F(FormFixture, BeforeLoadingEndsAClickRendersNothing)
     EXPECT_EQ(form->SceneTicks, 0);
 }
 
+TEST_F(FormFixture, TheFormReadsTheDataFolderItIsGivenWhereverItStarts)
+{
+    namespace fs = std::filesystem;
+    fs::current_path(fs::temp_directory_path());
+    make_form(test::data_folder());
+    load();
+    EXPECT_TRUE(form->LoopActive);
+    EXPECT_EQ(form->AppDir, test::data_folder());
+    EXPECT_EQ(form->GraphDir, test::data_folder() + "graph/");
+    EXPECT_EQ(form->TextDir, test::data_folder() + "text/");
+    EXPECT_EQ(form->SoundDir, test::data_folder() + "sound/");
+}
+
 TEST_F(FormFixture, AMissingRequiredFileIsReportedWithItsFolder)
 {
     namespace fs = std::filesystem;

@@ -99,6 +99,8 @@ struct FormServices {
     platform::Window& window;
     const platform::GlyphFont& caption_font; // "MS Sans Serif", 8 pt
     const platform::GlyphFont& system_font;  // "System", fixed pitch
+    // The data folder (absolute, ending in a slash); empty: the current directory.
+    std::string data_folder;
     // The mounted file systems, for the video folder scan.
     std::function<std::vector<platform::MountPoint>()> mounts = platform::read_mount_table;
     // Puts the front surface on the screen at once (used while the intro plays).

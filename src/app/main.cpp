@@ -1,10 +1,13 @@
-// The program entry: makes the platform services, lends them to the form,
-// runs the event loop until the window closes, and shuts down.
+// The program entry: reads the command line, finds the data folder, makes the
+// platform services, lends them to the form, runs the event loop until the
+// window closes, and shuts down.
 
+#include "app/command_line.h"
 #include "app/form1.h"
 #include "app/form_events.h"
 
 #include "platform/error.h"
+#include "platform/file_system.h"
 #include "platform/log.h"
 #include "platform/media/ffmpeg_media_player.h"
 #include "platform/print/cairo_cups_printer.h"
@@ -17,14 +20,52 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <string_view>
+#include <vector>
 
-int main()
+#ifndef VELMORA_INSTALLED_DATA
+#error "VELMORA_INSTALLED_DATA names the installed data folder as seen from the installed program's folder"
+#endif
+
+namespace {
+
+std::string data_folder_for(const CommandLine& command)
 {
+    platform::DataSearch search;
+    search.option = command.data_folder;
+    search.environment = platform::environment_value("VELMORA_DATA");
+    search.current_folder = platform::current_directory();
+    if (std::string const program = platform::executable_path(); !program.empty())
+        search.installed = platform::installed_data_folder(program, VELMORA_INSTALLED_DATA);
+    return platform::choose_data_folder(search).path;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string_view> const arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    CommandLine const command = parse_command_line(arguments);
+    switch (command.action) {
+    case CommandLine::Action::ShowHelp:
+        std::fputs(help_text().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::ShowVersion:
+        std::fputs(version_text().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::Fail:
+        std::fprintf(stderr, "%s\n", command.error.c_str());
+        return usage_error_status;
+    case CommandLine::Action::Run:
+        break;
+    }
+
     platform::log_debug(platform::LogChannel::Startup, "program entered");
     std::unique_ptr<platform::sdl::SdlScreen> screen;
     try {
         // The window first: the loading timer runs from its making.
-        screen = platform::sdl::SdlScreen::create();
+        screen = platform::sdl::SdlScreen::create(
+            command.window ? platform::sdl::WindowMode::Window : platform::sdl::WindowMode::FullScreen);
         platform::GlyphFont const caption_font = platform::text::load_screen_font(platform::text::ScreenFace::Caption);
         platform::GlyphFont const system_font = platform::text::load_screen_font(platform::text::ScreenFace::System);
         // One audio device for the click and the clips' sound.
@@ -42,6 +83,7 @@ int main()
             .window = *screen,
             .caption_font = caption_font,
             .system_font = system_font,
+            .data_folder = data_folder_for(command),
         };
         services.present = [&] {
             if (form_pointer) {

@@ -52,7 +52,7 @@ std::optional<std::string> TForm1::DataFile(const std::string& folder, std::stri
 void TForm1::FormCreate()
 {
     LoopActive = false;
-    AppDir = platform::current_directory();
+    AppDir = m_services.data_folder.empty() ? platform::current_directory() : m_services.data_folder;
     TextDir = folder_in(AppDir, "text");
     SoundDir = folder_in(AppDir, "sound");
     GraphDir = folder_in(AppDir, "graph");

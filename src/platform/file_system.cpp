@@ -2,6 +2,7 @@
 
 #include "platform/cp1251.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <mntent.h>
 #include <sys/statvfs.h>
@@ -110,6 +111,18 @@ std::optional<std::string> find_entry(std::string_view folder, std::string_view 
     return result;
 }
 
+// An absolute, lexically normal folder path ending in a slash.
+std::string folder_path(std::string_view path, std::string_view base)
+{
+    fs::path folder(path);
+    if (folder.is_relative())
+        folder = fs::path(base) / folder;
+    std::string result = folder.lexically_normal().string();
+    if (result.empty() || result.back() != '/')
+        result += '/';
+    return result;
+}
+
 }
 
 std::string current_directory()
@@ -129,6 +142,46 @@ std::optional<std::string> find_data_file(std::string_view folder, std::string_v
 std::optional<std::string> find_data_folder(std::string_view folder, std::string_view cp1251_name)
 {
     return find_entry(folder, cp1251_name, true);
+}
+
+bool holds_data_folders(std::string_view folder)
+{
+    return find_data_folder(folder, "graph") && find_data_folder(folder, "text") && find_data_folder(folder, "sound");
+}
+
+DataFolder choose_data_folder(const DataSearch& search)
+{
+    std::string const& base = search.current_folder;
+    if (search.option)
+        return { folder_path(*search.option, base), DataSource::Option };
+    if (search.environment)
+        return { folder_path(*search.environment, base), DataSource::Environment };
+    if (holds_data_folders(base))
+        return { folder_path(base, base), DataSource::CurrentFolder };
+    if (search.installed && holds_data_folders(*search.installed))
+        return { folder_path(*search.installed, base), DataSource::Installed };
+    return { folder_path(base, base), DataSource::Fallback };
+}
+
+std::string installed_data_folder(std::string_view executable, std::string_view relative)
+{
+    fs::path const binary_folder = fs::path(executable).parent_path();
+    return folder_path(relative, binary_folder.string());
+}
+
+std::string executable_path()
+{
+    std::error_code error;
+    fs::path const path = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
+}
+
+std::optional<std::string> environment_value(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (!value || !*value)
+        return std::nullopt;
+    return std::string(value);
 }
 
 bool file_exists(const std::string& path)

@@ -24,6 +24,49 @@ std::optional<std::string> find_data_folder(std::string_view folder, std::string
 
 bool file_exists(const std::string& path);
 
+// Where the data folder was found.
+enum class DataSource {
+    Option,        // named on the command line
+    Environment,   // named by VELMORA_DATA
+    CurrentFolder, // the current folder holds graph/, text/ and sound/
+    Installed,     // the installed share folder beside the program's prefix
+    Fallback,      // none of them: the current folder, where loading will name what is missing
+};
+
+// What the data folder search looks at. Paths are UTF-8; relative ones are
+// taken from `current_folder`.
+struct DataSearch {
+    std::optional<std::string> option;      // the command line's folder, if given
+    std::optional<std::string> environment; // VELMORA_DATA, if set and not empty
+    std::string current_folder;             // absolute, ending in a slash
+    std::optional<std::string> installed;   // the installed data folder, if known
+};
+
+struct DataFolder {
+    std::string path; // absolute, ending in a slash
+    DataSource source { DataSource::Fallback };
+};
+
+// The data folder, in this order: the command line's folder; VELMORA_DATA;
+// the current folder when it holds graph/, text/ and sound/; the installed
+// folder when it holds them; else the current folder. A folder that is named
+// (by the command line or the environment) is taken as it is, so that a
+// missing file is reported in the folder the user asked for.
+DataFolder choose_data_folder(const DataSearch& search);
+
+// Whether `folder` holds the graph, text and sound folders (letter case ignored).
+bool holds_data_folders(std::string_view folder);
+
+// The data folder an installed program reads: `relative` (as from the binary's
+// folder to the installed data) taken from the folder of `executable`.
+std::string installed_data_folder(std::string_view executable, std::string_view relative);
+
+// The running program's own file, or empty when the system does not tell.
+std::string executable_path();
+
+// The value of an environment variable, or nothing when it is unset or empty.
+std::optional<std::string> environment_value(const char* name);
+
 // One mounted file system, in mount-table order.
 struct MountPoint {
     std::string path;

@@ -102,6 +102,11 @@ void FormFixture::SetUp()
 {
     saved_directory = fs::current_path().string();
     fs::current_path(data_folder());
+    make_form({});
+}
+
+void FormFixture::make_form(std::string data_folder)
+{
     FormServices services {
         .pointer = pointer,
         .audio = audio,
@@ -110,6 +115,7 @@ void FormFixture::SetUp()
         .window = window,
         .caption_font = caption_font,
         .system_font = system_font,
+        .data_folder = std::move(data_folder),
     };
     services.mounts = [this] { return mounts; };
     form = std::make_unique<TForm1>(services);

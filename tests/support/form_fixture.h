@@ -37,6 +37,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Makes the form anew on the fakes, reading `data_folder` (empty: the current directory).
+    void make_form(std::string data_folder);
     // Loads the form as the program does at start: FormCreate, then the loading timer.
     void load();
     // One tick with the pointer at x, y.

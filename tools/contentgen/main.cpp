@@ -1,10 +1,12 @@
 // contentgen: writes the program's data folders (text, graph, sound, video)
-// from the sources in content/, after checking them.
+// from the sources in content/, after checking them; `contentgen icons` writes
+// the program's desktop icon.
 
 #include "art.h"
 #include "click_sound.h"
 #include "clips.h"
 #include "content_sources.h"
+#include "icons.h"
 #include "text_output.h"
 #include "validate.h"
 #include "validate_media.h"
@@ -50,8 +52,10 @@ void usage()
 {
     std::cerr
         << "usage: contentgen [--allow-incomplete] <content_dir> <out_dir>\n"
+           "       contentgen icons <icon_dir>\n"
            "  Checks the sources in content_dir and writes text/, graph/, sound/ and video/ into out_dir.\n"
-           "  --allow-incomplete  report problems as warnings and write anyway\n";
+           "  --allow-incomplete  report problems as warnings and write anyway\n"
+           "  icons  writes the desktop icon as a hicolor theme tree (<n>x<n>/apps/, scalable/apps/)\n";
 }
 
 bool parse_options(int argc, char** argv, Options& options)
@@ -173,6 +177,19 @@ void write_clips(const contentgen::ContentSources& sources, const fs::path& vide
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::string_view(argv[1]) == "icons") {
+        if (argc != 3) {
+            usage();
+            return 2;
+        }
+        try {
+            contentgen::write_icons(argv[2]);
+            return 0;
+        } catch (const std::exception& error) {
+            std::cerr << "contentgen: " << error.what() << '\n';
+            return 2;
+        }
+    }
     Options options;
     if (!parse_options(argc, argv, options)) {
         usage();

@@ -1,0 +1,27 @@
+# Removes what `make install` installed, as its copy of the install manifest
+# lists it, below the same DESTDIR as the installation; then the program's data
+# folder if it is left empty.
+# DESTDIR=<same as at install> cmake -DMANIFEST=<build>/installed_by_make.txt -P uninstall.cmake
+if(NOT EXISTS "${MANIFEST}")
+    message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} not found (it is written by `make install`)")
+endif()
+file(STRINGS "${MANIFEST}" installed_files)
+set(data_folders)
+foreach(installed ${installed_files})
+    set(file "$ENV{DESTDIR}${installed}")
+    if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+        file(REMOVE "${file}")
+        message(STATUS "Removed ${file}")
+    endif()
+    if(file MATCHES "^(.*/share/velmora)/")
+        list(APPEND data_folders "${CMAKE_MATCH_1}")
+    endif()
+endforeach()
+list(REMOVE_DUPLICATES data_folders)
+foreach(folder ${data_folders})
+    file(GLOB_RECURSE left "${folder}/*")
+    if(IS_DIRECTORY "${folder}" AND NOT left)
+        file(REMOVE_RECURSE "${folder}")
+        message(STATUS "Removed ${folder}")
+    endif()
+endforeach()

@@ -1,0 +1,88 @@
+#include "app/command_line.h"
+
+#ifndef VELMORA_VERSION
+#error "VELMORA_VERSION comes from the project version in CMakeLists.txt"
+#endif
+
+namespace {
+
+constexpr std::string_view program_name = "velmora";
+constexpr std::string_view data_option = "--data";
+
+CommandLine failure(std::string message)
+{
+    CommandLine result;
+    result.action = CommandLine::Action::Fail;
+    result.error
+        = std::string(program_name) + ": " + message + "; справка: " + std::string(program_name) + " --help";
+    return result;
+}
+
+}
+
+CommandLine parse_command_line(std::span<const std::string_view> arguments)
+{
+    CommandLine result;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view const argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            result.action = CommandLine::Action::ShowHelp;
+            return result;
+        }
+        if (argument == "--version") {
+            result.action = CommandLine::Action::ShowVersion;
+            return result;
+        }
+        if (argument == "--window") {
+            result.window = true;
+            continue;
+        }
+        std::optional<std::string_view> folder;
+        if (argument == data_option) {
+            if (i + 1 == arguments.size())
+                return failure("у параметра «--data» нет папки");
+            folder = arguments[++i];
+        } else if (argument.starts_with("--data=")) {
+            folder = argument.substr(data_option.size() + 1);
+        }
+        if (folder) {
+            if (folder->empty())
+                return failure("у параметра «--data» пустая папка");
+            result.data_folder = std::string(*folder);
+            continue;
+        }
+        if (argument.starts_with("-"))
+            return failure("неизвестный параметр «" + std::string(argument) + "»");
+        return failure("лишний аргумент «" + std::string(argument) + "»");
+    }
+    return result;
+}
+
+std::string help_text()
+{
+    return "Использование: velmora [ПАРАМЕТР]...\n"
+           "Вельмора — справочник по массажу: главы, рисунки, видео, указатель, атлас.\n"
+           "\n"
+           "Параметры:\n"
+           "  --window      открыть в окне, а не на весь экран (Alt+Enter переключает)\n"
+           "  --data ПАПКА  читать данные из ПАПКИ (в ней graph/, text/, sound/)\n"
+           "  -h, --help    показать эту справку и выйти\n"
+           "  --version     показать версию и выйти\n"
+           "\n"
+           "Папка данных ищется в таком порядке:\n"
+           "  1. папка из --data;\n"
+           "  2. папка из переменной окружения VELMORA_DATA;\n"
+           "  3. текущая папка, если в ней есть graph/, text/ и sound/;\n"
+           "  4. установленная папка share/velmora рядом с программой;\n"
+           "  иначе файлы ищутся в текущей папке.\n"
+           "Видео берётся из папки video/ на заполненном носителе, где есть video/1.rmf,\n"
+           "иначе из папки video/ в папке данных.\n"
+           "\n"
+           "Код выхода: 0 — работа завершена; 1 — ошибка при запуске (нет файла данных,\n"
+           "нет дисплея); 2 — ошибка в параметрах.\n";
+}
+
+std::string version_text()
+{
+    return "Вельмора (velmora) " VELMORA_VERSION "\n";
+}
