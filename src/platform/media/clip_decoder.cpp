@@ -21,6 +21,10 @@ constexpr std::size_t max_buffered_bytes = 16 * 1024 * 1024;
 constexpr std::size_t picture_padding = 16;
 // The largest picture side a clip may have.
 constexpr int max_picture_side = 4096;
+// The most FFmpeg may allocate in one block: a picture of the largest size
+// above needs 64 MB; a few kilobytes of AVI header claiming a gigabyte of
+// index are refused by the demuxer instead of allocated.
+constexpr std::size_t max_library_block = 256 * 1024 * 1024;
 // Rounds of one pump before the other stream gets its turn.
 constexpr int pump_rounds = 64;
 
@@ -143,6 +147,7 @@ std::int64_t ClipDecoder::seek_memory(void* opaque, std::int64_t offset, int whe
 
 std::unique_ptr<ClipDecoder> ClipDecoder::probe(std::unique_ptr<ClipDecoder> decoder, const char* url)
 {
+    av_max_alloc(max_library_block);
     AVFormatContext* raw_format = nullptr;
     if (decoder->m_io) {
         raw_format = avformat_alloc_context();
