@@ -74,4 +74,13 @@ inline constexpr std::array<AtlasRegion, 51> atlas_regions = { {
 // places of their own with their lit pictures side by side.
 inline constexpr int last_hand_region = 46;
 
+// Where the lit pictures of regions 47 to 50 lie in the top-left corner of
+// the lit atlas drawing, in region order.
+inline constexpr std::array<platform::Rect, 4> small_region_pictures = { {
+    { 0, 0, 12, 15 },
+    { 12, 0, 34, 27 },
+    { 34, 0, 46, 21 },
+    { 46, 0, 64, 33 },
+} };
+
 }

@@ -17,12 +17,6 @@ namespace {
 using content::atlas_regions;
 using content::last_hand_region;
 
-constexpr std::array<platform::Rect, 4> SmallPictures = { {
-    { 0, 0, 12, 15 },
-    { 12, 0, 34, 27 },
-    { 34, 0, 46, 21 },
-    { 46, 0, 64, 33 },
-} };
 constexpr int BackArrow = 99;
 
 bool on_back_arrow(int x, int y) { return x < 77 && 77 - x < 2 * (y - 460) && 77 - x < 2 * (530 - y); }
@@ -101,7 +95,7 @@ void TForm1::AtlasBuild()
             Blit(lit, place.left, place.top, place.right, place.bottom, place.left, place.top, place.right,
                 place.bottom);
         } else {
-            platform::Rect const source = SmallPictures[HitButton - last_hand_region - 1];
+            platform::Rect const source = content::small_region_pictures[HitButton - last_hand_region - 1];
             Blit(lit, place.left, place.top, place.right, place.bottom, source.left, source.top, source.right,
                 source.bottom);
         }

@@ -7,6 +7,8 @@
 #include "art_families.h"
 #include "art_figures.h"
 
+#include "content/atlas_regions.h"
+
 #include <array>
 #include <functional>
 #include <numbers>
@@ -41,18 +43,19 @@ struct ViewGeometry {
 constexpr ViewGeometry front_view { View::Front, 268.5, 146, 22, 28.5, 0, 0 };
 constexpr ViewGeometry back_view { View::Back, 609.5, 143, 23, 26.5, 3, 3 };
 
-// The four small regions: where they lie on the screen and where their lit
-// picture sits in the top-left corner of atlas2.bmp.
+// The four small regions (47 to 50): where they lie on the screen and where
+// their lit picture sits in the top-left corner of atlas2.bmp.
 struct Spot {
     Rect screen;
     Rect corner;
 };
-constexpr std::array<Spot, 4> spots { {
-    { { 263, 143, 275, 158 }, { 0, 0, 12, 15 } }, // 47 nose
-    { { 268, 195, 290, 222 }, { 12, 0, 34, 27 } }, // 48 heart
-    { { 603, 159, 615, 180 }, { 34, 0, 46, 21 } }, // 49 cervical spine
-    { { 601, 257, 619, 290 }, { 46, 0, 64, 33 } }, // 50 sacrum
-} };
+std::array<Spot, 4> small_spots()
+{
+    std::array<Spot, 4> spots {};
+    for (std::size_t i = 0; i < spots.size(); ++i)
+        spots[i] = { content::atlas_regions[content::last_hand_region + 1 + i].place, content::small_region_pictures[i] };
+    return spots;
+}
 
 constexpr Rect back_arrow_cell { 10, 453, 90, 543 };
 
@@ -468,6 +471,7 @@ void write_atlas_art(const std::string& graph_dir)
         = render({ 0, 0, 800, 600 }, [&](cairo_t* cr) { draw_atlas(cr, backdrop, lit); });
     std::array<std::function<void(cairo_t*)>, 4> const spot_drawings { draw_lit_nose, draw_lit_heart,
         draw_lit_neck, draw_lit_sacrum };
+    std::array<Spot, 4> const spots = small_spots();
     for (std::size_t i = 0; i < spots.size(); ++i) {
         platform::Bitmap const spot = render(spots[i].screen, [&](cairo_t* cr) {
             draw_atlas(cr, backdrop, plain);

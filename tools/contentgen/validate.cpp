@@ -3,6 +3,7 @@
 #include "link_markup.h"
 
 #include "content/atlas_regions.h"
+#include "content/chapter_catalogue.h"
 #include "content/page_files.h"
 
 #include "platform/cp1251.h"
@@ -21,11 +22,7 @@ namespace contentgen {
 namespace {
 
 
-// How many sub-topics with a caption each chapter 1..15 lists; sub-topic k of
-// chapter c reads the page "s<c>b<k>.txt".
-constexpr std::array<int, 15> chapter_caption_counts { 1, 8, 4, 15, 1, 4, 11, 18, 1, 1, 1, 1, 2, 4, 14 };
-
-constexpr int chapter_count = static_cast<int>(chapter_caption_counts.size());
+constexpr int chapter_count = static_cast<int>(content::Catalogue.size()) - 1;
 
 // Decodes one UTF-8 character at `pos`; nothing for a malformed sequence.
 std::optional<char32_t> next_character(std::string_view text, std::size_t& pos)
@@ -184,36 +181,16 @@ std::optional<int> parse_decimal(std::string_view text)
     return value;
 }
 
-// "s<chapter 1..15>b<sub-topic>.txt", digits without leading zeros.
+// "s<chapter 1..15>b<sub-topic>.txt" as the program names its pages: a name
+// the program reads as a chapter page and would write the same way.
 bool is_chapter_page_name(std::string_view name)
 {
-    if (!name.starts_with('s') || !name.ends_with(".txt"))
-        return false;
-    name.remove_prefix(1);
-    name.remove_suffix(4);
-    auto const b = name.find('b');
-    if (b == std::string_view::npos)
-        return false;
-    std::string_view const chapter = name.substr(0, b);
-    std::string_view const topic = name.substr(b + 1);
-    auto const no_leading_zero
-        = [](std::string_view digits) { return digits.size() == 1 || digits.front() != '0'; };
-    auto const chapter_number = parse_decimal(chapter);
-    return chapter_number && *chapter_number >= 1 && *chapter_number <= chapter_count
-        && no_leading_zero(chapter) && parse_decimal(topic) && no_leading_zero(topic);
+    auto const target = content::split_page_target(name);
+    return target && content::page_file_name(target->scene, target->topic) == name;
 }
 
 // "s<chapter>b<topic>.txt", built by appending (GCC 12 at -O3 misreads "s" + std::string as overlapping
 // copies).
-std::string page_name(int chapter, int topic)
-{
-    std::string name = "s";
-    name += std::to_string(chapter);
-    name += 'b';
-    name += std::to_string(topic);
-    name += ".txt";
-    return name;
-}
 
 class Validator {
 public:
@@ -421,9 +398,9 @@ private:
     void check_catalogue()
     {
         for (int chapter = 1; chapter <= chapter_count; ++chapter) {
-            int const captions = chapter_caption_counts[static_cast<std::size_t>(chapter - 1)];
+            int const captions = static_cast<int>(content::Catalogue[static_cast<std::size_t>(chapter)].captions.size());
             for (int topic = 0; topic < captions; ++topic) {
-                std::string const name = page_name(chapter, topic);
+                std::string const name = content::page_file_name(chapter, topic);
                 if (!m_page_lines.contains(name))
                     report("text/" + name, 0,
                         "missing: the catalogue lists sub-topic " + std::to_string(topic) + " of chapter "
