@@ -26,6 +26,7 @@ constexpr std::uint32_t compression_alpha_bitfields = 6;
 // file of the program and still keep a lying header from taking gigabytes.
 constexpr int max_side = 8192;
 constexpr std::size_t max_pixels = std::size_t(4096) * 4096;
+constexpr std::streamoff max_file_bytes = std::streamoff(max_pixels) * 4 + 64 * 1024 * 1024;
 
 // Reads little-endian values; every read is checked against the buffer's end.
 class Reader {
@@ -385,6 +386,10 @@ Bitmap load_bmp(const std::string& path)
     std::streamoff const size = file.tellg();
     if (size < 0 || !file.seekg(0))
         throw Error("Bitmap file \"" + path + "\" cannot be read");
+    // Far more than the largest picture a header may claim; a folder reports
+    // the largest size there is.
+    if (size > max_file_bytes)
+        throw Error("Bitmap file \"" + path + "\" cannot be read: not a picture file of a sensible size");
     try {
         data.resize(static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {
