@@ -88,20 +88,33 @@ void run_frames(benchmark::State& state, int scene, int x, int y, bool full)
     bench.stop();
 }
 
-void BM_MainMenu_QuietFrame(benchmark::State& state) { run_frames(state, SceneMainMenu, 400, 100, false); }
+void BM_MainMenu_QuietFrame(benchmark::State& state)
+{
+    run_frames(state, SceneMainMenu, 400, 100, false);
+}
 BENCHMARK(BM_MainMenu_QuietFrame);
-void BM_MainMenu_FullFrame(benchmark::State& state) { run_frames(state, SceneMainMenu, 400, 100, true); }
+void BM_MainMenu_FullFrame(benchmark::State& state)
+{
+    run_frames(state, SceneMainMenu, 400, 100, true);
+}
 BENCHMARK(BM_MainMenu_FullFrame);
-void BM_Chapter_QuietFrame(benchmark::State& state) { run_frames(state, 2, 400, 100, false); }
+void BM_Chapter_QuietFrame(benchmark::State& state)
+{
+    run_frames(state, 2, 400, 100, false);
+}
 BENCHMARK(BM_Chapter_QuietFrame);
-void BM_Chapter_FullFrame(benchmark::State& state) { run_frames(state, 2, 400, 100, true); }
+void BM_Chapter_FullFrame(benchmark::State& state)
+{
+    run_frames(state, 2, 400, 100, true);
+}
 BENCHMARK(BM_Chapter_FullFrame);
 
 void BM_FillInfo_FullPageWithLinks(benchmark::State& state)
 {
     std::vector<std::string> lines;
     for (int i = 0; i < 25; ++i)
-        lines.push_back("Строка текста с _B_ris01.bmp_рисунком " + std::to_string(i) + "_ и продолжением строки.");
+        lines.push_back(
+            "Строка текста с _B_ris01.bmp_рисунком " + std::to_string(i) + "_ и продолжением строки.");
     test::write_text_file("s2b0.txt", lines);
     BenchForm bench;
     bench.start();

@@ -20,7 +20,8 @@ void BM_Media_DecodeAndShowOneFrame(benchmark::State& state)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::string const path
-        = (std::filesystem::temp_directory_path() / ("velmora-bench-" + std::to_string(getpid()) + ".avi")).string();
+        = (std::filesystem::temp_directory_path() / ("velmora-bench-" + std::to_string(getpid()) + ".avi"))
+              .string();
     media_test::ClipSpec clip;
     clip.width = 320;
     clip.height = 240;

@@ -20,7 +20,10 @@ void check(bool condition)
         std::abort();
 }
 
-char folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+char folded(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
 
 }
 

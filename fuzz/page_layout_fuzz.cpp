@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(link.Kind == 0 || link.Kind == 2 || link.Kind == 3);
         check(!link.Target.empty() && !link.Caption.empty());
         // Each holds at least one character, which may be an underscore, and no other underscore.
-        check(link.Target.find('_', 1) == std::string::npos && link.Caption.find('_', 1) == std::string::npos);
+        check(
+            link.Target.find('_', 1) == std::string::npos && link.Caption.find('_', 1) == std::string::npos);
         check(link.Left <= link.Right && link.Top < link.Bottom);
     }
     return 0;

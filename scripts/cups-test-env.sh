@@ -161,8 +161,12 @@ server_running()
 
 wait_for_server()
 {
+    local pid
+    pid=$(cat "$pid_file")
     for _ in $(seq 1 100); do
-        server_running || return 1
+        # Alive is enough here: just after the start the child can still be the
+        # shell that is about to become cupsd, whose command line is not yet the server's.
+        kill -0 "$pid" 2>/dev/null || return 1
         if private_cups lpstat -r 2>/dev/null | grep -q "is running"; then
             return 0
         fi

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -176,7 +176,7 @@ TEST_F(ChooseDataFolder, FollowsTheSearchOrder)
     enum class Holds { Data, NoSound, Nothing };
     struct Row {
         const char* name;
-        std::optional<std::string> option;      // "@" stands for the scratch folder
+        std::optional<std::string> option; // "@" stands for the scratch folder
         std::optional<std::string> environment; // the same
         Holds current;
         Holds installed;
@@ -187,14 +187,14 @@ TEST_F(ChooseDataFolder, FollowsTheSearchOrder)
     Row const rows[] = {
         { "TheOptionComesFirst", "@/Мои данные", "@/env data", Holds::Data, Holds::Data, true, "Мои данные/",
             DataSource::Option },
-        { "ARelativeOptionIsTakenFromTheCurrentFolder", "../Мои данные", std::nullopt, Holds::Data, Holds::Data,
-            true, "Мои данные/", DataSource::Option },
-        { "AnOptionFolderWithoutGraphIsStillTaken", "@/env data", std::nullopt, Holds::Data, Holds::Data, true,
-            "env data/", DataSource::Option },
+        { "ARelativeOptionIsTakenFromTheCurrentFolder", "../Мои данные", std::nullopt, Holds::Data,
+            Holds::Data, true, "Мои данные/", DataSource::Option },
+        { "AnOptionFolderWithoutGraphIsStillTaken", "@/env data", std::nullopt, Holds::Data, Holds::Data,
+            true, "env data/", DataSource::Option },
         { "AMissingOptionFolderIsStillTaken", "@/нет такой", std::nullopt, Holds::Data, Holds::Data, true,
             "нет такой/", DataSource::Option },
-        { "AnOptionFolderIsMadeNormal", "./../Мои данные/./", std::nullopt, Holds::Nothing, Holds::Nothing, false,
-            "Мои данные/", DataSource::Option },
+        { "AnOptionFolderIsMadeNormal", "./../Мои данные/./", std::nullopt, Holds::Nothing, Holds::Nothing,
+            false, "Мои данные/", DataSource::Option },
         { "TheEnvironmentBeforeTheCurrentFolder", std::nullopt, "@/env data", Holds::Data, Holds::Data, true,
             "env data/", DataSource::Environment },
         { "ARelativeEnvironmentFolder", std::nullopt, "../env data", Holds::Nothing, Holds::Data, true,
@@ -205,8 +205,8 @@ TEST_F(ChooseDataFolder, FollowsTheSearchOrder)
             true, "prefix/share/velmora/", DataSource::Installed },
         { "TheInstalledFolderLast", std::nullopt, std::nullopt, Holds::Nothing, Holds::Data, true,
             "prefix/share/velmora/", DataSource::Installed },
-        { "AnIncompleteInstalledFolderIsPassedOver", std::nullopt, std::nullopt, Holds::Nothing, Holds::NoSound,
-            true, "start/", DataSource::Fallback },
+        { "AnIncompleteInstalledFolderIsPassedOver", std::nullopt, std::nullopt, Holds::Nothing,
+            Holds::NoSound, true, "start/", DataSource::Fallback },
         { "NoInstalledFolderKnown", std::nullopt, std::nullopt, Holds::Nothing, Holds::Data, false, "start/",
             DataSource::Fallback },
     };

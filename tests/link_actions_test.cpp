@@ -461,7 +461,8 @@ TEST_F(LinkActions, AHeldPressOnABrokenLinkTriesItOnce)
         media.commands.clear();
         auto count = [&](const std::string& told) {
             int n = 0;
-            for (std::size_t at = told.find(row.file); at != std::string::npos; at = told.find(row.file, at + 1))
+            for (std::size_t at = told.find(row.file); at != std::string::npos;
+                 at = told.find(row.file, at + 1))
                 ++n;
             return n;
         };
@@ -483,4 +484,3 @@ TEST_F(LinkActions, AHeldPressOnABrokenLinkTriesItOnce)
 }
 
 }
-

@@ -192,8 +192,8 @@ TEST_F(PageLayout, ALinePastTheEndOpensTheLastPage)
         EXPECT_EQ(form->CurPage, 1);
         EXPECT_EQ(form->LastPage, 1);
         EXPECT_TRUE(header_shows(2, 2));
-        EXPECT_TRUE(band_shows(
-            form->PageBitmap, 0, line_top(4), { { 15, cp("строка 29"), platform::black_pixel } }, caption_font));
+        EXPECT_TRUE(band_shows(form->PageBitmap, 0, line_top(4),
+            { { 15, cp("строка 29"), platform::black_pixel } }, caption_font));
     }
 
     click_at(736, 577); // next page: nothing to turn to

@@ -152,7 +152,11 @@ TEST_F(TextFileOnDisk, ReadHeadReadsLinesAsTheWholeFileDoes)
     std::string const piece_end(64 * 1024 - 1, 'x');
     std::vector<LinesCase> cases(std::begin(lines_cases), std::end(lines_cases));
     cases.push_back({ "CrLfAcrossPieces", piece_end + "\r\ntwo\r\n", { piece_end, "two" } });
-    cases.push_back({ "EndByteAfterAPiece", piece_end + "y\x1a" "after", { piece_end + "y" } });
+    cases.push_back({ "EndByteAfterAPiece",
+        piece_end
+            + "y\x1a"
+              "after",
+        { piece_end + "y" } });
     cases.push_back({ "LineAcrossPieces", piece_end + "yz\r\n", { piece_end + "yz" } });
     for (const LinesCase& row : cases) {
         SCOPED_TRACE(row.name);

@@ -98,13 +98,13 @@ struct FormServices {
     platform::Printer& printer;
     platform::Window& window;
     const platform::GlyphFont& caption_font; // "MS Sans Serif", 8 pt
-    const platform::GlyphFont& system_font;  // "System", fixed pitch
+    const platform::GlyphFont& system_font; // "System", fixed pitch
     // The data folder (absolute, ending in a slash); empty: the current directory.
     std::string data_folder;
     // The mounted file systems, for the video folder scan.
     std::function<std::vector<platform::MountPoint>()> mounts = platform::read_mount_table;
     // Puts the front surface on the screen at once (used while the intro plays).
-    std::function<void()> present = [] { };
+    std::function<void()> present = [] {};
 };
 
 class TForm1 {
@@ -153,8 +153,10 @@ public:
     void MarqueeStep();
     void DrawStatusLine(int clip_width);
     void RestoreStatusStrip(int slot, platform::Rect strip);
-    void Text3D(platform::Bitmap& Canvas, int X, int Y, std::string_view Text, platform::TColor Color, int Width);
-    void Text3D2(platform::Bitmap& Canvas, int X, int Y, std::string_view Text, platform::TColor Color, int Width);
+    void Text3D(
+        platform::Bitmap& Canvas, int X, int Y, std::string_view Text, platform::TColor Color, int Width);
+    void Text3D2(
+        platform::Bitmap& Canvas, int X, int Y, std::string_view Text, platform::TColor Color, int Width);
 
     // --- Chapter reader ------------------------------------------------------
     void Scene1Recalc(int Kind);
@@ -277,7 +279,7 @@ public:
     int HintIndex { 0 };
 
     // --- Surfaces and images -------------------------------------------------
-    platform::Bitmap Image1;   // the back buffer every scene draws into
+    platform::Bitmap Image1; // the back buffer every scene draws into
     platform::Bitmap PaintBox1; // the front surface the screen shows
     platform::Bitmap PageBitmap;
     platform::Bitmap PictureBitmap;

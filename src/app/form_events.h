@@ -20,7 +20,10 @@ public:
     {
         m_form.PaintBox1MouseDown(to_form(button), at.x, at.y);
     }
-    void mouse_up(platform::Button button, platform::Point) override { m_form.PaintBox1MouseUp(to_form(button)); }
+    void mouse_up(platform::Button button, platform::Point) override
+    {
+        m_form.PaintBox1MouseUp(to_form(button));
+    }
     void mouse_move() override { m_form.PaintBox1MouseMove(); }
     void click() override { m_form.PaintBox1Click(); }
     void key_down(int virtual_key) override { m_form.FormKeyDown(virtual_key); }

@@ -4,10 +4,10 @@
 #include "app/form1.h"
 
 #include "navigation/scene_ids.h"
-#include "reader/reader_layout.h"
 #include "platform/pointer.h"
 #include "platform/raster.h"
 #include "platform/wave_player.h"
+#include "reader/reader_layout.h"
 
 #include <algorithm>
 
@@ -24,8 +24,8 @@ constexpr int StripTopPicture = 481;
 constexpr int StripBottom = 511;
 
 // The video window, everything around it, and the strip under it.
-constexpr Rect VideoPieces[] = { { 0, 0, 800, 200 }, { 0, 440, 800, 600 }, { 0, 200, 335, 440 },
-    { 655, 200, 800, 440 } };
+constexpr Rect VideoPieces[]
+    = { { 0, 0, 800, 200 }, { 0, 440, 800, 600 }, { 0, 200, 335, 440 }, { 655, 200, 800, 440 } };
 constexpr Rect VideoStrip { 375, 440, 650, 542 };
 
 // The cursor sheet: 30×35 cells, the hot spot at 2, 9 of a cell.
@@ -52,7 +52,8 @@ void TForm1::SampleCursor()
 
 static bool held_click(const TForm1& form)
 {
-    return form.LeftDown && is_chapter_frame_scene(form.CurScene) && form.ViewMode != ViewVideo && form.MouseX < 650;
+    return form.LeftDown && is_chapter_frame_scene(form.CurScene) && form.ViewMode != ViewVideo
+        && form.MouseX < 650;
 }
 
 void TForm1::Timer1Timer()
@@ -191,7 +192,8 @@ void TForm1::Flip()
 
 void TForm1::Blit(int slot, int dl, int dt, int dr, int db, int sl, int st, int sr, int sb)
 {
-    platform::copy_rect(Image1, { dl, dt, dr, db }, Images[slot], { sl, st, sr, sb }, Image1.canvas().copy_mode);
+    platform::copy_rect(
+        Image1, { dl, dt, dr, db }, Images[slot], { sl, st, sr, sb }, Image1.canvas().copy_mode);
 }
 
 void TForm1::EraseCursor()
@@ -209,8 +211,8 @@ void TForm1::DrawCursor()
     int const c = CursorColumn;
     platform::copy_rect(CursorUnder, { 0, 0, CursorWidth, CursorHeight }, Image1, cell);
     Image1.canvas().copy_mode = CopyMode::And;
-    Blit(0, cell.left, cell.top, cell.right, cell.bottom, CursorWidth * c, CursorHeight, CursorWidth * c + CursorWidth,
-        2 * CursorHeight);
+    Blit(0, cell.left, cell.top, cell.right, cell.bottom, CursorWidth * c, CursorHeight,
+        CursorWidth * c + CursorWidth, 2 * CursorHeight);
     Image1.canvas().copy_mode = CopyMode::Or;
     Blit(0, cell.left, cell.top, cell.right, cell.bottom, CursorWidth * c, 0, CursorWidth * c + CursorWidth,
         CursorHeight);

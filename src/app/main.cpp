@@ -66,8 +66,10 @@ int main(int argc, char** argv)
         // The window first: the loading timer runs from its making.
         screen = platform::sdl::SdlScreen::create(
             command.window ? platform::sdl::WindowMode::Window : platform::sdl::WindowMode::FullScreen);
-        platform::GlyphFont const caption_font = platform::text::load_screen_font(platform::text::ScreenFace::Caption);
-        platform::GlyphFont const system_font = platform::text::load_screen_font(platform::text::ScreenFace::System);
+        platform::GlyphFont const caption_font
+            = platform::text::load_screen_font(platform::text::ScreenFace::Caption);
+        platform::GlyphFont const system_font
+            = platform::text::load_screen_font(platform::text::ScreenFace::System);
         // One audio device for the click and the clips' sound.
         auto audio_device = platform::sdl::SdlAudioDevice::open();
         auto audio = platform::sdl::SdlWavePlayer::create(*audio_device);

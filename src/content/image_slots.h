@@ -48,18 +48,65 @@ enum class Slot : int {
     ExitSnapshot = 45,
 };
 
-constexpr int slot_index(Slot slot) { return static_cast<int>(slot); }
+constexpr int slot_index(Slot slot)
+{
+    return static_cast<int>(slot);
+}
 
 // The files of slots 0 to 45, by slot (28 to 40 are the menu items' captions).
 inline constexpr std::array<std::string_view, 46> slot_files = {
-    "Cursor.bmp", "s0.bmp", "s1.bmp", "panel2.bmp", "button.bmp", "atlas.bmp", "aback.bmp", "tomain.bmp",
-    "exit.bmp", "ud.bmp", "lr.bmp", "back.bmp", "play.bmp", "pause.bmp", "stop.bmp", "bckgrnd.bmp", "fr.bmp",
-    "ff.bmp", "but3.bmp", "index.bmp", "s0b1.bmp", "s0b2.bmp", "s0b3.bmp", "s0b4.bmp", "s0b56.bmp", "list1.bmp",
-    "list2.bmp", "list3.bmp", "1_1.bmp", "1_2.bmp", "1_3.bmp", "1_4.bmp", "1_5.bmp", "1_6.bmp", "1_7.bmp", "2_1.bmp",
-    "2_2.bmp", "2_3.bmp", "2_4.bmp", "3_1.bmp", "3_2.bmp", "atlas2.bmp", "Out.bmp", "Yes.bmp", "No.bmp", "atlas.bmp",
+    "Cursor.bmp",
+    "s0.bmp",
+    "s1.bmp",
+    "panel2.bmp",
+    "button.bmp",
+    "atlas.bmp",
+    "aback.bmp",
+    "tomain.bmp",
+    "exit.bmp",
+    "ud.bmp",
+    "lr.bmp",
+    "back.bmp",
+    "play.bmp",
+    "pause.bmp",
+    "stop.bmp",
+    "bckgrnd.bmp",
+    "fr.bmp",
+    "ff.bmp",
+    "but3.bmp",
+    "index.bmp",
+    "s0b1.bmp",
+    "s0b2.bmp",
+    "s0b3.bmp",
+    "s0b4.bmp",
+    "s0b56.bmp",
+    "list1.bmp",
+    "list2.bmp",
+    "list3.bmp",
+    "1_1.bmp",
+    "1_2.bmp",
+    "1_3.bmp",
+    "1_4.bmp",
+    "1_5.bmp",
+    "1_6.bmp",
+    "1_7.bmp",
+    "2_1.bmp",
+    "2_2.bmp",
+    "2_3.bmp",
+    "2_4.bmp",
+    "3_1.bmp",
+    "3_2.bmp",
+    "atlas2.bmp",
+    "Out.bmp",
+    "Yes.bmp",
+    "No.bmp",
+    "atlas.bmp",
 };
 
-constexpr std::string_view slot_file(Slot slot) { return slot_files[static_cast<std::size_t>(slot)]; }
+constexpr std::string_view slot_file(Slot slot)
+{
+    return slot_files[static_cast<std::size_t>(slot)];
+}
 
 // The size of each slot's picture (slots 0 to 44; slot 45 is the size of slot 5).
 struct SlotSize {
@@ -67,12 +114,51 @@ struct SlotSize {
     int height;
 };
 inline constexpr std::array<SlotSize, 45> slot_sizes = { {
-    { 120, 70 }, { 800, 600 }, { 800, 600 }, { 188, 351 }, { 175, 405 }, { 800, 600 }, { 80, 270 }, { 150, 150 },
-    { 150, 150 }, { 378, 74 }, { 71, 369 }, { 120, 40 }, { 120, 40 }, { 120, 40 }, { 120, 40 }, { 556, 409 },
-    { 120, 40 }, { 120, 40 }, { 122, 287 }, { 176, 341 }, { 237, 180 }, { 237, 180 }, { 237, 171 }, { 208, 144 },
-    { 295, 215 }, { 2170, 298 }, { 2190, 172 }, { 2130, 88 }, { 211, 126 }, { 211, 126 }, { 211, 126 }, { 211, 126 },
-    { 211, 126 }, { 211, 126 }, { 211, 126 }, { 211, 126 }, { 211, 126 }, { 211, 126 }, { 211, 126 }, { 211, 126 },
-    { 211, 126 }, { 800, 600 }, { 360, 210 }, { 85, 102 }, { 85, 98 },
+    { 120, 70 },
+    { 800, 600 },
+    { 800, 600 },
+    { 188, 351 },
+    { 175, 405 },
+    { 800, 600 },
+    { 80, 270 },
+    { 150, 150 },
+    { 150, 150 },
+    { 378, 74 },
+    { 71, 369 },
+    { 120, 40 },
+    { 120, 40 },
+    { 120, 40 },
+    { 120, 40 },
+    { 556, 409 },
+    { 120, 40 },
+    { 120, 40 },
+    { 122, 287 },
+    { 176, 341 },
+    { 237, 180 },
+    { 237, 180 },
+    { 237, 171 },
+    { 208, 144 },
+    { 295, 215 },
+    { 2170, 298 },
+    { 2190, 172 },
+    { 2130, 88 },
+    { 211, 126 },
+    { 211, 126 },
+    { 211, 126 },
+    { 211, 126 },
+    { 211, 126 },
+    { 211, 126 },
+    { 211, 126 },
+    { 211, 126 },
+    { 211, 126 },
+    { 211, 126 },
+    { 211, 126 },
+    { 211, 126 },
+    { 211, 126 },
+    { 800, 600 },
+    { 360, 210 },
+    { 85, 102 },
+    { 85, 98 },
 } };
 
 }

@@ -19,7 +19,10 @@ using content::last_hand_region;
 
 constexpr int BackArrow = 99;
 
-bool on_back_arrow(int x, int y) { return x < 77 && 77 - x < 2 * (y - 460) && 77 - x < 2 * (530 - y); }
+bool on_back_arrow(int x, int y)
+{
+    return x < 77 && 77 - x < 2 * (y - 460) && 77 - x < 2 * (530 - y);
+}
 
 }
 

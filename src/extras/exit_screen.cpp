@@ -11,8 +11,14 @@ namespace {
 constexpr int ResultYes = 0;
 constexpr int ResultNo = 1;
 
-bool on_yes(int x, int y) { return x > 299 && x < 371 && y > 338 && y < 376; }
-bool on_no(int x, int y) { return x > 431 && x < 504 && y > 338 && y < 376; }
+bool on_yes(int x, int y)
+{
+    return x > 299 && x < 371 && y > 338 && y < 376;
+}
+bool on_no(int x, int y)
+{
+    return x > 431 && x < 504 && y > 338 && y < 376;
+}
 
 }
 

@@ -18,7 +18,10 @@ constexpr platform::Pixel OverlayBrush = 0xECCF8A; // the overlay's paper, RGB 2
 constexpr platform::Pixel KeywordBlue = 0x0000FF;
 constexpr platform::Pixel SelectedRed = 0xFF0000;
 
-char fold_latin(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+char fold_latin(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
 
 bool starts_with_folded(std::string_view keyword, std::string_view prefix)
 {

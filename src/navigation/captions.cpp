@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-using platform::CopyMode;
 using platform::copy_rect;
+using platform::CopyMode;
 using platform::fill_rect;
 
 namespace {
@@ -33,7 +33,8 @@ int width_with_blank(const platform::GlyphFont& font, std::string_view text)
 
 }
 
-void TForm1::Text3D(platform::Bitmap& Canvas, int X, int Y, std::string_view Text, platform::TColor Color, int Width)
+void TForm1::Text3D(
+    platform::Bitmap& Canvas, int X, int Y, std::string_view Text, platform::TColor Color, int Width)
 {
     platform::Bitmap& S = CaptionBitmap;
     const platform::GlyphFont& font = *S.canvas().font;
@@ -68,7 +69,8 @@ void TForm1::Text3D(platform::Bitmap& Canvas, int X, int Y, std::string_view Tex
     Canvas.canvas().copy_mode = CopyMode::Copy;
 }
 
-void TForm1::Text3D2(platform::Bitmap& Canvas, int X, int Y, std::string_view Text, platform::TColor Color, int Width)
+void TForm1::Text3D2(
+    platform::Bitmap& Canvas, int X, int Y, std::string_view Text, platform::TColor Color, int Width)
 {
     platform::Bitmap& S = CaptionBitmap;
     const platform::GlyphFont& font = *S.canvas().font;

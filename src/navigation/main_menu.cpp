@@ -250,8 +250,8 @@ void TForm1::Scene0Build()
                     continue;
                 int const frame = frame_of(state);
                 int const top = group.item_top + group.item_pitch * i;
-                Blit(group.slot_item + i, group.item_left, top, group.item_left + 211, top + 42, 0, frame * 42, 211,
-                    frame * 42 + 42);
+                Blit(group.slot_item + i, group.item_left, top, group.item_left + 211, top + 42, 0,
+                    frame * 42, 211, frame * 42 + 42);
             }
         }
     }

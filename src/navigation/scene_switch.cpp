@@ -17,7 +17,6 @@ namespace {
 
 using content::Catalogue;
 
-
 const std::array<ChapterEntry, 16>& converted_catalogue()
 {
     static const std::array<ChapterEntry, 16> chapters = [] {
@@ -35,7 +34,10 @@ const std::array<ChapterEntry, 16>& converted_catalogue()
 
 }
 
-const ChapterEntry& chapter_entry(int chapter) { return converted_catalogue().at(static_cast<std::size_t>(chapter)); }
+const ChapterEntry& chapter_entry(int chapter)
+{
+    return converted_catalogue().at(static_cast<std::size_t>(chapter));
+}
 
 void TForm1::AnClick()
 {

@@ -15,8 +15,8 @@ class GlyphFont;
 // How a rectangle copy combines source and destination pixels.
 enum class CopyMode {
     Copy, // destination := source
-    And,  // destination := destination AND source (masks)
-    Or,   // destination := destination OR source (pictures on black)
+    And, // destination := destination AND source (masks)
+    Or, // destination := destination OR source (pictures on black)
 };
 
 // The drawing state that stays with a surface between calls, as a canvas keeps it.

@@ -26,6 +26,7 @@ constexpr std::uint32_t compression_alpha_bitfields = 6;
 // file of the program and still keep a lying header from taking gigabytes.
 constexpr int max_side = 8192;
 constexpr std::size_t max_pixels = std::size_t(4096) * 4096;
+constexpr std::streamoff max_file_bytes = std::streamoff(max_pixels) * 4 + 64 * 1024 * 1024;
 
 // Reads little-endian values; every read is checked against the buffer's end.
 class Reader {
@@ -121,7 +122,8 @@ std::size_t row_stride(const Header& header)
 // The bytes of pixel data an uncompressed bitmap needs (the last row unpadded).
 std::size_t uncompressed_size(const Header& header)
 {
-    return row_stride(header) * (header.height - 1) + (static_cast<std::size_t>(header.width) * header.bits + 7) / 8;
+    return row_stride(header) * (header.height - 1)
+        + (static_cast<std::size_t>(header.width) * header.bits + 7) / 8;
 }
 
 Header read_header(const Reader& in)
@@ -151,7 +153,8 @@ Header read_header(const Reader& in)
         header.bits = static_cast<int>(in.u16(28));
         header.compression = in.u32(30);
         colors_used = in.u32(46);
-        if (header.compression == compression_bitfields || header.compression == compression_alpha_bitfields) {
+        if (header.compression == compression_bitfields
+            || header.compression == compression_alpha_bitfields) {
             if (info_size >= 52) {
                 header.masks[0] = in.u32(54);
                 header.masks[1] = in.u32(58);
@@ -200,8 +203,8 @@ Header read_header(const Reader& in)
             std::size_t const at = palette_at + i * palette_entry;
             if (at + 3 > in.size() || at + 3 > header.pixels_at)
                 break;
-            header.palette[i] = rgb(static_cast<std::uint8_t>(in.u8(at + 2)), static_cast<std::uint8_t>(in.u8(at + 1)),
-                static_cast<std::uint8_t>(in.u8(at)));
+            header.palette[i] = rgb(static_cast<std::uint8_t>(in.u8(at + 2)),
+                static_cast<std::uint8_t>(in.u8(at + 1)), static_cast<std::uint8_t>(in.u8(at)));
         }
     } else if (header.compression == compression_rgb) {
         if (header.bits == 16) {
@@ -222,7 +225,8 @@ Header read_header(const Reader& in)
 }
 
 // One row of each depth, from the row's first byte (checked by the caller).
-void palette_row(const std::uint8_t* from, Pixel* line, int width, int bits, const std::vector<Pixel>& palette)
+void palette_row(
+    const std::uint8_t* from, Pixel* line, int width, int bits, const std::vector<Pixel>& palette)
 {
     int const per_byte = 8 / bits;
     std::uint32_t const mask = (1u << bits) - 1;
@@ -265,7 +269,8 @@ void fields_row(const std::uint8_t* from, Pixel* line, int width, int bytes, con
         std::uint32_t v = from[0] | (std::uint32_t(from[1]) << 8);
         if (bytes == 4)
             v |= (std::uint32_t(from[2]) << 16) | (std::uint32_t(from[3]) << 24);
-        line[x] = rgb(static_cast<std::uint8_t>(channels[0].extract(v)), static_cast<std::uint8_t>(channels[1].extract(v)),
+        line[x] = rgb(static_cast<std::uint8_t>(channels[0].extract(v)),
+            static_cast<std::uint8_t>(channels[1].extract(v)),
             static_cast<std::uint8_t>(channels[2].extract(v)));
     }
 }
@@ -274,9 +279,11 @@ void decode_uncompressed(const Reader& in, const Header& header, Bitmap& out)
 {
     std::size_t const stride = row_stride(header);
     std::size_t const row_bytes = (static_cast<std::size_t>(header.width) * header.bits + 7) / 8;
-    Channel const channels[3] { Channel(header.masks[0]), Channel(header.masks[1]), Channel(header.masks[2]) };
+    Channel const channels[3] { Channel(header.masks[0]), Channel(header.masks[1]),
+        Channel(header.masks[2]) };
     // Plain 8-bit channels need no bit-field arithmetic.
-    bool const plain_fields = header.masks[0] == 0xFF0000 && header.masks[1] == 0x00FF00 && header.masks[2] == 0x0000FF;
+    bool const plain_fields
+        = header.masks[0] == 0xFF0000 && header.masks[1] == 0x00FF00 && header.masks[2] == 0x0000FF;
     for (int row = 0; row < header.height; ++row) {
         int const y = header.top_down ? row : header.height - 1 - row;
         const std::uint8_t* from = in.bytes(header.pixels_at + stride * row, row_bytes);
@@ -379,6 +386,10 @@ Bitmap load_bmp(const std::string& path)
     std::streamoff const size = file.tellg();
     if (size < 0 || !file.seekg(0))
         throw Error("Bitmap file \"" + path + "\" cannot be read");
+    // Far more than the largest picture a header may claim; a folder reports
+    // the largest size there is.
+    if (size > max_file_bytes)
+        throw Error("Bitmap file \"" + path + "\" cannot be read: not a picture file of a sensible size");
     try {
         data.resize(static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {

@@ -27,8 +27,7 @@ std::optional<std::string> utf8_to_cp1251_exact(std::string_view utf8);
 namespace platform {
 
 // A table of program texts written in UTF-8 in the source, converted once.
-template<std::size_t N>
-std::array<std::string, N> cp1251_table(const std::array<std::string_view, N>& utf8)
+template <std::size_t N> std::array<std::string, N> cp1251_table(const std::array<std::string_view, N>& utf8)
 {
     std::array<std::string, N> table;
     for (std::size_t i = 0; i < N; ++i)

@@ -77,7 +77,8 @@ std::optional<std::vector<std::string>> split_relative_name(std::string_view cp1
     return parts;
 }
 
-std::optional<std::string> find_entry(std::string_view folder, std::string_view cp1251_name, bool want_directory)
+std::optional<std::string> find_entry(
+    std::string_view folder, std::string_view cp1251_name, bool want_directory)
 {
     auto parts = split_relative_name(cp1251_name);
     if (!parts)
@@ -146,7 +147,8 @@ std::optional<std::string> find_data_folder(std::string_view folder, std::string
 
 bool holds_data_folders(std::string_view folder)
 {
-    return find_data_folder(folder, "graph") && find_data_folder(folder, "text") && find_data_folder(folder, "sound");
+    return find_data_folder(folder, "graph") && find_data_folder(folder, "text")
+        && find_data_folder(folder, "sound");
 }
 
 DataFolder choose_data_folder(const DataSearch& search)
@@ -199,7 +201,7 @@ std::vector<MountPoint> read_mount_table()
     while (mntent* entry = getmntent(table)) {
         MountPoint mount;
         mount.path = entry->mnt_dir;
-        struct statvfs info {};
+        struct statvfs info { };
         if (statvfs(entry->mnt_dir, &info) == 0)
             mount.full = info.f_blocks > 0 && info.f_bfree == 0;
         mounts.push_back(std::move(mount));

@@ -26,20 +26,20 @@ bool file_exists(const std::string& path);
 
 // Where the data folder was found.
 enum class DataSource {
-    Option,        // named on the command line
-    Environment,   // named by VELMORA_DATA
+    Option, // named on the command line
+    Environment, // named by VELMORA_DATA
     CurrentFolder, // the current folder holds graph/, text/ and sound/
-    Installed,     // the installed share folder beside the program's prefix
-    Fallback,      // none of them: the current folder, where loading will name what is missing
+    Installed, // the installed share folder beside the program's prefix
+    Fallback, // none of them: the current folder, where loading will name what is missing
 };
 
 // What the data folder search looks at. Paths are UTF-8; relative ones are
 // taken from `current_folder`.
 struct DataSearch {
-    std::optional<std::string> option;      // the command line's folder, if given
+    std::optional<std::string> option; // the command line's folder, if given
     std::optional<std::string> environment; // VELMORA_DATA, if set and not empty
-    std::string current_folder;             // absolute, ending in a slash
-    std::optional<std::string> installed;   // the installed data folder, if known
+    std::string current_folder; // absolute, ending in a slash
+    std::optional<std::string> installed; // the installed data folder, if known
 };
 
 struct DataFolder {

@@ -9,9 +9,9 @@ namespace platform {
 
 // One glyph as a 1-bit mask (one byte a pixel, 0 or 1) placed in the text cell.
 struct Glyph {
-    int advance { 0 };  // pen advance in pixels
-    int left { 0 };     // x of the mask's first column from the pen position
-    int top { 0 };      // y of the mask's first row from the top of the cell
+    int advance { 0 }; // pen advance in pixels
+    int left { 0 }; // x of the mask's first column from the pen position
+    int top { 0 }; // y of the mask's first row from the top of the cell
     int width { 0 };
     int height { 0 };
     std::vector<std::uint8_t> mask;

@@ -21,7 +21,10 @@ struct Rect {
     constexpr bool is_empty() const { return right <= left || bottom <= top; }
     constexpr bool operator==(const Rect&) const = default;
     // The program's hit test: strictly inside on all four sides.
-    constexpr bool holds_strictly(int x, int y) const { return left < x && x < right && top < y && y < bottom; }
+    constexpr bool holds_strictly(int x, int y) const
+    {
+        return left < x && x < right && top < y && y < bottom;
+    }
 
     constexpr Rect intersected(const Rect& other) const
     {

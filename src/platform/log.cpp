@@ -31,9 +31,15 @@ const char* channel_name(LogChannel channel)
 
 }
 
-void log_error(std::string_view message) { write_line("error: ", message); }
+void log_error(std::string_view message)
+{
+    write_line("error: ", message);
+}
 
-void log_warning(std::string_view message) { write_line("warning: ", message); }
+void log_warning(std::string_view message)
+{
+    write_line("warning: ", message);
+}
 
 void log_debug(LogChannel channel, std::string_view message)
 {

@@ -78,7 +78,8 @@ public:
     // Plays the open clip from its position to its end and only then returns.
     // `present` is called whenever a new frame has been painted into `front`,
     // so the caller can put it on the screen; input stays queued meanwhile.
-    [[nodiscard]] virtual bool play_and_wait(Bitmap& front, DirtyRects& damage, const std::function<void()>& present)
+    [[nodiscard]] virtual bool play_and_wait(
+        Bitmap& front, DirtyRects& damage, const std::function<void()>& present)
         = 0;
 };
 

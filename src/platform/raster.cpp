@@ -72,7 +72,8 @@ void copy_unscaled(Bitmap& dst, Rect dst_rect, const Bitmap& src, Rect src_rect,
     int const dy = src_rect.top - dst_rect.top;
     Rect area = dst_rect.intersected(dst.rect());
     Rect const src_clip = src.rect().intersected(src_rect);
-    area = area.intersected({ src_clip.left - dx, src_clip.top - dy, src_clip.right - dx, src_clip.bottom - dy });
+    area = area.intersected(
+        { src_clip.left - dx, src_clip.top - dy, src_clip.right - dx, src_clip.bottom - dy });
     if (area.is_empty())
         return;
     int const count = area.width();
@@ -171,7 +172,8 @@ void copy_changes(Bitmap& dst, const Bitmap& src, Rect rect)
         while (from[last] == to[last])
             --last;
         std::memcpy(to + first, from + first, (last - first + 1) * sizeof(Pixel));
-        band = band.united({ area.left + static_cast<int>(first), y, area.left + static_cast<int>(last) + 1, y + 1 });
+        band = band.united(
+            { area.left + static_cast<int>(first), y, area.left + static_cast<int>(last) + 1, y + 1 });
         equal_rows = 0;
     }
     if (!band.is_empty())
@@ -188,8 +190,8 @@ void fill_rect(Bitmap& dst, Rect rect, Pixel color)
     dst.mark_dirty(area);
 }
 
-void draw_text(Bitmap& dst, int x, int y, std::string_view cp1251, const GlyphFont& font, Pixel color,
-    Pixel background)
+void draw_text(
+    Bitmap& dst, int x, int y, std::string_view cp1251, const GlyphFont& font, Pixel color, Pixel background)
 {
     int const width = font.text_width(cp1251);
     Rect const cell { x, y, x + width, y + font.height() };
@@ -230,7 +232,8 @@ void draw_line(Bitmap& dst, Point from, Point to, Pixel color, int width)
     int error = dx + dy;
     Rect touched {};
     while (x != to.x || y != to.y) {
-        Rect const dot = Rect { x - half, y - half, x - half + width, y - half + width }.intersected(dst.rect());
+        Rect const dot
+            = Rect { x - half, y - half, x - half + width, y - half + width }.intersected(dst.rect());
         for (int row = dot.top; row < dot.bottom; ++row)
             std::fill_n(dst.scanline(row) + dot.left, dot.width(), color);
         touched = touched.united(dot);

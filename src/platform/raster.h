@@ -24,8 +24,8 @@ void copy_changes(Bitmap& dst, const Bitmap& src, Rect rect);
 
 // Writes CP1251 text with its top-left cell corner at x, y: the cell (text
 // width by font height) is filled with `background`, the strokes in `color`.
-void draw_text(Bitmap& dst, int x, int y, std::string_view cp1251, const GlyphFont& font, Pixel color,
-    Pixel background);
+void draw_text(
+    Bitmap& dst, int x, int y, std::string_view cp1251, const GlyphFont& font, Pixel color, Pixel background);
 
 // A line from `from` up to, not including, `to`, `width` pixels thick.
 void draw_line(Bitmap& dst, Point from, Point to, Pixel color, int width = 1);

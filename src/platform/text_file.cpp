@@ -84,7 +84,10 @@ std::optional<std::vector<std::string>> TextFile::read_head(
     return lines;
 }
 
-bool TextFile::at_end() const { return m_pos >= m_contents.size() || m_contents[m_pos] == end_of_file_byte; }
+bool TextFile::at_end() const
+{
+    return m_pos >= m_contents.size() || m_contents[m_pos] == end_of_file_byte;
+}
 
 std::string TextFile::read_line()
 {

@@ -13,8 +13,8 @@ using content::slot_index;
 namespace {
 
 // The chapter's background around the page area.
-constexpr platform::Rect AroundPage[] = { { 0, 0, 800, 133 }, { 0, 542, 800, 600 }, { 0, 133, 217, 542 },
-    { 773, 133, 800, 542 } };
+constexpr platform::Rect AroundPage[]
+    = { { 0, 0, 800, 133 }, { 0, 542, 800, 600 }, { 0, 133, 217, 542 }, { 773, 133, 800, 542 } };
 constexpr platform::Rect IndexPanelArea { 5, 124, 181, 465 };
 // The print, index and atlas buttons: one 122×41 place, their cells one under another.
 constexpr platform::Rect ToolButtonsArea { 50, 549, 172, 590 };
@@ -177,7 +177,8 @@ void TForm1::blit_cell(const ButtonCells& button, int cell)
 
 void TForm1::blit_same_place(Slot slot, platform::Rect area)
 {
-    Blit(slot_index(slot), area.left, area.top, area.right, area.bottom, area.left, area.top, area.right, area.bottom);
+    Blit(slot_index(slot), area.left, area.top, area.right, area.bottom, area.left, area.top, area.right,
+        area.bottom);
 }
 
 void TForm1::dim_screen()

@@ -61,17 +61,23 @@ constexpr platform::Pixel TrackGrey = 0x808080;
 
 // The strip's backdrop in the video view: below the buttons, right of them,
 // and above them (behind the seek bar), each from the backdrop's top-left.
-constexpr platform::Rect StripBackdropPieces[] = { { 375, 520, 655, 542 }, { 615, 480, 655, 520 },
-    { 375, 440, 655, 480 } };
+constexpr platform::Rect StripBackdropPieces[]
+    = { { 375, 520, 655, 542 }, { 615, 480, 655, 520 }, { 375, 440, 655, 480 } };
 
 bool on_button(const StripButtonPlace& button, int x, int y)
 {
     return x > button.left && x < button.left + ButtonSize && y > ButtonTop && y < ButtonTop + ButtonSize;
 }
 
-bool on_seek_bar(int x, int y) { return SeekBar.holds_strictly(x, y); }
+bool on_seek_bar(int x, int y)
+{
+    return SeekBar.holds_strictly(x, y);
+}
 
-int nearest_even(double value) { return static_cast<int>(std::nearbyint(value)); }
+int nearest_even(double value)
+{
+    return static_cast<int>(std::nearbyint(value));
+}
 
 }
 
@@ -189,14 +195,14 @@ void TForm1::DrawStrip()
     platform::MediaPlayer& player = m_services.media_player;
     platform::PlayerMode const mode = player.mode();
     auto draw_cell = [&](const StripButtonPlace& button, int cell) {
-        Blit(slot_index(button.slot), button.left, ButtonTop, button.left + ButtonSize, ButtonTop + ButtonSize,
-            ButtonSize * cell, 0, ButtonSize * cell + ButtonSize, ButtonSize);
+        Blit(slot_index(button.slot), button.left, ButtonTop, button.left + ButtonSize,
+            ButtonTop + ButtonSize, ButtonSize * cell, 0, ButtonSize * cell + ButtonSize, ButtonSize);
     };
     auto draw_track_and_knob = [&]() {
         platform::draw_line(Image1, { SeekBar.left, TrackY }, { SeekBar.right, TrackY }, TrackGrey, 3);
         int const k = KnobLeft();
-        platform::draw_rectangle(
-            Image1, { k, KnobTop, k + KnobWidth, KnobBottom }, TrackGrey, 3, platform::to_pixel(BackdropColor));
+        platform::draw_rectangle(Image1, { k, KnobTop, k + KnobWidth, KnobBottom }, TrackGrey, 3,
+            platform::to_pixel(BackdropColor));
     };
 
     if (StripDrawnWhole()) {
@@ -224,8 +230,8 @@ void TForm1::DrawStrip()
             draw_cell(button, cell);
         }
         for (platform::Rect const& piece : StripBackdropPieces)
-            Blit(slot_index(Slot::Backdrop), piece.left, piece.top, piece.right, piece.bottom, 0, 0, piece.width(),
-                piece.height());
+            Blit(slot_index(Slot::Backdrop), piece.left, piece.top, piece.right, piece.bottom, 0, 0,
+                piece.width(), piece.height());
         if (!LeftDown)
             SeekPos = player.position();
         draw_track_and_knob();

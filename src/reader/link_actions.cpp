@@ -134,7 +134,8 @@ void TForm1::StopVideo()
 void TForm1::MediaPlayer1Notify()
 {
     platform::MediaPlayer& player = m_services.media_player;
-    bool const at_end = player.mode() == platform::PlayerMode::Stopped && player.position() >= player.length() - 5;
+    bool const at_end
+        = player.mode() == platform::PlayerMode::Stopped && player.position() >= player.length() - 5;
     if (at_end && ViewMode == ViewVideo && !player.has_shown_picture()) {
         // Played to its end without a single picture: the clip cannot be
         // played, and looping it would only restart it again and again.

@@ -74,17 +74,20 @@ int lay_out_page(platform::Bitmap& surface, std::span<const std::string> lines, 
         }
         // Links past the table's 100 stay plain caption text.
         int const room = static_cast<int>(links.size()) - count;
-        scan_markup(line, &font, shown, [&](const LinkMarkup& markup) {
-            HyperLink& link = links[count];
-            link.Kind = markup.kind;
-            link.Target.assign(markup.target);
-            link.Caption.assign(markup.caption);
-            link.Left = TextLeft + markup.left;
-            link.Right = TextLeft + markup.right;
-            link.Top = y;
-            link.Bottom = y + height_of_a;
-            count += 1;
-        }, room);
+        scan_markup(
+            line, &font, shown,
+            [&](const LinkMarkup& markup) {
+                HyperLink& link = links[count];
+                link.Kind = markup.kind;
+                link.Target.assign(markup.target);
+                link.Caption.assign(markup.caption);
+                link.Left = TextLeft + markup.left;
+                link.Right = TextLeft + markup.right;
+                link.Top = y;
+                link.Bottom = y + height_of_a;
+                count += 1;
+            },
+            room);
         platform::draw_text(surface, TextLeft, y, shown, font, platform::black_pixel, brush);
     }
     for (int l = 0; l < count; ++l)

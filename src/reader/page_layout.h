@@ -19,10 +19,10 @@ constexpr std::size_t MaxPageLineBytes = 64 * 1024;
 
 // One link found in a page line.
 struct LinkMarkup {
-    int kind { 0 };     // 2 picture (letter B), 3 video (letter V), 0 another letter
+    int kind { 0 }; // 2 picture (letter B), 3 video (letter V), 0 another letter
     std::string_view target;
     std::string_view caption;
-    int left { 0 };     // x of the caption within the shown text, in pixels
+    int left { 0 }; // x of the caption within the shown text, in pixels
     int right { 0 };
 };
 
@@ -31,7 +31,7 @@ struct LinkMarkup {
 // `max_links` complete links in order; later links show only their captions.
 // A line whose markup ends early shows the text read so far. With no font the
 // link positions are left at 0. The work is linear in the line's length.
-template<typename OnLink>
+template <typename OnLink>
 void scan_markup(std::string_view line, const platform::GlyphFont* font, std::string& shown, OnLink&& on_link,
     int max_links = std::numeric_limits<int>::max())
 {
@@ -65,8 +65,8 @@ void scan_markup(std::string_view line, const platform::GlyphFont* font, std::st
         if (caption_start >= n)
             return;
         std::size_t const caption_end = line.find('_', caption_start + 1);
-        std::string_view const caption = line.substr(caption_start,
-            (caption_end == std::string_view::npos ? n : caption_end) - caption_start);
+        std::string_view const caption = line.substr(
+            caption_start, (caption_end == std::string_view::npos ? n : caption_end) - caption_start);
         bool const recorded = links < max_links;
         LinkMarkup link;
         if (recorded) {

@@ -4,4 +4,7 @@
 constexpr int TopicScrollStep = 5;
 
 // How far the list scrolls: row `topic_count`'s band end reaches the band's bottom.
-constexpr int topic_scroll_limit(int topic_count) { return topic_count * 50 - 351; }
+constexpr int topic_scroll_limit(int topic_count)
+{
+    return topic_count * 50 - 351;
+}

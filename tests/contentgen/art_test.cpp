@@ -330,7 +330,6 @@ TEST_F(ScreenArt, CursorMasksMatchTheirPictures)
     }
 }
 
-
 TEST_F(ScreenArt, EveryAtlasRegionLightsUp)
 {
     Bitmap const plain = load("atlas.bmp");

@@ -101,9 +101,9 @@ TEST(ClipLessons, SubjectsChooseTheirTechnique)
 TEST(ClipLessons, EveryStepHasWordsAndAMovement)
 {
     using contentgen::Motion;
-    for (Motion const motion : { Motion::BackStroking, Motion::RubbingKneading, Motion::Percussion,
-             Motion::PointPressure, Motion::HeadAndNeck, Motion::AbdomenClockwise, Motion::FaceLines,
-             Motion::SportsWarmUp }) {
+    for (Motion const motion :
+        { Motion::BackStroking, Motion::RubbingKneading, Motion::Percussion, Motion::PointPressure,
+            Motion::HeadAndNeck, Motion::AbdomenClockwise, Motion::FaceLines, Motion::SportsWarmUp }) {
         SCOPED_TRACE(static_cast<int>(motion));
         auto const& lesson = contentgen::lesson_for(motion);
         auto const script = contentgen::clip::script_for(motion);

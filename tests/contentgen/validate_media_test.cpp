@@ -68,9 +68,8 @@ TEST_P(MediaFacts, EachPictureAndClipStatesItsFacts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, MediaFacts,
-    testing::Values(
-        Case { "PictureKeyStatesIt", { { 5, "Темп", "24–26 движений в минуту", { "s2b0.txt", "ris01.bmp" } } },
-            {} },
+    testing::Values(Case { "PictureKeyStatesIt",
+                        { { 5, "Темп", "24–26 движений в минуту", { "s2b0.txt", "ris01.bmp" } } }, {} },
         Case { "ClipWordsStateIt", { { 5, "Повторы", "5–8 раз", { "v01.avi" } } }, {} },
         Case { "PictureGivesAnotherValue", { { 7, "Темп", "60–100 движений в минуту", { "ris01.bmp" } } },
             { { 7, "the picture ris01.bmp does not state \"Темп\" as \"60–100 движений в минуту\"" } } },
@@ -83,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Rules, MediaFacts,
         Case { "PictureWithoutWordsOfItsOwn", { { 9, "Темп", "60–100 движений в минуту", { "ris02.bmp" } } },
             { { 9, "ris02.bmp" } } },
         // Pages, and files media.txt does not list, are the page validator's.
-        Case { "PagesAndUnlistedFilesLeftAlone", { { 3, "Темп", "ничего", { "s2b0.txt", "ris99.bmp", "v09.avi" } } },
-            {} },
+        Case { "PagesAndUnlistedFilesLeftAlone",
+            { { 3, "Темп", "ничего", { "s2b0.txt", "ris99.bmp", "v09.avi" } } }, {} },
         Case { "OneOfTwoMissesIt",
             { { 2, "Темп", "24–26 движений в минуту", { "ris01.bmp", "v01.avi" } },
                 { 3, "Повторы", "5–8 раз", { "v01.avi" } } },

@@ -53,6 +53,13 @@ status=0
     || fail "an unknown option is not named on one line: $(cat "$WORK/err.txt")"
 [ ! -s "$WORK/out.txt" ] || fail "an unknown option printed to standard output"
 
+# Without a display: a message and a non-zero exit, not an unseen run.
+status=0
+(cd "$WORK" && exec timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
+    "$INSTALLED/bin/velmora") >"$WORK/out.txt" 2>"$WORK/err.txt" || status=$?
+[ "$status" != 0 ] && [ "$status" != 124 ] || fail "without a display the program ended with status $status"
+grep -q 'DISPLAY' "$WORK/err.txt" || fail "without a display the program did not say so: $(cat "$WORK/err.txt")"
+
 # ---- The installed program reaches the main menu from anywhere ------------------
 # The screen above the status line once it has settled after the title clip and
 # the splash picture: the same as a moment before, and no longer the splash.

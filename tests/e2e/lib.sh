@@ -29,19 +29,18 @@ fail() {
 # start_display [WIDTHxHEIGHT]: a private Xvfb without a window manager (800x600 unless given).
 start_display() {
     SCREEN_SIZE=${1:-800x600}
-    for n in $(seq 140 180); do
-        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-            Xvfb ":$n" -screen 0 "${SCREEN_SIZE}x24" -nolisten tcp >/dev/null 2>&1 &
-            XVFB_PID=$!
-            export DISPLAY=":$n"
-            for _ in $(seq 1 50); do
-                xdpyinfo >/dev/null 2>&1 && return 0
-                sleep 0.1
-            done
-            fail "Xvfb did not start"
+    # Xvfb picks a free display number itself and says which, so that scripts
+    # run at the same time never share a screen.
+    Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE}x24" -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 1 100); do
+        if [ -s "$WORK/display" ]; then
+            export DISPLAY=":$(head -n 1 "$WORK/display")"
+            xdpyinfo >/dev/null 2>&1 && return 0
         fi
+        sleep 0.1
     done
-    fail "no free display number"
+    fail "Xvfb did not start"
 }
 
 # start_app DATA_DIR: starts the program in DATA_DIR, its start-up milestones in the log.

@@ -4,8 +4,8 @@
 #include "platform/dirty_rects.h"
 #include "platform/media/ffmpeg_media_player.h"
 #include "platform/sdl/sdl_audio_device.h"
-#include "platform/sdl/sdl_wave_player.h"
 #include "platform/sdl/sdl_include.h"
+#include "platform/sdl/sdl_wave_player.h"
 
 #include <gtest/gtest.h>
 

@@ -17,8 +17,8 @@ using platform::sdl::read_wave;
 using platform::sdl::WaveRead;
 
 // A RIFF WAV of 16-bit PCM whose data chunk claims `claimed` bytes and holds `samples`.
-std::vector<std::uint8_t> pcm_wave(int channels, int rate, const std::vector<std::int16_t>& samples,
-    std::uint32_t claimed)
+std::vector<std::uint8_t> pcm_wave(
+    int channels, int rate, const std::vector<std::int16_t>& samples, std::uint32_t claimed)
 {
     std::vector<std::uint8_t> out;
     out.reserve(44 + samples.size() * 2);

@@ -83,7 +83,10 @@ std::string trimmed(std::string text)
     return text.substr(first, last - first + 1);
 }
 
-bool cupsd_installed() { return run("command -v cupsd >/dev/null 2>&1 || test -x /usr/sbin/cupsd").status == 0; }
+bool cupsd_installed()
+{
+    return run("command -v cupsd >/dev/null 2>&1 || test -x /usr/sbin/cupsd").status == 0;
+}
 
 // A private cupsd for as long as the object lives.
 class PrivateCupsServer {
@@ -219,8 +222,9 @@ struct GreyStrip {
 GreyStrip render_strip(const fs::path& pdf, int dpi, int y, int height)
 {
     fs::path const root = pdf.parent_path() / "strip";
-    run("pdftoppm -r " + std::to_string(dpi) + " -gray -aa no -aaVector no -x 0 -y " + std::to_string(y) + " -W 100000 -H "
-        + std::to_string(height) + " -singlefile '" + pdf.string() + "' '" + root.string() + "'");
+    run("pdftoppm -r " + std::to_string(dpi) + " -gray -aa no -aaVector no -x 0 -y " + std::to_string(y)
+        + " -W 100000 -H " + std::to_string(height) + " -singlefile '" + pdf.string() + "' '" + root.string()
+        + "'");
     std::ifstream file(root.string() + ".pgm", std::ios::binary);
     std::string magic;
     GreyStrip strip;
@@ -241,7 +245,10 @@ const PrivateCupsServer& shared_server()
     return server;
 }
 
-void use_server(const PrivateCupsServer& server) { setenv("CUPS_SERVER", server.socket().c_str(), 1); }
+void use_server(const PrivateCupsServer& server)
+{
+    setenv("CUPS_SERVER", server.socket().c_str(), 1);
+}
 
 // What the program's print button lays out, and the metrics it met on the way.
 struct PrintedSheet {
@@ -308,7 +315,7 @@ TEST_F(CupsPrinterTest, PrintsTheSheetAsOneJobWithItsTextInPlace)
 
     PrintedSheet const sheet = draw_sheet(*printer, lines);
     EXPECT_EQ(sheet.title_height, 183); // 22 points at 600 dpi
-    EXPECT_EQ(sheet.body_height, 117);  // 14 points
+    EXPECT_EQ(sheet.body_height, 117); // 14 points
     ASSERT_TRUE(printer->end_doc());
     EXPECT_FALSE(printer->printing());
 
@@ -338,7 +345,9 @@ TEST_F(CupsPrinterTest, PrintsTheSheetAsOneJobWithItsTextInPlace)
     const WordBox& last_word = words.back();
     EXPECT_EQ(last_word.word, "я");
     EXPECT_NEAR(last_word.top,
-        top_margin_points + (height / 100 * 12 + static_cast<int>(lines.size() - 1) * sheet.body_height) * point, 0.5);
+        top_margin_points
+            + (height / 100 * 12 + static_cast<int>(lines.size() - 1) * sheet.body_height) * point,
+        0.5);
 
     // The rule: one printer pixel thick (two rows at most once rasterised) and
     // a fifteenth of the width short of each side.
@@ -380,10 +389,13 @@ struct QueueCase {
     int page_width;
     int page_height;
     int cell_22_points; // font_height() at size -22
-    int em_14_points;   // font_height() at size 14: the em, the cell taller
+    int em_14_points; // font_height() at size 14: the em, the cell taller
 };
 
-void PrintTo(const QueueCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const QueueCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class PageGeometryTest : public CupsPrinterTest, public testing::WithParamInterface<QueueCase> { };
 
@@ -429,7 +441,10 @@ struct TroubleCase {
     bool begins; // whether begin_doc() gets as far as a document
 };
 
-void PrintTo(const TroubleCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const TroubleCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class PrintTroubleTest : public CupsPrinterTest, public testing::WithParamInterface<TroubleCase> { };
 

@@ -9,9 +9,18 @@ std::atomic<std::size_t> allocations { 0 };
 std::atomic<std::size_t> largest { 0 };
 }
 
-std::size_t test::allocation_count() { return allocations.load(); }
-std::size_t test::largest_allocation() { return largest.load(); }
-void test::reset_largest_allocation() { largest.store(0); }
+std::size_t test::allocation_count()
+{
+    return allocations.load();
+}
+std::size_t test::largest_allocation()
+{
+    return largest.load();
+}
+void test::reset_largest_allocation()
+{
+    largest.store(0);
+}
 
 void* operator new(std::size_t size)
 {
@@ -23,8 +32,23 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}

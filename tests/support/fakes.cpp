@@ -95,7 +95,8 @@ bool FakeMediaPlayer::set_position(int frame)
     return true;
 }
 
-bool FakeMediaPlayer::play_and_wait(platform::Bitmap&, platform::DirtyRects&, const std::function<void()>& present)
+bool FakeMediaPlayer::play_and_wait(
+    platform::Bitmap&, platform::DirtyRects&, const std::function<void()>& present)
 {
     commands.push_back("play_and_wait");
     present();

@@ -82,7 +82,8 @@ public:
     {
         polls_hidden += painting == platform::Painting::Hidden ? 1 : 0;
     }
-    bool play_and_wait(platform::Bitmap&, platform::DirtyRects&, const std::function<void()>& present) override;
+    bool play_and_wait(
+        platform::Bitmap&, platform::DirtyRects&, const std::function<void()>& present) override;
 
     std::vector<std::string> commands;
     std::vector<std::string> opened;
@@ -110,7 +111,10 @@ public:
     void set_font(std::string_view name, int charset, int size) override;
     int font_height() const override { return font_size < 0 ? -font_size * 300 / 72 : font_size * 300 / 72; }
     int text_width(std::string_view text) const override { return static_cast<int>(text.size()) * 20; }
-    void text_out(int x, int y, std::string_view text) override { texts.push_back({ x, y, std::string(text) }); }
+    void text_out(int x, int y, std::string_view text) override
+    {
+        texts.push_back({ x, y, std::string(text) });
+    }
     void move_to(int x, int y) override { pen = { x, y }; }
     void line_to(int x, int y) override { lines.push_back({ pen, { x, y } }); }
 

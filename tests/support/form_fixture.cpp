@@ -18,13 +18,17 @@ const std::vector<SlotSize>& slot_sizes()
     static const std::vector<SlotSize> sizes = [] {
         std::vector<SlotSize> all;
         for (std::size_t slot = 0; slot < content::slot_sizes.size(); ++slot)
-            all.push_back({ content::slot_files[slot], content::slot_sizes[slot].width, content::slot_sizes[slot].height });
+            all.push_back({ content::slot_files[slot], content::slot_sizes[slot].width,
+                content::slot_sizes[slot].height });
         return all;
     }();
     return sizes;
 }
 
-platform::Pixel slot_color(int slot) { return platform::rgb(static_cast<std::uint8_t>(10 + 5 * slot), 0x40, 0x80); }
+platform::Pixel slot_color(int slot)
+{
+    return platform::rgb(static_cast<std::uint8_t>(10 + 5 * slot), 0x40, 0x80);
+}
 
 namespace {
 
@@ -45,7 +49,8 @@ platform::Bitmap make_cursor_sheet()
     for (int column = 0; column < 4; ++column) {
         for (int dy = 0; dy < 3; ++dy) {
             for (int dx = 0; dx < 3; ++dx) {
-                sheet.set_pixel(30 * column + 2 + dx, 9 + dy, platform::rgb(255, static_cast<std::uint8_t>(column), 0));
+                sheet.set_pixel(
+                    30 * column + 2 + dx, 9 + dy, platform::rgb(255, static_cast<std::uint8_t>(column), 0));
                 sheet.set_pixel(30 * column + 2 + dx, 35 + 9 + dy, platform::black_pixel);
             }
         }
@@ -96,7 +101,10 @@ void write_text_file(std::string_view name, const std::vector<std::string>& utf8
         out << platform::utf8_to_cp1251(line) << "\r\n";
 }
 
-void remove_text_file(std::string_view name) { fs::remove(fs::path(data_folder()) / "text" / std::string(name)); }
+void remove_text_file(std::string_view name)
+{
+    fs::remove(fs::path(data_folder()) / "text" / std::string(name));
+}
 
 void FormFixture::SetUp()
 {
@@ -162,6 +170,9 @@ void FormFixture::write_page(const std::string& name, const std::vector<std::str
     written_pages.push_back(name);
 }
 
-std::string FormFixture::cp(std::string_view utf8) const { return platform::utf8_to_cp1251(utf8); }
+std::string FormFixture::cp(std::string_view utf8) const
+{
+    return platform::utf8_to_cp1251(utf8);
+}
 
 }

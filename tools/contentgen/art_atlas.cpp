@@ -53,7 +53,8 @@ std::array<Spot, 4> small_spots()
 {
     std::array<Spot, 4> spots {};
     for (std::size_t i = 0; i < spots.size(); ++i)
-        spots[i] = { content::atlas_regions[content::last_hand_region + 1 + i].place, content::small_region_pictures[i] };
+        spots[i] = { content::atlas_regions[content::last_hand_region + 1 + i].place,
+            content::small_region_pictures[i] };
     return spots;
 }
 

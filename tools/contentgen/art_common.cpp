@@ -310,7 +310,8 @@ double fit_size(cairo_t* cr, std::string_view utf8, Face face, double size, doub
     return size;
 }
 
-std::vector<std::string> wrap_text(cairo_t* cr, std::string_view utf8, Face face, double size, double max_width)
+std::vector<std::string> wrap_text(
+    cairo_t* cr, std::string_view utf8, Face face, double size, double max_width)
 {
     std::vector<std::string> lines;
     std::size_t start = 0;

@@ -204,7 +204,8 @@ double fit_size(cairo_t* cr, std::string_view utf8, Face face, double size, doub
 
 // The words of `utf8` broken into lines no wider than `max_width`; a word
 // wider than that gets a line of its own.
-std::vector<std::string> wrap_text(cairo_t* cr, std::string_view utf8, Face face, double size, double max_width);
+std::vector<std::string> wrap_text(
+    cairo_t* cr, std::string_view utf8, Face face, double size, double max_width);
 
 // Text with its left end at x and its baseline at y.
 void text_at(

@@ -47,7 +47,8 @@ void sun(cairo_t* cr)
     cairo_pattern_destroy(halo);
 
     cairo_pattern_t* body = cairo_pattern_create_radial(-0.08, cy - 0.09, 0.02, 0, cy, r);
-    cairo_pattern_add_color_stop_rgb(body, 0, palette::gold_light.r, palette::gold_light.g, palette::gold_light.b);
+    cairo_pattern_add_color_stop_rgb(
+        body, 0, palette::gold_light.r, palette::gold_light.g, palette::gold_light.b);
     cairo_pattern_add_color_stop_rgb(body, 0.55, palette::amber.r, palette::amber.g, palette::amber.b);
     cairo_pattern_add_color_stop_rgb(body, 1, palette::ember.r, palette::ember.g, palette::ember.b);
     cairo_arc(cr, 0, cy, r, 0, 2 * M_PI);
@@ -83,9 +84,11 @@ void hand(cairo_t* cr, double mirror)
     cairo_scale(cr, mirror, 1);
     hand_path(cr);
     cairo_pattern_t* fill = cairo_pattern_create_linear(0, -0.45, 0, 0.75);
-    cairo_pattern_add_color_stop_rgb(fill, 0, palette::gold_light.r, palette::gold_light.g, palette::gold_light.b);
+    cairo_pattern_add_color_stop_rgb(
+        fill, 0, palette::gold_light.r, palette::gold_light.g, palette::gold_light.b);
     cairo_pattern_add_color_stop_rgb(fill, 0.55, palette::gold.r, palette::gold.g, palette::gold.b);
-    cairo_pattern_add_color_stop_rgb(fill, 1, palette::gold_dark.r, palette::gold_dark.g, palette::gold_dark.b);
+    cairo_pattern_add_color_stop_rgb(
+        fill, 1, palette::gold_dark.r, palette::gold_dark.g, palette::gold_dark.b);
     cairo_set_source(cr, fill);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(fill);

@@ -225,7 +225,8 @@ void draw_pointing_hand(cairo_t* cr, const HandPose& pose)
     set_color(cr, ink::detail, 0.8);
     cairo_set_line_width(cr, 1.1);
     for (Finger const& f : folded)
-        stroke_curve(cr, at(f.base.x - 6, f.base.y - 6), at(f.base.x, f.base.y - 10), at(f.base.x + 6, f.base.y - 6));
+        stroke_curve(
+            cr, at(f.base.x - 6, f.base.y - 6), at(f.base.x, f.base.y - 10), at(f.base.x + 6, f.base.y - 6));
     crease_across(cr, at, index, 0.45, 3.5);
     // The outline of the thumb over the folded fingers.
     set_color(cr, ink::outline);
@@ -244,19 +245,27 @@ void draw_striking_hand(cairo_t* cr, StrikeShape shape, double cx, double cy, do
     pieces.push_back([=](cairo_t* c) { capsule(c, at(0, -110), at(34), at(0, -44), at(38)); });
     switch (shape) {
     case StrikeShape::Fist:
-        pieces.push_back([=](cairo_t* c) { rounded_rect(c, { at(-26, 0).x, at(0, -46).y, at(52), at(50) }, at(15)); });
+        pieces.push_back([=](cairo_t* c) {
+            rounded_rect(c, { at(-26, 0).x, at(0, -46).y, at(52), at(50) }, at(15));
+        });
         break;
     case StrikeShape::Cupped:
-        pieces.push_back([=](cairo_t* c) { rounded_rect(c, { at(-22, 0).x, at(0, -50).y, at(44), at(30) }, at(10)); });
+        pieces.push_back([=](cairo_t* c) {
+            rounded_rect(c, { at(-22, 0).x, at(0, -50).y, at(44), at(30) }, at(10));
+        });
         pieces.push_back([=](cairo_t* c) {
             cairo_move_to(c, at(-36, 2).x, at(-36, 2).y);
-            cairo_curve_to(c, at(-34, -30).x, at(-34, -30).y, at(34, -30).x, at(34, -30).y, at(36, 2).x, at(36, 2).y);
-            cairo_curve_to(c, at(22, -10).x, at(22, -10).y, at(-22, -10).x, at(-22, -10).y, at(-36, 2).x, at(-36, 2).y);
+            cairo_curve_to(
+                c, at(-34, -30).x, at(-34, -30).y, at(34, -30).x, at(34, -30).y, at(36, 2).x, at(36, 2).y);
+            cairo_curve_to(
+                c, at(22, -10).x, at(22, -10).y, at(-22, -10).x, at(-22, -10).y, at(-36, 2).x, at(-36, 2).y);
             cairo_close_path(c);
         });
         break;
     case StrikeShape::Edge:
-        pieces.push_back([=](cairo_t* c) { rounded_rect(c, { at(-11, 0).x, at(0, -50).y, at(22), at(54) }, at(10)); });
+        pieces.push_back([=](cairo_t* c) {
+            rounded_rect(c, { at(-11, 0).x, at(0, -50).y, at(22), at(54) }, at(10));
+        });
         break;
     }
     // The thumb on the side towards the viewer's left.

@@ -109,10 +109,18 @@ void baby_on_back(cairo_t* cr, double cx)
 {
     Pieces baby;
     for (double side : { -1.0, 1.0 }) {
-        baby.push_back([=](cairo_t* c) { capsule(c, { cx + side * 24, 98 }, 15, { cx + side * 48, 116 }, 12); });
-        baby.push_back([=](cairo_t* c) { capsule(c, { cx + side * 48, 116 }, 12, { cx + side * 50, 90 }, 10); });
-        baby.push_back([=](cairo_t* c) { capsule(c, { cx + side * 16, 156 }, 22, { cx + side * 44, 178 }, 17); });
-        baby.push_back([=](cairo_t* c) { capsule(c, { cx + side * 44, 178 }, 15, { cx + side * 24, 202 }, 12); });
+        baby.push_back([=](cairo_t* c) {
+            capsule(c, { cx + side * 24, 98 }, 15, { cx + side * 48, 116 }, 12);
+        });
+        baby.push_back([=](cairo_t* c) {
+            capsule(c, { cx + side * 48, 116 }, 12, { cx + side * 50, 90 }, 10);
+        });
+        baby.push_back([=](cairo_t* c) {
+            capsule(c, { cx + side * 16, 156 }, 22, { cx + side * 44, 178 }, 17);
+        });
+        baby.push_back([=](cairo_t* c) {
+            capsule(c, { cx + side * 44, 178 }, 15, { cx + side * 24, 202 }, 12);
+        });
         baby.push_back([=](cairo_t* c) { ellipse(c, cx + side * 18, 204, 9, 6); });
         baby.push_back([=](cairo_t* c) { ellipse(c, cx + side * 25, 60, 5, 7); });
     }

@@ -113,7 +113,6 @@ void draw_rubbing(cairo_t* cr)
     note(cr, "прямолинейное", 360, 44, Side::Right, 12, ink::second);
 }
 
-
 void draw_kneading(cairo_t* cr)
 {
     Place const leg { 0, 0, 1 };
@@ -245,9 +244,9 @@ void draw_seated(cairo_t* cr)
     body.push_back([](cairo_t* c) { capsule(c, { 232, 166 }, 22, { 236, 236 }, 14); }); // shin
     body.push_back([](cairo_t* c) { capsule(c, { 232, 239 }, 12, { 262, 241 }, 9); }); // foot
     body.push_back([](cairo_t* c) {
-        std::array<Pt, 14> const trunk { { { 140, 176 }, { 128, 158 }, { 131, 134 }, { 148, 112 }, { 174, 96 },
-            { 202, 86 }, { 224, 84 }, { 236, 94 }, { 234, 110 }, { 220, 128 }, { 206, 146 }, { 196, 162 },
-            { 190, 172 }, { 166, 178 } } };
+        std::array<Pt, 14> const trunk { { { 140, 176 }, { 128, 158 }, { 131, 134 }, { 148, 112 },
+            { 174, 96 }, { 202, 86 }, { 224, 84 }, { 236, 94 }, { 234, 110 }, { 220, 128 }, { 206, 146 },
+            { 196, 162 }, { 190, 172 }, { 166, 178 } } };
         smooth_path(c, trunk, true);
     });
     body.push_back([](cairo_t* c) { capsule(c, { 220, 92 }, 24, { 258, 108 }, 19); }); // neck

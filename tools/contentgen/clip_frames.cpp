@@ -37,7 +37,8 @@ std::size_t step_at(const LessonTiming& timing, double seconds)
 void draw_paper(cairo_t* cr)
 {
     cairo_rectangle(cr, 0, 0, frame_width, frame_height);
-    set_vertical_gradient(cr, { 0, 0, frame_width, picture_height }, rgb8(253, 248, 228), rgb8(240, 226, 176));
+    set_vertical_gradient(
+        cr, { 0, 0, frame_width, picture_height }, rgb8(253, 248, 228), rgb8(240, 226, 176));
     cairo_fill(cr);
 }
 
@@ -45,7 +46,8 @@ void draw_paper(cairo_t* cr)
 void growing_arrow(cairo_t* cr, const std::vector<Pt>& path, double fraction, bool mirror, Rgb color)
 {
     auto const count = std::max<std::size_t>(2, static_cast<std::size_t>(std::ceil(fraction * path.size())));
-    std::vector<Pt> part(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(std::min(count, path.size())));
+    std::vector<Pt> part(
+        path.begin(), path.begin() + static_cast<std::ptrdiff_t>(std::min(count, path.size())));
     if (mirror) {
         for (Pt& p : part)
             p = mirrored(p);
@@ -71,7 +73,8 @@ void draw_forbidden(cairo_t* cr, Box zone)
 
 // Each step's arrows from its start on: the current step's bright, the
 // earlier ones faint.
-void draw_arrows(cairo_t* cr, const Script& script, const LessonTiming& timing, std::size_t step, double seconds)
+void draw_arrows(
+    cairo_t* cr, const Script& script, const LessonTiming& timing, std::size_t step, double seconds)
 {
     for (std::size_t i = 0; i <= step && i < script.moves.size(); ++i) {
         Move const& move = script.moves[i];
@@ -127,11 +130,13 @@ void impact(cairo_t* cr, Pt at, double strength)
 void draw_palm(cairo_t* cr, const Move& move, const HandPlace& place)
 {
     with_alpha(cr, place.alpha, [&] {
-        draw_hand(cr, { place.position.x, place.position.y, move.hand_scale, place.angle, Thumb::Right, HandFace::Back,
-                          move.forearm });
+        draw_hand(cr,
+            { place.position.x, place.position.y, move.hand_scale, place.angle, Thumb::Right, HandFace::Back,
+                move.forearm });
         if (move.mirrored) {
             Pt const p = mirrored(place.position);
-            draw_hand(cr, { p.x, p.y, move.hand_scale, -place.angle, Thumb::Left, HandFace::Back, move.forearm });
+            draw_hand(
+                cr, { p.x, p.y, move.hand_scale, -place.angle, Thumb::Left, HandFace::Back, move.forearm });
         }
     });
 }
@@ -140,9 +145,12 @@ void draw_pointing(cairo_t* cr, const Move& move, const HandPlace& place, double
 {
     // Lifted, the hand draws back against the finger's direction.
     double const back = 12 * place.lift;
-    auto tip_of = [&](Pt p, double angle) { return Pt { p.x - std::sin(angle) * back, p.y + std::cos(angle) * back }; };
+    auto tip_of = [&](Pt p, double angle) {
+        return Pt { p.x - std::sin(angle) * back, p.y + std::cos(angle) * back };
+    };
     if (move.rhythm != Rhythm::Glide)
-        pressure_rings(cr, place.position, step_seconds, move.rhythm == Rhythm::Tap ? move.stroke_seconds : 1.0);
+        pressure_rings(
+            cr, place.position, step_seconds, move.rhythm == Rhythm::Tap ? move.stroke_seconds : 1.0);
     with_alpha(cr, place.alpha, [&] {
         Pt const tip = tip_of(place.position, place.angle);
         draw_pointing_hand(
@@ -216,8 +224,8 @@ void draw_beats(cairo_t* cr, const HandPlace& place)
 
 // Lines of `text` wrapped to `width`, at the largest size from `size` down
 // to `smallest` that needs no more than `max_lines`.
-std::pair<std::vector<std::string>, double> fit_lines(
-    cairo_t* cr, std::string_view text, Face face, double size, double smallest, double width, std::size_t max_lines)
+std::pair<std::vector<std::string>, double> fit_lines(cairo_t* cr, std::string_view text, Face face,
+    double size, double smallest, double width, std::size_t max_lines)
 {
     for (;; size -= 0.5) {
         auto lines = wrap_text(cr, text, face, size, width);
@@ -226,7 +234,8 @@ std::pair<std::vector<std::string>, double> fit_lines(
     }
 }
 
-void draw_strip(cairo_t* cr, const Lesson& lesson, const LessonTiming& timing, std::size_t step, double seconds)
+void draw_strip(
+    cairo_t* cr, const Lesson& lesson, const LessonTiming& timing, std::size_t step, double seconds)
 {
     Box const band { 0, picture_height, frame_width, frame_height - picture_height };
     cairo_rectangle(cr, band.x, band.y, band.w, band.h);
@@ -244,8 +253,10 @@ void draw_strip(cairo_t* cr, const Lesson& lesson, const LessonTiming& timing, s
 
     if (step >= lesson.steps.size())
         return;
-    auto const [lines, size] = fit_lines(cr, lesson.steps[step].strip, Face::Sans, 11, 8.5, frame_width - 16, 2);
-    double const alpha = smoothstep(timing.step_starts[step], timing.step_starts[step] + strip_fade_seconds, seconds);
+    auto const [lines, size]
+        = fit_lines(cr, lesson.steps[step].strip, Face::Sans, 11, 8.5, frame_width - 16, 2);
+    double const alpha
+        = smoothstep(timing.step_starts[step], timing.step_starts[step] + strip_fade_seconds, seconds);
     with_alpha(cr, alpha, [&] {
         double baseline = lines.size() > 1 ? band.y + 27.5 : band.y + 33;
         for (auto const& line : lines) {
@@ -277,12 +288,14 @@ void draw_opening(cairo_t* cr, const Lesson& lesson, double seconds)
 void draw_closing(
     cairo_t* cr, const Lesson& lesson, const LessonTiming& timing, const Layer& backdrop, double seconds)
 {
-    double const alpha = smoothstep(timing.closing_start, timing.closing_start + closing_fade_seconds, seconds);
+    double const alpha
+        = smoothstep(timing.closing_start, timing.closing_start + closing_fade_seconds, seconds);
     with_alpha(cr, alpha, [&] {
         backdrop.paint(cr);
         auto const [title_lines, title_size]
             = fit_lines(cr, lesson.title, Face::SerifBold, 16, 12, frame_width - 24, 1);
-        text_centered(cr, title_lines.front(), frame_width / 2.0, 24, Face::SerifBold, title_size, palette::gold_light);
+        text_centered(
+            cr, title_lines.front(), frame_width / 2.0, 24, Face::SerifBold, title_size, palette::gold_light);
         draw_rule(cr, 40, 280, 42, palette::gold);
         double baseline = 64;
         for (auto const& step : lesson.steps) {
@@ -313,8 +326,8 @@ LessonPainter::LessonPainter(const Lesson& lesson, Script script, LessonTiming t
               draw_clip_body(cr, m_script.body);
           },
           frame_width, frame_height)
-    , m_closing_backdrop([](cairo_t* cr) { draw_screen_backdrop(cr, frame_width, frame_height); }, frame_width,
-          frame_height)
+    , m_closing_backdrop(
+          [](cairo_t* cr) { draw_screen_backdrop(cr, frame_width, frame_height); }, frame_width, frame_height)
 {
 }
 

@@ -28,7 +28,9 @@ Path line_path(Pt a, Pt b, int steps = 24)
 Path curve_path(std::initializer_list<Pt> through, int steps_each = 12)
 {
     std::vector<Pt> const p(through);
-    auto at = [&](int i) { return p[static_cast<std::size_t>(std::clamp(i, 0, static_cast<int>(p.size()) - 1))]; };
+    auto at = [&](int i) {
+        return p[static_cast<std::size_t>(std::clamp(i, 0, static_cast<int>(p.size()) - 1))];
+    };
     Path points { p.front() };
     for (int i = 0; i + 1 < static_cast<int>(p.size()); ++i) {
         Pt const p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
@@ -37,7 +39,8 @@ Path curve_path(std::initializer_list<Pt> through, int steps_each = 12)
             double const t2 = t * t, t3 = t2 * t;
             auto blend = [&](double a, double b, double c, double d) {
                 return 0.5
-                    * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 + (-a + 3 * b - 3 * c + d) * t3);
+                    * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2
+                        + (-a + 3 * b - 3 * c + d) * t3);
             };
             points.push_back({ blend(p0.x, p1.x, p2.x, p3.x), blend(p0.y, p1.y, p2.y, p3.y) });
         }
@@ -106,8 +109,9 @@ Script back_stroking()
     Script script { Body::Back, {} };
     Move place { { curve_path({ back_at(-24, 250), back_at(-24, 220), back_at(-25, 196) }) }, 2.8 };
     Move along { { curve_path({ back_at(-24, 250), back_at(-24, 160), back_at(-26, 90) }) }, 2.4 };
-    Move sides { { curve_path({ back_at(-24, 250), back_at(-40, 204), back_at(-52, 150), back_at(-60, 112) }) },
-        2.4 };
+    Move sides {
+        { curve_path({ back_at(-24, 250), back_at(-40, 204), back_at(-52, 150), back_at(-60, 112) }) }, 2.4
+    };
     for (Move* move : { &place, &along, &sides }) {
         move->mirrored = true;
         move->hand_scale = 0.25;

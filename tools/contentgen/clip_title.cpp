@@ -26,7 +26,8 @@ void rays(cairo_t* cr, double seconds, double strength)
     // They turn while the emblem comes up, then hold still.
     cairo_rotate(cr, 0.25 * std::min(seconds, 2.0));
     cairo_pattern_t* light = cairo_pattern_create_radial(0, 0, emblem_size * 0.4, 0, 0, emblem_size * 1.5);
-    cairo_pattern_add_color_stop_rgba(light, 0, palette::amber.r, palette::amber.g, palette::amber.b, 0.22 * strength);
+    cairo_pattern_add_color_stop_rgba(
+        light, 0, palette::amber.r, palette::amber.g, palette::amber.b, 0.22 * strength);
     cairo_pattern_add_color_stop_rgba(light, 1, palette::amber.r, palette::amber.g, palette::amber.b, 0);
     for (int i = 0; i < 12; ++i) {
         double const a = i * pi / 6;
@@ -71,7 +72,8 @@ void IntroPainter::draw(cairo_t* cr, double seconds) const
 {
     double const duration = m_duration;
     cairo_save(cr);
-    double const fade = smoothstep(0.0, 0.8, seconds) * (1.0 - smoothstep(duration - 0.9, duration - 0.1, seconds));
+    double const fade
+        = smoothstep(0.0, 0.8, seconds) * (1.0 - smoothstep(duration - 0.9, duration - 0.1, seconds));
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     with_alpha(cr, fade, [&] {

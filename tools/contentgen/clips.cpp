@@ -56,7 +56,8 @@ double seconds_of(const PcmSound& sound)
 
 // A silent track of `frames` frames with each sound laid on it at its start;
 // what would run past the end fades out and is cut.
-std::vector<std::int16_t> sound_track(std::span<const PcmSound> sounds, std::span<const double> starts, int frames)
+std::vector<std::int16_t> sound_track(
+    std::span<const PcmSound> sounds, std::span<const double> starts, int frames)
 {
     std::vector<std::int16_t> track(static_cast<std::size_t>(frames) * samples_per_frame, 0);
     for (std::size_t i = 0; i < sounds.size(); ++i) {
@@ -76,15 +77,16 @@ std::vector<std::int16_t> sound_track(std::span<const PcmSound> sounds, std::spa
 }
 
 // Draws `frames` frames of width x height with `draw(cr, seconds)` and writes them with the sound track.
-void write_clip(const std::string& path, ClipFormat format, int frames, const std::vector<std::int16_t>& track,
-    const std::function<void(cairo_t*, double)>& draw)
+void write_clip(const std::string& path, ClipFormat format, int frames,
+    const std::vector<std::int16_t>& track, const std::function<void(cairo_t*, double)>& draw)
 {
     format.frames_per_second = clip_frames_per_second;
     format.sample_rate = speech_sample_rate;
     auto writer = AviWriter::create(path, format);
     art::Canvas canvas(format.width, format.height);
     if (cairo_status(canvas.cr()) != CAIRO_STATUS_SUCCESS)
-        throw platform::Error("Clip " + path + ": cairo: " + cairo_status_to_string(cairo_status(canvas.cr())));
+        throw platform::Error(
+            "Clip " + path + ": cairo: " + cairo_status_to_string(cairo_status(canvas.cr())));
     int const stride = cairo_image_surface_get_stride(canvas.surface());
     for (int frame = 0; frame < frames; ++frame) {
         draw(canvas.cr(), static_cast<double>(frame) / clip_frames_per_second);
@@ -103,7 +105,8 @@ void write_technique_clip(const std::string& path, std::string_view subject, con
     Lesson const& lesson = lesson_for(motion_for_subject(subject));
     clip::Script const script = clip::script_for(lesson.motion);
     if (script.moves.size() != lesson.steps.size())
-        throw platform::Error("Clip " + path + ": the lesson and its movements have different numbers of steps");
+        throw platform::Error(
+            "Clip " + path + ": the lesson and its movements have different numbers of steps");
 
     std::vector<PcmSound> speeches;
     clip::LessonTiming timing;

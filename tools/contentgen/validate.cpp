@@ -21,7 +21,6 @@ namespace contentgen {
 
 namespace {
 
-
 constexpr int chapter_count = static_cast<int>(content::Catalogue.size()) - 1;
 
 // Decodes one UTF-8 character at `pos`; nothing for a malformed sequence.
@@ -102,8 +101,9 @@ std::optional<std::string> typography_problem(std::string_view text, LineKind ki
     auto const is_digit = [&](std::size_t index) {
         return index < chars.size() && chars[index] >= U'0' && chars[index] <= U'9';
     };
-    std::size_t const indent = std::min(chars.size(), static_cast<std::size_t>(std::ranges::find_if(chars,
-        [](char32_t c) { return c != U' '; }) - chars.begin()));
+    std::size_t const indent = std::min(chars.size(),
+        static_cast<std::size_t>(
+            std::ranges::find_if(chars, [](char32_t c) { return c != U' '; }) - chars.begin()));
     if (kind == LineKind::Page && indent + 1 < chars.size() && chars[indent + 1] == U' ') {
         char32_t const mark = chars[indent];
         if (mark == U'-' || mark == U'–' || mark == U'—' || mark == U'*')
@@ -201,7 +201,6 @@ public:
         for (auto const& page : sources.pages)
             m_page_lines[page.name] = static_cast<int>(page.lines.size());
     }
-
 
     std::vector<Problem> run()
     {
@@ -398,7 +397,8 @@ private:
     void check_catalogue()
     {
         for (int chapter = 1; chapter <= chapter_count; ++chapter) {
-            int const captions = static_cast<int>(content::Catalogue[static_cast<std::size_t>(chapter)].captions.size());
+            int const captions
+                = static_cast<int>(content::Catalogue[static_cast<std::size_t>(chapter)].captions.size());
             for (int topic = 0; topic < captions; ++topic) {
                 std::string const name = content::page_file_name(chapter, topic);
                 if (!m_page_lines.contains(name))

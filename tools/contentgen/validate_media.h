@@ -24,6 +24,7 @@ std::optional<std::string> generated_media_text(const MediaItem& item);
 // One problem, against the fact's line of facts.txt, for each picture or
 // clip that does not state the fact's value. Files that media.txt does not
 // list are left to the page validator, which reports them.
-std::vector<Problem> validate_media(const ContentSources& sources, const MediaText& text_of = generated_media_text);
+std::vector<Problem> validate_media(
+    const ContentSources& sources, const MediaText& text_of = generated_media_text);
 
 }

@@ -171,7 +171,8 @@ std::unique_ptr<ClipDecoder> ClipDecoder::probe(std::unique_ptr<ClipDecoder> dec
         return nullptr;
     // Clips are shown at most full-screen: pictures far larger than any
     // screen would only cost memory and time to shrink.
-    if (decoder->m_video_codec->width > max_picture_side || decoder->m_video_codec->height > max_picture_side) {
+    if (decoder->m_video_codec->width > max_picture_side
+        || decoder->m_video_codec->height > max_picture_side) {
         log_debug(LogChannel::Media,
             "a clip's pictures of " + std::to_string(decoder->m_video_codec->width) + "×"
                 + std::to_string(decoder->m_video_codec->height) + " are too large");

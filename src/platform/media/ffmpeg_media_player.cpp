@@ -75,7 +75,8 @@ bool FfmpegMediaPlayer::open(const std::string& path)
     m_frames.start(m_serial);
     if (info.has_audio) {
         std::string failure;
-        m_audio = SdlAudioOutput::open(m_audio_device, [this] { m_frames.wake(); }, failure);
+        m_audio = SdlAudioOutput::open(
+            m_audio_device, [this] { m_frames.wake(); }, failure);
         if (m_audio) {
             m_audio->flush(m_serial);
         } else if (!m_audio_warned) {

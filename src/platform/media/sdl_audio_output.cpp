@@ -30,7 +30,8 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(
     output->m_on_space = std::move(on_space);
     std::size_t const channels = static_cast<std::size_t>(device.channels());
     std::size_t const half_second = static_cast<std::size_t>(device.sample_rate() / 2) * channels;
-    std::size_t const four_callbacks = static_cast<std::size_t>(device.latency() * device.sample_rate()) * 2 * channels;
+    std::size_t const four_callbacks
+        = static_cast<std::size_t>(device.latency() * device.sample_rate()) * 2 * channels;
     output->m_ring.assign(std::max(half_second, four_callbacks), 0);
     device.attach(*output);
     return output;

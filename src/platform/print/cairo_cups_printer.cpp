@@ -97,9 +97,15 @@ private:
     cups_dest_t* m_dests { nullptr };
 };
 
-std::string cups_error() { return cupsLastErrorString() ? cupsLastErrorString() : "unknown error"; }
+std::string cups_error()
+{
+    return cupsLastErrorString() ? cupsLastErrorString() : "unknown error";
+}
 
-void warn(std::string_view what) { log_warning(std::string("Printing: ") + std::string(what)); }
+void warn(std::string_view what)
+{
+    log_warning(std::string("Printing: ") + std::string(what));
+}
 
 // ---- The destination -----------------------------------------------------
 
@@ -126,9 +132,9 @@ struct PageGeometry {
     double dpi { fallback_dpi };
     double sheet_width { 0 }; // points
     double sheet_height { 0 };
-    double left { 0 };        // points from the sheet's edges to the printable area
+    double left { 0 }; // points from the sheet's edges to the printable area
     double top { 0 };
-    int width { 0 };          // printable area in printer pixels
+    int width { 0 }; // printable area in printer pixels
     int height { 0 };
 };
 
@@ -150,7 +156,8 @@ double destination_dpi(cups_dest_t* dest, cups_dinfo_t* info)
 bool usable_media(const cups_size_t& media)
 {
     return media.width > 0 && media.length > 0 && media.left >= 0 && media.right >= 0 && media.top >= 0
-        && media.bottom >= 0 && media.left + media.right < media.width && media.top + media.bottom < media.length;
+        && media.bottom >= 0 && media.left + media.right < media.width
+        && media.top + media.bottom < media.length;
 }
 
 // The media the destination prints on unless told otherwise: the user's choice
@@ -202,12 +209,14 @@ PageGeometry page_geometry(cups_dest_t* dest, cups_dinfo_t* info)
 bool submit_job(cups_dest_t* dest, cups_dinfo_t* info, const std::string& pdf)
 {
     int job_id = 0;
-    ipp_status_t const created = cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info, &job_id, job_name, 0, nullptr);
+    ipp_status_t const created
+        = cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info, &job_id, job_name, 0, nullptr);
     if (created > IPP_STATUS_OK_CONFLICTING || job_id <= 0) {
         warn("the printer " + std::string(dest->name) + " refused the job (" + cups_error() + ")");
         return false;
     }
-    bool sent = cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest, info, job_id, job_name, CUPS_FORMAT_PDF, 0, nullptr, 1)
+    bool sent = cupsStartDestDocument(
+                    CUPS_HTTP_DEFAULT, dest, info, job_id, job_name, CUPS_FORMAT_PDF, 0, nullptr, 1)
         == HTTP_STATUS_CONTINUE;
     if (sent)
         sent = cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.data(), pdf.size()) == HTTP_STATUS_CONTINUE;
@@ -259,8 +268,8 @@ FontFaceHandle load_font_face(std::string_view name, int charset)
     FontFaceHandle face(cairo_ft_font_face_create_for_pattern(face_pattern.get()));
     if (cairo_font_face_status(face.get()) != CAIRO_STATUS_SUCCESS)
         return {};
-    log_debug(LogChannel::Print,
-        "font \"" + std::string(name) + "\" is " + reinterpret_cast<const char*>(file));
+    log_debug(
+        LogChannel::Print, "font \"" + std::string(name) + "\" is " + reinterpret_cast<const char*>(file));
     return face;
 }
 
@@ -340,8 +349,8 @@ std::unique_ptr<CairoCupsPrinter::Document> CairoCupsPrinter::Document::open()
 
 bool CairoCupsPrinter::Document::start_drawing()
 {
-    m_surface.reset(cairo_pdf_surface_create_for_stream(&Document::write_pdf, this, m_page.sheet_width,
-        m_page.sheet_height));
+    m_surface.reset(cairo_pdf_surface_create_for_stream(
+        &Document::write_pdf, this, m_page.sheet_width, m_page.sheet_height));
     if (cairo_surface_status(m_surface.get()) != CAIRO_STATUS_SUCCESS) {
         warn(std::string("cairo could not start the PDF (")
             + cairo_status_to_string(cairo_surface_status(m_surface.get())) + ")");
@@ -349,7 +358,8 @@ bool CairoCupsPrinter::Document::start_drawing()
     }
     m_cairo.reset(cairo_create(m_surface.get()));
     if (!drawing_ok()) {
-        warn(std::string("cairo could not draw (") + cairo_status_to_string(cairo_status(m_cairo.get())) + ")");
+        warn(std::string("cairo could not draw (") + cairo_status_to_string(cairo_status(m_cairo.get()))
+            + ")");
         return false;
     }
     // Printer pixels from the corner of the printable area.
@@ -368,7 +378,8 @@ bool CairoCupsPrinter::Document::start_drawing()
     return drawing_ok();
 }
 
-cairo_status_t CairoCupsPrinter::Document::write_pdf(void* closure, const unsigned char* data, unsigned int length)
+cairo_status_t CairoCupsPrinter::Document::write_pdf(
+    void* closure, const unsigned char* data, unsigned int length)
 {
     try {
         static_cast<Document*>(closure)->m_pdf.append(reinterpret_cast<const char*>(data), length);
@@ -449,7 +460,8 @@ bool CairoCupsPrinter::Document::line_to(int x, int y)
 bool CairoCupsPrinter::Document::finish_and_submit()
 {
     if (!drawing_ok()) {
-        warn(std::string("cairo failed while drawing (") + cairo_status_to_string(cairo_status(m_cairo.get())) + ")");
+        warn(std::string("cairo failed while drawing (") + cairo_status_to_string(cairo_status(m_cairo.get()))
+            + ")");
         return false;
     }
     m_cairo.reset();
@@ -471,7 +483,10 @@ std::unique_ptr<CairoCupsPrinter> CairoCupsPrinter::create()
 
 CairoCupsPrinter::~CairoCupsPrinter() = default;
 
-bool CairoCupsPrinter::printing() const { return m_document != nullptr; }
+bool CairoCupsPrinter::printing() const
+{
+    return m_document != nullptr;
+}
 
 bool CairoCupsPrinter::begin_doc()
 {
@@ -504,7 +519,10 @@ bool CairoCupsPrinter::end_doc()
     }
 }
 
-void CairoCupsPrinter::abort() { m_document.reset(); }
+void CairoCupsPrinter::abort()
+{
+    m_document.reset();
+}
 
 void CairoCupsPrinter::set_font(std::string_view name, int charset, int size)
 {
@@ -520,7 +538,10 @@ void CairoCupsPrinter::set_font(std::string_view name, int charset, int size)
     }
 }
 
-int CairoCupsPrinter::font_height() const { return m_document ? m_document->font_height() : 0; }
+int CairoCupsPrinter::font_height() const
+{
+    return m_document ? m_document->font_height() : 0;
+}
 
 int CairoCupsPrinter::text_width(std::string_view cp1251) const
 {

@@ -58,7 +58,7 @@ private:
 
     FontRequest m_font { "Times New Roman", 1, 10 };
     std::unique_ptr<Document> m_document; // present exactly while printing
-    int m_page_width { 0 };               // of the last document begun
+    int m_page_width { 0 }; // of the last document begun
     int m_page_height { 0 };
 };
 

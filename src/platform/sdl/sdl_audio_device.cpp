@@ -82,8 +82,8 @@ void SdlAudioDevice::audio_callback(void* user, std::uint8_t* stream, int length
 {
     auto& device = *static_cast<SdlAudioDevice*>(user);
     std::memset(stream, 0, static_cast<std::size_t>(length));
-    std::size_t const frames
-        = static_cast<std::size_t>(length) / sizeof(std::int16_t) / static_cast<std::size_t>(device.m_channels);
+    std::size_t const frames = static_cast<std::size_t>(length) / sizeof(std::int16_t)
+        / static_cast<std::size_t>(device.m_channels);
     auto* mix = reinterpret_cast<std::int16_t*>(stream);
     for (AudioSource* source : device.m_sources)
         source->mix_into(mix, frames);

@@ -67,11 +67,15 @@ int virtual_key(SDL_Keycode key)
 // Alt+Enter switches between full screen and a window; the program never sees it.
 bool is_window_mode_key(const SDL_KeyboardEvent& key)
 {
-    return (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0;
+    return (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER)
+        && (key.keysym.mod & KMOD_ALT) != 0;
 }
 
 // The characters that the keyboard itself types for these keys.
-int control_character(int vk) { return vk == 8 || vk == 13 || vk == 27 ? vk : -1; }
+int control_character(int vk)
+{
+    return vk == 8 || vk == 13 || vk == 27 ? vk : -1;
+}
 
 class Clock {
 public:
@@ -80,7 +84,10 @@ public:
         , m_start(SDL_GetPerformanceCounter())
     {
     }
-    double now_ms() const { return static_cast<double>(SDL_GetPerformanceCounter() - m_start) * 1000.0 / m_frequency; }
+    double now_ms() const
+    {
+        return static_cast<double>(SDL_GetPerformanceCounter() - m_start) * 1000.0 / m_frequency;
+    }
 
 private:
     double m_frequency;
@@ -104,7 +111,8 @@ void run_event_loop(SdlScreen& screen, EventSink& sink, const Bitmap& front, Dir
     double const present_interval = refresh_interval_ms(SDL_GetMouseFocus());
     // The loading timer runs from the moment the window was made, so that
     // what the program sets up after it takes none of the wait.
-    double const loading_due = clock.now_ms() + std::max(0.0, LoadingDelayMs - screen.milliseconds_since_creation());
+    double const loading_due
+        = clock.now_ms() + std::max(0.0, LoadingDelayMs - screen.milliseconds_since_creation());
     double frame_due = 0;
     double idle_due = 0;
     double last_present = -1e9;
@@ -156,8 +164,8 @@ void run_event_loop(SdlScreen& screen, EventSink& sink, const Bitmap& front, Dir
                 break;
             case SDL_MOUSEBUTTONDOWN: {
                 Button const button = event.button.button == SDL_BUTTON_LEFT ? Button::Left
-                    : event.button.button == SDL_BUTTON_RIGHT                 ? Button::Right
-                                                                              : Button::Middle;
+                    : event.button.button == SDL_BUTTON_RIGHT                ? Button::Right
+                                                                             : Button::Middle;
                 if (button == Button::Left && event.button.clicks >= 2 && event.button.clicks % 2 == 0) {
                     // A double click is taken at its second press, and its release brings no click.
                     sink.click();
@@ -168,8 +176,8 @@ void run_event_loop(SdlScreen& screen, EventSink& sink, const Bitmap& front, Dir
             }
             case SDL_MOUSEBUTTONUP: {
                 Button const button = event.button.button == SDL_BUTTON_LEFT ? Button::Left
-                    : event.button.button == SDL_BUTTON_RIGHT                 ? Button::Right
-                                                                              : Button::Middle;
+                    : event.button.button == SDL_BUTTON_RIGHT                ? Button::Right
+                                                                             : Button::Middle;
                 if (button == Button::Left) {
                     if (!suppress_click)
                         sink.click();

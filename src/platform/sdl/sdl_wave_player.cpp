@@ -65,7 +65,8 @@ std::optional<std::vector<std::uint8_t>> read_file(const std::string& path)
 
 }
 
-WaveRead read_wave(std::span<const std::uint8_t> file, int channels, int rate, std::vector<std::int16_t>& samples)
+WaveRead read_wave(
+    std::span<const std::uint8_t> file, int channels, int rate, std::vector<std::int16_t>& samples)
 {
     samples.clear();
     if (file.size() > max_wave_bytes)
@@ -74,8 +75,8 @@ WaveRead read_wave(std::span<const std::uint8_t> file, int channels, int rate, s
     SDL_AudioSpec format {};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &format, &buffer,
-            &length))
+    if (!SDL_LoadWAV_RW(
+            SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &format, &buffer, &length))
         return WaveRead::NotAWave;
     if (length == 0) {
         // A sound of no samples: nothing to convert, nothing to play.
@@ -84,8 +85,8 @@ WaveRead read_wave(std::span<const std::uint8_t> file, int channels, int rate, s
     }
     // Converted once here, so that the audio thread only adds samples.
     SDL_AudioCVT convert {};
-    int const built = SDL_BuildAudioCVT(
-        &convert, format.format, format.channels, format.freq, AUDIO_S16SYS, static_cast<Uint8>(channels), rate);
+    int const built = SDL_BuildAudioCVT(&convert, format.format, format.channels, format.freq, AUDIO_S16SYS,
+        static_cast<Uint8>(channels), rate);
     if (built < 0) {
         SDL_FreeWAV(buffer);
         return WaveRead::CannotConvert;
@@ -112,7 +113,10 @@ WaveRead read_wave(std::span<const std::uint8_t> file, int channels, int rate, s
     return WaveRead::Ok;
 }
 
-SdlWavePlayer::~SdlWavePlayer() { close(); }
+SdlWavePlayer::~SdlWavePlayer()
+{
+    close();
+}
 
 bool SdlWavePlayer::open(const std::string& path)
 {

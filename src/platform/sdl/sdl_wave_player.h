@@ -20,7 +20,8 @@ enum class WaveRead {
 // The sound of a WAV file held in memory, converted to `channels` channels
 // of 16-bit samples at `rate` samples a second, into `samples`. No size that
 // the file claims makes it allocate beyond what the file holds.
-WaveRead read_wave(std::span<const std::uint8_t> file, int channels, int rate, std::vector<std::int16_t>& samples);
+WaveRead read_wave(
+    std::span<const std::uint8_t> file, int channels, int rate, std::vector<std::int16_t>& samples);
 
 // The click: a WAV file converted once to the audio device's format, held in
 // memory and mixed into the device's output when played.

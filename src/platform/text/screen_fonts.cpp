@@ -16,10 +16,10 @@ namespace platform::text {
 namespace {
 
 struct FaceChoice {
-    const char* pattern;   // fontconfig pattern of the face we want
-    const char* fallback;  // a face that Debian always has
+    const char* pattern; // fontconfig pattern of the face we want
+    const char* fallback; // a face that Debian always has
     int pixel_size;
-    int fixed_advance;     // 0 for proportional faces
+    int fixed_advance; // 0 for proportional faces
 };
 
 constexpr FaceChoice caption_face { "DejaVu Sans:pixelsize=11", "Sans:pixelsize=11", 11, 0 };
@@ -80,8 +80,8 @@ void set_size(FT_Face face, int pixel_size)
 Glyph render_glyph(FT_Face face, char32_t code_point, int ascent, int fixed_advance)
 {
     Glyph glyph;
-    if (code_point == 0 || FT_Load_Char(face, code_point, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME)
-        != 0)
+    if (code_point == 0
+        || FT_Load_Char(face, code_point, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
         return glyph;
     FT_GlyphSlot slot = face->glyph;
     glyph.advance = fixed_advance ? fixed_advance : static_cast<int>((slot->advance.x + 32) >> 6);

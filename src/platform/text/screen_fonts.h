@@ -7,7 +7,7 @@ namespace platform::text {
 // The two screen faces the program writes with.
 enum class ScreenFace {
     Caption, // the proportional caption and page face ("MS Sans Serif", 8 points)
-    System,  // the fixed-pitch status-line face, 8 pixels a character ("System")
+    System, // the fixed-pitch status-line face, 8 pixels a character ("System")
 };
 
 // Finds the face through fontconfig and rasterises every CP1251 character
