@@ -52,13 +52,14 @@ std::vector<Case> cases()
     using enum MarkupFault;
     std::vector<Case> rows = {
         { "plain text", "Просто текст", "Просто текст", {}, None },
-        { "one link at the start", "_b_ris1.bmp_рис. 1_ и далее", "рис. 1 и далее", { { 2, "ris1.bmp", "рис. 1" } },
-            None },
+        { "one link at the start", "_b_ris1.bmp_рис. 1_ и далее", "рис. 1 и далее",
+            { { 2, "ris1.bmp", "рис. 1" } }, None },
         { "two links in order", "См. _B_a.bmp_А_ и _V_b.avi_Б_.", "См. А и Б.",
             { { 2, "a.bmp", "А" }, { 3, "b.avi", "Б" } }, None },
         { "one-character fields", "_v_a.avi_b_", "b", { { 3, "a.avi", "b" } }, None },
         // The letter is checked against the media list, not here.
-        { "unknown letter", "_X_file.txt_текст_ дальше", "текст дальше", { { 0, "file.txt", "текст" } }, None },
+        { "unknown letter", "_X_file.txt_текст_ дальше", "текст дальше", { { 0, "file.txt", "текст" } },
+            None },
         { "Cyrillic letter", "_В_ris.bmp_рис_", "рис", { { 0, "ris.bmp", "рис" } }, None },
         // Incomplete: the page shows what it read of the caption and the line ends.
         { "underscore at the end", "снизу _", "снизу ", {}, NoLetter },
@@ -100,7 +101,8 @@ struct Reading {
 };
 
 // Keeps the line's first fault.
-void note_fault(MarkupFault& first, std::string_view line, std::size_t open, const content::MarkupRead& markup)
+void note_fault(
+    MarkupFault& first, std::string_view line, std::size_t open, const content::MarkupRead& markup)
 {
     if (first == MarkupFault::None)
         first = content::markup_fault(line, open, markup);
@@ -114,14 +116,16 @@ Reading program_reading(const Case& row)
     scan_markup(
         line, nullptr, shown,
         [&](const LinkMarkup& link) {
-            reading.links.push_back({ link.kind, platform::cp1251_to_utf8(link.target),
-                platform::cp1251_to_utf8(link.caption) });
+            reading.links.push_back(
+                { link.kind, platform::cp1251_to_utf8(link.target), platform::cp1251_to_utf8(link.caption) });
         },
         row.max_links);
     reading.shown = platform::cp1251_to_utf8(shown);
     content::scan_link_markup(
         line, [](std::string_view) {},
-        [&](std::size_t open, const content::MarkupRead& markup) { note_fault(reading.fault, line, open, markup); });
+        [&](std::size_t open, const content::MarkupRead& markup) {
+            note_fault(reading.fault, line, open, markup);
+        });
     return reading;
 }
 
@@ -142,7 +146,7 @@ Reading generator_reading(const Case& row)
                 return;
             content::MarkupKind const kind = content::markup_kind(markup.letter);
             reading.links.push_back({ kind == content::MarkupKind::Picture ? 2
-                        : kind == content::MarkupKind::Clip                ? 3
+                    : kind == content::MarkupKind::Clip                    ? 3
                                                                            : 0,
                 std::string(markup.target), std::string(markup.caption) });
         },
@@ -154,8 +158,8 @@ TEST(LinkMarkup, ShownTextLinksAndFaults)
 {
     for (const Case& row : cases()) {
         SCOPED_TRACE(row.name);
-        for (auto const& [reader, reading] :
-            { std::pair { "program", program_reading(row) }, std::pair { "generator", generator_reading(row) } }) {
+        for (auto const& [reader, reading] : { std::pair { "program", program_reading(row) },
+                 std::pair { "generator", generator_reading(row) } }) {
             SCOPED_TRACE(reader);
             EXPECT_EQ(reading.shown, row.shown);
             EXPECT_EQ(reading.links, row.links);

@@ -120,10 +120,11 @@ constexpr MarkupFault markup_fault(std::string_view line, std::size_t open, cons
 
 // Walks a page line as the page shows it: `on_text(text)` for each run of
 // plain text and `on_markup(open, read)` for each markup with the position of
-// its opening "_", in order; the page shows a markup's caption in its place. The walk ends with the line, and so after a
-// markup that is not closed. The work is linear in the line's length.
+// its opening "_", in order; the page shows a markup's caption in its place. The walk ends with the line, and
+// so after a markup that is not closed. The work is linear in the line's length.
 template <typename OnText, typename OnMarkup, typename NextCharacter = SingleByteCharacters>
-constexpr void scan_link_markup(std::string_view line, OnText&& on_text, OnMarkup&& on_markup, NextCharacter next = {})
+constexpr void scan_link_markup(
+    std::string_view line, OnText&& on_text, OnMarkup&& on_markup, NextCharacter next = {})
 {
     std::size_t k = 0;
     while (k < line.size()) {

@@ -74,8 +74,8 @@ std::optional<std::array<std::string_view, 3>> three_fields(std::string_view lin
     auto const second = first == std::string_view::npos ? first : line.find(separator, first + 1);
     if (second == std::string_view::npos || line.find(separator, second + 1) != std::string_view::npos)
         return std::nullopt;
-    return std::array { trim_blanks(line.substr(0, first)), trim_blanks(line.substr(first + 1, second - first - 1)),
-        trim_blanks(line.substr(second + 1)) };
+    return std::array { trim_blanks(line.substr(0, first)),
+        trim_blanks(line.substr(first + 1, second - first - 1)), trim_blanks(line.substr(second + 1)) };
 }
 
 // "atlas12.txt" -> 12; anything else -> nothing.

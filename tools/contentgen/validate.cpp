@@ -161,9 +161,6 @@ bool is_chapter_page_name(std::string_view name)
     return target && content::page_file_name(target->scene, target->topic) == name;
 }
 
-// "s<chapter>b<topic>.txt", built by appending (GCC 12 at -O3 misreads "s" + std::string as overlapping
-// copies).
-
 class Validator {
 public:
     Validator(const ContentSources& sources, const platform::GlyphFont& font)
