@@ -13,11 +13,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace platform {
+class BitmapPrefetch;
 class MediaPlayer;
 class Pointer;
 class Printer;
@@ -348,12 +350,18 @@ private:
     void open_picture();
     void open_video();
 
+    // Start-up: the graph folder's bitmaps are decoded while the loading
+    // timer runs, and the loading sequence takes them from there.
+    void prefetch_bitmaps();
+    platform::Bitmap load_graph_bitmap(std::size_t prefetched, const std::string& path);
+
     void CopyPageToScreen();
     bool StripDrawnWhole() const;
     int KnobLeft() const;
     int PositionAt(int x) const;
 
     FormServices m_services;
+    std::unique_ptr<platform::BitmapPrefetch> m_prefetch;
     platform::DirtyRects BackDamage;
     platform::DirtyRects FrontDamage;
     // The front surface no longer matches the back buffer outside the damage

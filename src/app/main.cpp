@@ -9,8 +9,10 @@
 #include "platform/error.h"
 #include "platform/file_system.h"
 #include "platform/log.h"
-#include "platform/media/ffmpeg_media_player.h"
-#include "platform/print/cairo_cups_printer.h"
+#include "platform/deferred_media_player.h"
+#include "platform/deferred_printer.h"
+#include "platform/loadable_module.h"
+#include "platform/modules.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_event_loop.h"
 #include "platform/sdl/sdl_screen.h"
@@ -25,6 +27,9 @@
 
 #ifndef VELMORA_INSTALLED_DATA
 #error "VELMORA_INSTALLED_DATA names the installed data folder as seen from the installed program's folder"
+#endif
+#ifndef VELMORA_INSTALLED_MODULES
+#error "VELMORA_INSTALLED_MODULES names the installed module folder as seen from the installed program's folder"
 #endif
 
 namespace {
@@ -73,8 +78,14 @@ int main(int argc, char** argv)
         // One audio device for the click and the clips' sound.
         auto audio_device = platform::sdl::SdlAudioDevice::open();
         auto audio = platform::sdl::SdlWavePlayer::create(*audio_device);
-        auto media_player = platform::media::FfmpegMediaPlayer::create(*audio_device);
-        auto printer = platform::print::CairoCupsPrinter::create();
+        // The clip player and the printer are loaded when first used.
+        std::vector<std::string> const module_folders
+            = platform::module_folders(platform::executable_path(), VELMORA_INSTALLED_MODULES);
+        auto media_player = std::make_unique<platform::DeferredMediaPlayer>([&](std::string& error) {
+            return platform::load_media_player(module_folders, *audio_device, error);
+        });
+        auto printer = std::make_unique<platform::DeferredPrinter>(
+            [&](std::string& error) { return platform::load_printer(module_folders, error); });
 
         TForm1* form_pointer = nullptr;
         FormServices services {
@@ -93,11 +104,13 @@ int main(int argc, char** argv)
                 form_pointer->front_damage().clear();
             }
         };
+        platform::log_debug(platform::LogChannel::Startup, "services made");
         auto form = std::make_unique<TForm1>(services);
         form_pointer = form.get();
         media_player->set_notify_handler([&] { form->MediaPlayer1Notify(); });
 
         form->FormCreate();
+        platform::log_debug(platform::LogChannel::Startup, "form made");
         FormEvents events(*form, *media_player);
         platform::sdl::run_event_loop(*screen, events, form->front(), form->front_damage());
         form->FormDestroy();
