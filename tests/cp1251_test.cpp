@@ -90,6 +90,10 @@ TEST(Cp1251, BrokenUtf8IsDroppedAndTheRestKept)
         { "InvalidLead", "a\377b", "ab" },
         { "ThreeByteCutShort", "a\xE2\x86", "a" },
         { "FourByteOutsideTheCodePage", "a\xF0\x9F\x98\200b", "ab" },
+        { "OverlongUnderscore", "a\xC1\237b", "ab" },
+        { "OverlongSlash", "a\xE0\x80\257b", "ab" },
+        { "Surrogate", "a\xED\xA0\200b", "ab" },
+        { "PastTheLastCodePoint", "a\xF4\x90\x80\200b", "ab" },
         { "NulKept", std::string("a\0b", 3), std::string("a\0b", 3) },
         { "Empty", "", "" },
     };
@@ -97,6 +101,41 @@ TEST(Cp1251, BrokenUtf8IsDroppedAndTheRestKept)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(platform::utf8_to_cp1251(row.utf8), row.expected);
         EXPECT_EQ(platform::utf8_to_cp1251_exact(row.utf8).has_value(), row.utf8 == row.expected);
+    }
+}
+
+TEST(Cp1251, DecodesOneUtf8CharacterAtATime)
+{
+    struct Row {
+        const char* name;
+        std::string utf8;
+        std::optional<char32_t> expected;
+        std::size_t end; // where the next character starts
+    };
+    Row const rows[] = {
+        { "Ascii", "_x", U'_', 1 },
+        { "TwoBytes", "Жx", U'Ж', 2 },
+        { "ThreeBytes", "–x", U'–', 3 },
+        { "FourBytes", "\xF0\x9F\x98\x80x", U'\U0001F600', 4 },
+        { "SmallestOfTwoBytes", "\xC2\x80", U'\x80', 2 },
+        { "LastCodePoint", "\xF4\x8F\xBF\xBF", U'\U0010FFFF', 4 },
+        { "StrayContinuation", "\x80x", std::nullopt, 1 },
+        { "InvalidLead", "\xFFx", std::nullopt, 1 },
+        // A sequence cut short stops at the byte that is no continuation.
+        { "CutBeforeAMarker", "\xD0_", std::nullopt, 1 },
+        { "CutAtTheEnd", "\xE2\x86", std::nullopt, 2 },
+        { "OverlongTwoBytes", "\xC1\x9F", std::nullopt, 2 },
+        { "OverlongThreeBytes", "\xE0\x80\xAF", std::nullopt, 3 },
+        { "OverlongFourBytes", "\xF0\x8F\xBF\xBF", std::nullopt, 4 },
+        { "FirstSurrogate", "\xED\xA0\x80", std::nullopt, 3 },
+        { "LastSurrogate", "\xED\xBF\xBF", std::nullopt, 3 },
+        { "PastTheLastCodePoint", "\xF4\x90\x80\x80", std::nullopt, 4 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::size_t pos = 0;
+        EXPECT_EQ(platform::next_utf8_character(row.utf8, pos), row.expected);
+        EXPECT_EQ(pos, row.end);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The name of a chapter's page file, "s" chapter "b" topic ".txt", built and
-// read in this one place.
+// The page files: how much of one a page shows, and the name of a chapter's
+// page file, "s" chapter "b" topic ".txt", built and read in this one place.
 
 #include <charconv>
 #include <optional>
@@ -10,6 +10,10 @@
 #include <system_error>
 
 namespace content {
+
+// A page shows 25 lines of its file and records at most 100 links.
+inline constexpr int LinesPerPage = 25;
+inline constexpr int LinksPerPage = 100;
 
 inline std::string page_file_name(int chapter, int topic)
 {

@@ -158,34 +158,6 @@ void append_utf8(std::string& out, char32_t cp)
     }
 }
 
-// Decodes one UTF-8 sequence at `pos`; malformed bytes come out as U+FFFD.
-char32_t next_code_point(std::string_view utf8, std::size_t& pos)
-{
-    auto const lead = static_cast<std::uint8_t>(utf8[pos++]);
-    if (lead < 0x80)
-        return lead;
-    int extra = 0;
-    char32_t cp = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = lead & 0x07;
-    } else {
-        return 0xFFFD;
-    }
-    for (int i = 0; i < extra; ++i) {
-        if (pos >= utf8.size() || (static_cast<std::uint8_t>(utf8[pos]) & 0xC0) != 0x80)
-            return 0xFFFD;
-        cp = (cp << 6) | (static_cast<std::uint8_t>(utf8[pos++]) & 0x3F);
-    }
-    return cp;
-}
-
 }
 
 char32_t cp1251_to_unicode(std::uint8_t byte)
@@ -208,6 +180,40 @@ std::optional<std::uint8_t> unicode_to_cp1251(char32_t code_point)
     return std::nullopt;
 }
 
+std::optional<char32_t> next_utf8_character(std::string_view utf8, std::size_t& pos)
+{
+    auto const lead = static_cast<std::uint8_t>(utf8[pos++]);
+    if (lead < 0x80)
+        return lead;
+    int extra = 0;
+    char32_t code_point = 0;
+    char32_t least = 0; // the smallest code point that needs this many bytes
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        code_point = lead & 0x1F;
+        least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        code_point = lead & 0x0F;
+        least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        code_point = lead & 0x07;
+        least = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    for (int i = 0; i < extra; ++i) {
+        if (pos >= utf8.size() || (static_cast<std::uint8_t>(utf8[pos]) & 0xC0) != 0x80)
+            return std::nullopt;
+        code_point = (code_point << 6) | (static_cast<std::uint8_t>(utf8[pos++]) & 0x3F);
+    }
+    bool const surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
+    if (code_point < least || surrogate || code_point > 0x10FFFF)
+        return std::nullopt;
+    return code_point;
+}
+
 std::string cp1251_to_utf8(std::string_view cp1251)
 {
     std::string out;
@@ -226,7 +232,10 @@ std::string utf8_to_cp1251(std::string_view utf8)
     out.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        if (auto byte = unicode_to_cp1251(next_code_point(utf8, pos)))
+        auto const code_point = next_utf8_character(utf8, pos);
+        if (!code_point)
+            continue;
+        if (auto byte = unicode_to_cp1251(*code_point))
             out += static_cast<char>(*byte);
     }
     return out;
@@ -238,7 +247,8 @@ std::optional<std::string> utf8_to_cp1251_exact(std::string_view utf8)
     out.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        auto byte = unicode_to_cp1251(next_code_point(utf8, pos));
+        auto const code_point = next_utf8_character(utf8, pos);
+        auto const byte = code_point ? unicode_to_cp1251(*code_point) : std::nullopt;
         if (!byte)
             return std::nullopt;
         out += static_cast<char>(*byte);

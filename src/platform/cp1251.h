@@ -14,9 +14,16 @@ char32_t cp1251_to_unicode(std::uint8_t byte);
 // The CP1251 byte of a code point, if CP1251 has one.
 std::optional<std::uint8_t> unicode_to_cp1251(char32_t code_point);
 
+// Decodes the UTF-8 character that starts at `pos` (before the end) and moves
+// `pos` past it. A malformed sequence gives nothing: a stray or invalid byte, a
+// sequence cut short (`pos` then stops at the byte that broke it), an overlong
+// form, a surrogate or a code point past U+10FFFF. An ASCII byte, "_" among
+// them, is never taken into another character's sequence.
+std::optional<char32_t> next_utf8_character(std::string_view utf8, std::size_t& pos);
+
 std::string cp1251_to_utf8(std::string_view cp1251);
 
-// Characters that CP1251 cannot hold are dropped.
+// Characters that CP1251 cannot hold, and malformed UTF-8, are dropped.
 std::string utf8_to_cp1251(std::string_view utf8);
 
 // Like utf8_to_cp1251, but tells whether every character could be converted.

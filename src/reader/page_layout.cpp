@@ -19,6 +19,8 @@ constexpr int HeaderRight = 536;
 constexpr int HeaderTop = 7;
 constexpr platform::TColor LinkColor = 0xFF0000;
 
+static_assert(std::tuple_size_v<decltype(TForm1::Links)> == content::LinksPerPage);
+
 }
 
 void TForm1::LoadPage(const std::string& path, int first_page)

@@ -1,18 +1,18 @@
 #pragma once
 
 #include "app/form1.h"
+#include "content/link_markup.h"
+#include "content/page_files.h"
 #include "platform/font.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <span>
 #include <string>
 #include <string_view>
 
-// A page shows 25 lines of its file.
-constexpr int LinesPerPage = 25;
+using content::LinesPerPage;
 // What a page file's line may hold: far more than a page line can show with
 // all its links' markup, and a bound on what a broken file can make us read.
 constexpr std::size_t MaxPageLineBytes = 64 * 1024;
@@ -36,8 +36,6 @@ void scan_markup(std::string_view line, const platform::GlyphFont* font, std::st
     int max_links = std::numeric_limits<int>::max())
 {
     shown.clear();
-    std::size_t const n = line.size();
-    std::size_t k = 0;
     int links = 0;
     // The width of `shown` up to `measured`: each character is measured once.
     std::int64_t width = 0;
@@ -47,45 +45,25 @@ void scan_markup(std::string_view line, const platform::GlyphFont* font, std::st
         measured = shown.size();
         return static_cast<int>(std::min<std::int64_t>(width, std::numeric_limits<int>::max()));
     };
-    while (k < n) {
-        if (line[k] != '_') {
-            std::size_t const plain_end = std::min(line.find('_', k), n);
-            shown.append(line.substr(k, plain_end - k));
-            k = plain_end;
-            continue;
-        }
-        // "_" letter "_" target "_" caption "_"; target and caption hold at least one character.
-        std::size_t const target_start = k + 3;
-        if (target_start >= n)
-            return;
-        std::size_t const target_end = line.find('_', target_start + 1);
-        if (target_end == std::string_view::npos)
-            return;
-        std::size_t const caption_start = target_end + 1;
-        if (caption_start >= n)
-            return;
-        std::size_t const caption_end = line.find('_', caption_start + 1);
-        std::string_view const caption = line.substr(
-            caption_start, (caption_end == std::string_view::npos ? n : caption_end) - caption_start);
-        bool const recorded = links < max_links;
+    auto on_text = [&](std::string_view text) { shown.append(text); };
+    auto on_markup = [&](std::size_t, const content::MarkupRead& markup) {
+        bool const recorded = markup.closed && links < max_links;
         LinkMarkup link;
         if (recorded) {
-            int const letter = std::toupper(static_cast<unsigned char>(line[k + 1]));
-            link.kind = letter == 'B' ? 2 : letter == 'V' ? 3 : 0;
-            link.target = line.substr(target_start, target_end - target_start);
-            link.caption = caption;
+            content::MarkupKind const kind = content::markup_kind(markup.letter);
+            link.kind = kind == content::MarkupKind::Picture ? 2 : kind == content::MarkupKind::Clip ? 3 : 0;
+            link.target = markup.target;
+            link.caption = markup.caption;
             link.left = font ? width_so_far() : 0;
         }
-        shown += caption;
-        if (caption_end == std::string_view::npos)
-            return;
+        shown += markup.caption;
         if (recorded) {
             link.right = font ? width_so_far() : 0;
             on_link(link);
             ++links;
         }
-        k = caption_end + 1;
-    }
+    };
+    content::scan_link_markup(line, on_text, on_markup);
 }
 
 // Lays out page `page` of a page file's `lines` on `surface` in its font and

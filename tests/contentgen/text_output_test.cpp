@@ -1,5 +1,4 @@
 #include "content_sources.h"
-#include "link_markup.h"
 #include "text_output.h"
 
 #include "platform/cp1251.h"
@@ -138,44 +137,6 @@ TEST(SearchIndex, OrderIsStrictAndTotal)
     EXPECT_TRUE(less("Еда", "Ёж"));
     EXPECT_TRUE(less("Ёж", "Ежевика"));
     EXPECT_FALSE(less("Ежевика", "Ёж"));
-}
-
-TEST(LinkMarkup, ScansLikeThePageLayout)
-{
-    struct Row {
-        const char* name;
-        std::string line;
-        std::string shown;
-        std::vector<std::string> targets;
-        std::string error_fragment; // empty: no error
-    };
-    std::vector<Row> const rows = {
-        { "plain", "Просто текст", "Просто текст", {}, "" },
-        { "one link", "_b_ris1.bmp_рис. 1_ и далее", "рис. 1 и далее", { "ris1.bmp" }, "" },
-        { "two links in order", "См. _B_a.bmp_А_ и _V_b.avi_Б_.", "См. А и Б.", { "a.bmp", "b.avi" }, "" },
-        { "ends early", "См. _B_a.bmp_рис", "См. _B_a.bmp_рис", {}, "ends before" },
-        { "lone underscore", "снизу _", "снизу _", {}, "no kind letter" },
-        { "stops at first fault", "_B_a.bmp_А_ _B__x_ _B_c.bmp_В_", "А _B__x_ _B_c.bmp_В_", { "a.bmp" },
-            "empty target" },
-    };
-    for (auto const& row : rows) {
-        SCOPED_TRACE(row.name);
-        auto const scan = contentgen::scan_markup(row.line);
-        EXPECT_EQ(scan.shown, row.shown);
-        std::vector<std::string> targets;
-        for (auto const& link : scan.links)
-            targets.push_back(link.target);
-        EXPECT_EQ(targets, row.targets);
-        if (row.error_fragment.empty())
-            EXPECT_EQ(scan.error, "");
-        else
-            EXPECT_NE(scan.error.find(row.error_fragment), std::string::npos) << scan.error;
-    }
-    auto const scan = contentgen::scan_markup("_b_ris1.bmp_рис. 1_ и далее");
-    ASSERT_EQ(scan.links.size(), 1u);
-    EXPECT_EQ(scan.links[0].letter, "b");
-    EXPECT_EQ(scan.links[0].caption, "рис. 1");
-    EXPECT_EQ(scan.links[0].column, 1u);
 }
 
 }

@@ -62,12 +62,20 @@ constexpr Rect back_arrow_cell { 10, 453, 90, 543 };
 
 // ---- The figure ----------------------------------------------------------------
 
-// The silhouette as separate pieces, each one closed path; filled one by one
-// they make the whole figure.
-std::vector<Piece> silhouette(const ViewGeometry& g)
+// An ellipse about (x, y) turned by `angle` radians.
+void tilted_ellipse(cairo_t* cr, double x, double y, double angle, double rx, double ry)
+{
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    ellipse(cr, 0, 0, rx, ry);
+    cairo_restore(cr);
+}
+
+// Head, neck and torso.
+void add_trunk(std::vector<Piece>& pieces, const ViewGeometry& g)
 {
     double const cx = g.cx;
-    std::vector<Piece> pieces;
     pieces.push_back([=](cairo_t* cr) { ellipse(cr, cx, g.head_cy, g.head_rx, g.head_ry); });
     pieces.push_back([=](cairo_t* cr) { capsule(cr, { cx, g.head_cy + 18 }, 21, { cx, 184 }, 26); });
     pieces.push_back([=](cairo_t* cr) {
@@ -93,54 +101,58 @@ std::vector<Piece> silhouette(const ViewGeometry& g)
         } };
         smooth_path(cr, torso, true);
     });
+}
+
+// Shoulder, upper arm, forearm, hand, fingers and thumb of one side (-1 left, 1 right).
+void add_arm(std::vector<Piece>& pieces, const ViewGeometry& g, double side)
+{
+    double const cx = g.cx;
+    double const drop = g.arm_drop;
+    pieces.push_back([=](cairo_t* cr) { ellipse(cr, cx + side * 38, 194, 12.5, 12.5); });
+    pieces.push_back([=](cairo_t* cr) {
+        capsule(cr, { cx + side * 36, 193 }, 24, { cx + side * 86, 194 + drop / 2 }, 19);
+    });
+    pieces.push_back([=](cairo_t* cr) {
+        capsule(cr, { cx + side * 86, 194 + drop / 2 }, 19, { cx + side * 128, 199 + drop }, 13);
+    });
+    pieces.push_back([=](cairo_t* cr) { ellipse(cr, cx + side * 141, 200 + drop, 11.5, 8.5); });
+    pieces.push_back([=](cairo_t* cr) {
+        capsule(cr, { cx + side * 146, 200.5 + drop }, 13, { cx + side * 161, 201.5 + drop }, 8);
+    });
+    pieces.push_back([=](cairo_t* cr) {
+        capsule(cr, { cx + side * 136, 196 + drop }, 6, { cx + side * 145, 189.5 + drop }, 5);
+    });
+}
+
+// Thigh, shin, calf and foot of one side; the foot is seen from the front or from behind.
+void add_leg(std::vector<Piece>& pieces, const ViewGeometry& g, double side)
+{
+    double const cx = g.cx;
+    double const knee_y = 368 - g.knee_lift;
+    pieces.push_back([=](cairo_t* cr) {
+        capsule(cr, { cx + side * 22, 292 }, 44, { cx + side * 45, knee_y }, 28);
+    });
+    pieces.push_back([=](cairo_t* cr) {
+        capsule(cr, { cx + side * 45, knee_y }, 28, { cx + side * 63, 437 }, 14);
+    });
+    pieces.push_back(
+        [=](cairo_t* cr) { tilted_ellipse(cr, cx + side * 51, knee_y + 26, -side * 0.26, 13, 25); });
+    if (g.view == View::Front)
+        pieces.push_back([=](cairo_t* cr) { tilted_ellipse(cr, cx + side * 69, 452, -side * 0.3, 9.5, 16); });
+    else
+        pieces.push_back(
+            [=](cairo_t* cr) { tilted_ellipse(cr, cx + side * 68, 451, -side * 0.25, 9.5, 13); });
+}
+
+// The silhouette as separate pieces, each one closed path; filled one by one
+// they make the whole figure.
+std::vector<Piece> silhouette(const ViewGeometry& g)
+{
+    std::vector<Piece> pieces;
+    add_trunk(pieces, g);
     for (double side : { -1.0, 1.0 }) {
-        double const drop = g.arm_drop;
-        pieces.push_back([=](cairo_t* cr) { ellipse(cr, cx + side * 38, 194, 12.5, 12.5); });
-        pieces.push_back([=](cairo_t* cr) {
-            capsule(cr, { cx + side * 36, 193 }, 24, { cx + side * 86, 194 + drop / 2 }, 19);
-        });
-        pieces.push_back([=](cairo_t* cr) {
-            capsule(cr, { cx + side * 86, 194 + drop / 2 }, 19, { cx + side * 128, 199 + drop }, 13);
-        });
-        pieces.push_back([=](cairo_t* cr) { ellipse(cr, cx + side * 141, 200 + drop, 11.5, 8.5); });
-        pieces.push_back([=](cairo_t* cr) {
-            capsule(cr, { cx + side * 146, 200.5 + drop }, 13, { cx + side * 161, 201.5 + drop }, 8);
-        });
-        pieces.push_back([=](cairo_t* cr) {
-            capsule(cr, { cx + side * 136, 196 + drop }, 6, { cx + side * 145, 189.5 + drop }, 5);
-        });
-        double const knee_y = 368 - g.knee_lift;
-        pieces.push_back([=](cairo_t* cr) {
-            capsule(cr, { cx + side * 22, 292 }, 44, { cx + side * 45, knee_y }, 28);
-        });
-        pieces.push_back([=](cairo_t* cr) {
-            capsule(cr, { cx + side * 45, knee_y }, 28, { cx + side * 63, 437 }, 14);
-        });
-        // The calf.
-        pieces.push_back([=](cairo_t* cr) {
-            cairo_save(cr);
-            cairo_translate(cr, cx + side * 51, knee_y + 26);
-            cairo_rotate(cr, -side * 0.26);
-            ellipse(cr, 0, 0, 13, 25);
-            cairo_restore(cr);
-        });
-        if (g.view == View::Front) {
-            pieces.push_back([=](cairo_t* cr) {
-                cairo_save(cr);
-                cairo_translate(cr, cx + side * 69, 452);
-                cairo_rotate(cr, -side * 0.3);
-                ellipse(cr, 0, 0, 9.5, 16);
-                cairo_restore(cr);
-            });
-        } else {
-            pieces.push_back([=](cairo_t* cr) {
-                cairo_save(cr);
-                cairo_translate(cr, cx + side * 68, 451);
-                cairo_rotate(cr, -side * 0.25);
-                ellipse(cr, 0, 0, 9.5, 13);
-                cairo_restore(cr);
-            });
-        }
+        add_arm(pieces, g, side);
+        add_leg(pieces, g, side);
     }
     return pieces;
 }
@@ -224,7 +236,8 @@ void draw_front_details(cairo_t* cr, const ViewGeometry& g, const FigureColors& 
     cairo_fill(cr);
 }
 
-void draw_back_details(cairo_t* cr, const ViewGeometry& g, const FigureColors& colors)
+// Ears, and hair over the whole back of the head down to the nape.
+void draw_back_of_head(cairo_t* cr, const ViewGeometry& g, const FigureColors& colors)
 {
     double const cx = g.cx;
     double const hy = g.head_cy;
@@ -233,7 +246,6 @@ void draw_back_details(cairo_t* cr, const ViewGeometry& g, const FigureColors& c
         set_color(cr, colors.shade);
         cairo_fill(cr);
     }
-    // Hair over the whole back of the head, down to the nape.
     cairo_save(cr);
     ellipse(cr, cx, hy, g.head_rx, g.head_ry);
     cairo_clip(cr);
@@ -253,7 +265,11 @@ void draw_back_details(cairo_t* cr, const ViewGeometry& g, const FigureColors& c
             cr, { cx + strand * 6.0, hy - 24 }, { cx + strand * 9.0, hy }, { cx + strand * 7.0, hy + 18 });
     }
     cairo_stroke(cr);
-    // Spine with its vertebrae, from the neck to the sacrum.
+}
+
+// Spine with its vertebrae, from the neck to the sacrum.
+void draw_spine(cairo_t* cr, double cx, const FigureColors& colors)
+{
     set_color(cr, colors.detail, 0.85);
     cairo_set_line_width(cr, 1.2);
     stroke_line(cr, { cx, 170 }, { cx, 262 });
@@ -262,29 +278,38 @@ void draw_back_details(cairo_t* cr, const ViewGeometry& g, const FigureColors& c
         stroke_line(cr, { cx - 2.5, y }, { cx + 2.5, y });
     }
     cairo_stroke(cr);
+}
+
+// Shoulder blade, muscles and folds of one side of the back (-1 left, 1 right).
+void draw_back_side(cairo_t* cr, double cx, double side)
+{
+    cairo_move_to(cr, cx + side * 9, 188);
+    cairo_curve_to(cr, cx + side * 20, 184, cx + side * 30, 186, cx + side * 29, 192);
+    cairo_curve_to(cr, cx + side * 27, 206, cx + side * 20, 222, cx + side * 14, 226);
+    cairo_curve_to(cr, cx + side * 10, 214, cx + side * 9, 200, cx + side * 9, 188);
+    cairo_stroke(cr);
+    stroke_curve(cr, { cx + side * 6, 176 }, { cx + side * 22, 180 }, { cx + side * 36, 186 }); // trapezius
+    stroke_curve(cr, { cx + side * 8, 236 }, { cx + side * 14, 248 }, { cx + side * 22, 255 }); // loin
+    ellipse(cr, cx + side * 9, 264, 1.5, 1.5); // dimple
+    cairo_stroke(cr);
+    stroke_curve(
+        cr, { cx + side * 2, 300 }, { cx + side * 20, 310 }, { cx + side * 38, 298 }); // gluteal fold
+    stroke_curve(
+        cr, { cx + side * 38, 365 }, { cx + side * 45, 368 }, { cx + side * 53, 364 }); // knee crease
+    stroke_curve(cr, { cx + side * 42, 378 }, { cx + side * 44, 398 }, { cx + side * 52, 412 }); // calf
+    stroke_curve(cr, { cx + side * 80, 190 }, { cx + side * 84, 196 }, { cx + side * 80, 202 }); // elbow
+    cairo_stroke(cr);
+}
+
+void draw_back_details(cairo_t* cr, const ViewGeometry& g, const FigureColors& colors)
+{
+    draw_back_of_head(cr, g, colors);
+    draw_spine(cr, g.cx, colors);
     set_color(cr, colors.detail, 0.75);
     cairo_set_line_width(cr, 1.1);
-    for (double side : { -1.0, 1.0 }) {
-        // Shoulder blade.
-        cairo_move_to(cr, cx + side * 9, 188);
-        cairo_curve_to(cr, cx + side * 20, 184, cx + side * 30, 186, cx + side * 29, 192);
-        cairo_curve_to(cr, cx + side * 27, 206, cx + side * 20, 222, cx + side * 14, 226);
-        cairo_curve_to(cr, cx + side * 10, 214, cx + side * 9, 200, cx + side * 9, 188);
-        cairo_stroke(cr);
-        stroke_curve(
-            cr, { cx + side * 6, 176 }, { cx + side * 22, 180 }, { cx + side * 36, 186 }); // trapezius
-        stroke_curve(cr, { cx + side * 8, 236 }, { cx + side * 14, 248 }, { cx + side * 22, 255 }); // loin
-        ellipse(cr, cx + side * 9, 264, 1.5, 1.5); // dimple
-        cairo_stroke(cr);
-        stroke_curve(
-            cr, { cx + side * 2, 300 }, { cx + side * 20, 310 }, { cx + side * 38, 298 }); // gluteal fold
-        stroke_curve(
-            cr, { cx + side * 38, 365 }, { cx + side * 45, 368 }, { cx + side * 53, 364 }); // knee crease
-        stroke_curve(cr, { cx + side * 42, 378 }, { cx + side * 44, 398 }, { cx + side * 52, 412 }); // calf
-        stroke_curve(cr, { cx + side * 80, 190 }, { cx + side * 84, 196 }, { cx + side * 80, 202 }); // elbow
-        cairo_stroke(cr);
-    }
-    stroke_line(cr, { cx, 268 }, { cx, 304 });
+    for (double side : { -1.0, 1.0 })
+        draw_back_side(cr, g.cx, side);
+    stroke_line(cr, { g.cx, 268 }, { g.cx, 304 });
     cairo_stroke(cr);
 }
 

@@ -463,27 +463,18 @@ platform::Bitmap standalone(int width, int height, const Scene& scene)
     return render({ 0, 0, width, height }, scene);
 }
 
-}
-
-void write_chapter_art(const std::string& graph_dir)
+// The list rows, one cell a row look.
+void write_list_rows(const std::string& graph_dir)
 {
-    Layer const backdrop(draw_chapter_backdrop);
-    ChapterLooks const idle;
-    platform::Bitmap const background = chapter_cell(backdrop, { 0, 0, 800, 600 }, idle);
-    save_bmp(background, graph_dir + "s1.bmp");
-
-    save_bmp(render(cover_area,
-                 [&](cairo_t* cr) {
-                     draw_chapter_screen(cr, backdrop, idle);
-                     draw_cover(cr);
-                 }),
-        graph_dir + "panel2.bmp");
-
     std::vector<platform::Bitmap> rows;
     for (int look = 0; look <= 8; ++look)
         rows.push_back(standalone(175, 45, [look](cairo_t* cr) { draw_row(cr, look); }));
     save_bmp(stack_down(rows), graph_dir + "button.bmp");
+}
 
+// The main-menu and exit buttons, one cell a look.
+void write_corner_buttons(const std::string& graph_dir, const Layer& backdrop)
+{
     std::vector<platform::Bitmap> tomain;
     std::vector<platform::Bitmap> exit;
     for (Look look : all_looks) {
@@ -495,8 +486,11 @@ void write_chapter_art(const std::string& graph_dir)
     }
     save_bmp(stack_down(tomain), graph_dir + "tomain.bmp");
     save_bmp(stack_down(exit), graph_dir + "exit.bmp");
+}
 
-    // Arrow pairs: cell 3a + b shows the first arrow in look a, the second in b.
+// Arrow pairs: cell 3a + b shows the first arrow in look a, the second in b.
+void write_arrow_pairs(const std::string& graph_dir, const Layer& backdrop)
+{
     std::vector<platform::Bitmap> list_arrows;
     std::vector<platform::Bitmap> page_arrows;
     for (int a = 0; a < 3; ++a) {
@@ -513,10 +507,13 @@ void write_chapter_art(const std::string& graph_dir)
     }
     save_bmp(stack_across(list_arrows), graph_dir + "ud.bmp");
     save_bmp(stack_down(page_arrows), graph_dir + "lr.bmp");
+}
 
-    // Cell 0 all idle, then print, index and atlas each lit and pressed.
+// Cell 0 all idle, then print, index and atlas each lit and pressed.
+void write_tool_buttons(const std::string& graph_dir, const Layer& backdrop)
+{
     std::vector<platform::Bitmap> tools;
-    tools.push_back(chapter_cell(backdrop, tools_cell, idle));
+    tools.push_back(chapter_cell(backdrop, tools_cell, ChapterLooks {}));
     for (std::size_t tool = 0; tool < 3; ++tool) {
         for (Look look : { Look::Lit, Look::Pressed }) {
             ChapterLooks looks;
@@ -525,14 +522,11 @@ void write_chapter_art(const std::string& graph_dir)
         }
     }
     save_bmp(stack_down(tools), graph_dir + "but3.bmp");
+}
 
-    save_bmp(render(index_area,
-                 [&](cairo_t* cr) {
-                     draw_chapter_screen(cr, backdrop, idle);
-                     draw_index_overlay(cr);
-                 }),
-        graph_dir + "index.bmp");
-
+// The control strip: its backdrop and its buttons, three cells each.
+void write_strip_art(const std::string& graph_dir)
+{
     // One flat colour: the strip pieces are cut from its top-left corner.
     save_bmp(platform::Bitmap(556, 409, pixel_of(palette::backdrop)), graph_dir + "bckgrnd.bmp");
 
@@ -549,6 +543,33 @@ void write_chapter_art(const std::string& graph_dir)
             cells.push_back(standalone(40, 40, [&](cairo_t* cr) { draw_strip_button(cr, file.icon, cell); }));
         save_bmp(stack_across(cells), graph_dir + file.name);
     }
+}
+
+}
+
+void write_chapter_art(const std::string& graph_dir)
+{
+    Layer const backdrop(draw_chapter_backdrop);
+    ChapterLooks const idle;
+    platform::Bitmap const background = chapter_cell(backdrop, { 0, 0, 800, 600 }, idle);
+    save_bmp(background, graph_dir + "s1.bmp");
+
+    // A part of the idle chapter screen with a panel drawn over it.
+    auto const save_panel = [&](Rect area, void (*draw_panel)(cairo_t*), const char* name) {
+        save_bmp(render(area,
+                     [&](cairo_t* cr) {
+                         draw_chapter_screen(cr, backdrop, idle);
+                         draw_panel(cr);
+                     }),
+            graph_dir + name);
+    };
+    save_panel(cover_area, draw_cover, "panel2.bmp");
+    write_list_rows(graph_dir);
+    write_corner_buttons(graph_dir, backdrop);
+    write_arrow_pairs(graph_dir, backdrop);
+    write_tool_buttons(graph_dir, backdrop);
+    save_panel(index_area, draw_index_overlay, "index.bmp");
+    write_strip_art(graph_dir);
 }
 
 }

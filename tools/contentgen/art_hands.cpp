@@ -238,11 +238,11 @@ void draw_pointing_hand(cairo_t* cr, const HandPose& pose)
     cairo_restore(cr);
 }
 
-void draw_striking_hand(cairo_t* cr, StrikeShape shape, double cx, double cy, double s)
+namespace {
+
+// The palm of a striking hand: a fist, a cupped palm or the edge of the hand.
+void add_striking_palm(Pieces& pieces, StrikeShape shape, Place at)
 {
-    Place const at { cx, cy, s };
-    Pieces pieces;
-    pieces.push_back([=](cairo_t* c) { capsule(c, at(0, -110), at(34), at(0, -44), at(38)); });
     switch (shape) {
     case StrikeShape::Fist:
         pieces.push_back([=](cairo_t* c) {
@@ -268,7 +268,11 @@ void draw_striking_hand(cairo_t* cr, StrikeShape shape, double cx, double cy, do
         });
         break;
     }
-    // The thumb on the side towards the viewer's left.
+}
+
+// The thumb of a striking hand, on the side towards the viewer's left.
+void add_striking_thumb(Pieces& pieces, StrikeShape shape, Place at)
+{
     switch (shape) {
     case StrikeShape::Fist:
         pieces.push_back([=](cairo_t* c) { capsule(c, at(-24, -34), at(15), at(4, -24), at(12)); });
@@ -280,8 +284,12 @@ void draw_striking_hand(cairo_t* cr, StrikeShape shape, double cx, double cy, do
         pieces.push_back([=](cairo_t* c) { capsule(c, at(-8, -44), at(13), at(-22, -24), at(10.5)); });
         break;
     }
-    draw_body(cr, pieces);
+}
 
+// The lines drawn over a striking hand: its fingers and the outline of the
+// thumb where it lies over the hand.
+void draw_striking_lines(cairo_t* cr, StrikeShape shape, Place at)
+{
     cairo_save(cr);
     set_color(cr, ink::detail, 0.8);
     cairo_set_line_width(cr, 1.2);
@@ -295,7 +303,6 @@ void draw_striking_hand(cairo_t* cr, StrikeShape shape, double cx, double cy, do
             stroke_line(cr, at(-8, y), at(8, y));
     }
     cairo_stroke(cr);
-    // The outline of the thumb where it lies over the hand.
     set_color(cr, ink::outline);
     cairo_set_line_width(cr, 1.5);
     switch (shape) {
@@ -312,6 +319,19 @@ void draw_striking_hand(cairo_t* cr, StrikeShape shape, double cx, double cy, do
     }
     cairo_stroke(cr);
     cairo_restore(cr);
+}
+
+}
+
+void draw_striking_hand(cairo_t* cr, StrikeShape shape, double cx, double cy, double s)
+{
+    Place const at { cx, cy, s };
+    Pieces pieces;
+    pieces.push_back([=](cairo_t* c) { capsule(c, at(0, -110), at(34), at(0, -44), at(38)); });
+    add_striking_palm(pieces, shape, at);
+    add_striking_thumb(pieces, shape, at);
+    draw_body(cr, pieces);
+    draw_striking_lines(cr, shape, at);
 }
 
 }

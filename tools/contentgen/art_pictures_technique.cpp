@@ -221,11 +221,10 @@ void draw_supine(cairo_t* cr)
     label(cr, "лёжа на спине, мышцы расслаблены", { 150, 144 }, { 120, 70 }, Side::Right);
 }
 
-// Seated side-on at a table, leaning forward, the forehead on the folded
-// forearms, so that the back of the neck and the shoulders are free.
-void draw_seated(cairo_t* cr)
+namespace {
+
+void draw_chair_and_table(cairo_t* cr)
 {
-    // Chair and table.
     set_color(cr, ink::wood);
     cairo_rectangle(cr, 102, 92, 9, 154); // the chair's back
     cairo_rectangle(cr, 104, 174, 98, 9); // its seat
@@ -238,7 +237,12 @@ void draw_seated(cairo_t* cr)
     rounded_rect(cr, { 268, 124, 60, 14 }, 6); // a folded towel under the forearms
     set_color(cr, ink::cloth);
     cairo_fill(cr);
+}
 
+// The seated body leaning forward, and the near arm: shoulder, elbow on the
+// table, the forearm under the forehead.
+void draw_seated_body(cairo_t* cr)
+{
     Pieces body;
     body.push_back([](cairo_t* c) { capsule(c, { 156, 164 }, 34, { 232, 166 }, 25); }); // thigh
     body.push_back([](cairo_t* c) { capsule(c, { 232, 166 }, 22, { 236, 236 }, 14); }); // shin
@@ -252,15 +256,17 @@ void draw_seated(cairo_t* cr)
     body.push_back([](cairo_t* c) { capsule(c, { 220, 92 }, 24, { 258, 108 }, 19); }); // neck
     draw_body(cr, body);
 
-    // The near arm: shoulder, elbow on the table, the forearm under the forehead.
     Pieces arm;
     arm.push_back([](cairo_t* c) { ellipse(c, 204, 108, 17, 15); });
     arm.push_back([](cairo_t* c) { capsule(c, { 206, 110 }, 24, { 248, 130 }, 17); });
     arm.push_back([](cairo_t* c) { capsule(c, { 248, 130 }, 16, { 302, 126 }, 14); });
     draw_body(cr, arm);
+}
 
-    // The head bowed forward, the forehead on the forearm: seen from the
-    // side, the hair over its top and back, the ear, the brow and the nose.
+// The head bowed forward, the forehead on the forearm: seen from the side,
+// the hair over its top and back, the ear, the brow and the nose.
+void draw_bowed_head(cairo_t* cr)
+{
     cairo_save(cr);
     cairo_translate(cr, 276, 106);
     cairo_rotate(cr, 0.95);
@@ -291,6 +297,17 @@ void draw_seated(cairo_t* cr)
     stroke_curve(cr, { 10, -4 }, { 16, -3 }, { 20, -1 }); // the brow
     cairo_stroke(cr);
     cairo_restore(cr);
+}
+
+}
+
+// Seated side-on at a table, leaning forward, the forehead on the folded
+// forearms, so that the back of the neck and the shoulders are free.
+void draw_seated(cairo_t* cr)
+{
+    draw_chair_and_table(cr);
+    draw_seated_body(cr);
+    draw_bowed_head(cr);
 
     // The collar zone: the back of the neck and the top of the shoulders.
     cairo_save(cr);

@@ -78,6 +78,84 @@ struct AviWriter::Streams {
         }
     }
 
+    void open_muxer()
+    {
+        AVFormatContext* raw_output = nullptr;
+        check(avformat_alloc_output_context2(&raw_output, nullptr, "avi", path.c_str()),
+            "choosing the AVI muxer");
+        output.reset(raw_output);
+        output->flags |= AVFMT_FLAG_BITEXACT;
+    }
+
+    // MPEG-4 video and 16-bit mono PCM sound, both bit-exact.
+    void open_encoders()
+    {
+        const AVCodec* video_codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+        const AVCodec* sound_codec = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
+        if (!video_codec || !sound_codec)
+            throw platform::Error("Clip " + path + ": libavcodec has no MPEG-4 or PCM encoder");
+        video.reset(avcodec_alloc_context3(video_codec));
+        sound.reset(avcodec_alloc_context3(sound_codec));
+        if (!video || !sound)
+            throw platform::Error("Clip " + path + ": out of memory for the encoders");
+
+        video->width = format.width;
+        video->height = format.height;
+        video->pix_fmt = AV_PIX_FMT_YUV420P;
+        video->time_base = AVRational { 1, format.frames_per_second };
+        video->framerate = AVRational { format.frames_per_second, 1 };
+        video->bit_rate = format.video_bit_rate;
+        video->gop_size = format.keyframe_interval;
+        video->max_b_frames = 0;
+        video->thread_count = 1;
+        video->flags |= AV_CODEC_FLAG_BITEXACT;
+        if (output->oformat->flags & AVFMT_GLOBALHEADER)
+            video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        check(avcodec_open2(video.get(), video_codec, nullptr), "opening the MPEG-4 encoder");
+
+        sound->sample_fmt = AV_SAMPLE_FMT_S16;
+        sound->sample_rate = format.sample_rate;
+        AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+        check(av_channel_layout_copy(&sound->ch_layout, &mono), "setting the sound layout");
+        sound->time_base = AVRational { 1, format.sample_rate };
+        sound->flags |= AV_CODEC_FLAG_BITEXACT;
+        check(avcodec_open2(sound.get(), sound_codec, nullptr), "opening the PCM encoder");
+    }
+
+    void add_streams()
+    {
+        video_stream = avformat_new_stream(output.get(), nullptr);
+        sound_stream = avformat_new_stream(output.get(), nullptr);
+        if (!video_stream || !sound_stream)
+            throw platform::Error("Clip " + path + ": cannot add the streams");
+        video_stream->time_base = video->time_base;
+        sound_stream->time_base = sound->time_base;
+        check(avcodec_parameters_from_context(video_stream->codecpar, video.get()),
+            "describing the video stream");
+        check(avcodec_parameters_from_context(sound_stream->codecpar, sound.get()),
+            "describing the sound stream");
+    }
+
+    // The picture the frames are converted into and the sound chunk, shaped as the encoders take them.
+    void allocate_frames()
+    {
+        picture.reset(av_frame_alloc());
+        sound_frame.reset(av_frame_alloc());
+        packet.reset(av_packet_alloc());
+        if (!picture || !sound_frame || !packet)
+            throw platform::Error("Clip " + path + ": out of memory for frames");
+        picture->format = video->pix_fmt;
+        picture->width = video->width;
+        picture->height = video->height;
+        check(av_frame_get_buffer(picture.get(), 0), "allocating the picture");
+        sound_frame->format = sound->sample_fmt;
+        sound_frame->sample_rate = sound->sample_rate;
+        sound_frame->nb_samples = sound_chunk_samples;
+        AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+        check(av_channel_layout_copy(&sound_frame->ch_layout, &mono), "setting the sound frame layout");
+        check(av_frame_get_buffer(sound_frame.get(), 0), "allocating the sound frame");
+    }
+
     void encode(AVCodecContext* codec, AVStream* stream, AVFrame* frame)
     {
         check(avcodec_send_frame(codec, frame), "sending a frame to the encoder");
@@ -108,79 +186,16 @@ std::unique_ptr<AviWriter> AviWriter::create(const std::string& path, const Clip
     Streams& s = *streams;
     s.path = path;
     s.format = format;
-
-    AVFormatContext* raw_output = nullptr;
-    s.check(
-        avformat_alloc_output_context2(&raw_output, nullptr, "avi", path.c_str()), "choosing the AVI muxer");
-    s.output.reset(raw_output);
-    s.output->flags |= AVFMT_FLAG_BITEXACT;
-
-    const AVCodec* video_codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-    const AVCodec* sound_codec = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
-    if (!video_codec || !sound_codec)
-        throw platform::Error("Clip " + path + ": libavcodec has no MPEG-4 or PCM encoder");
-
-    s.video.reset(avcodec_alloc_context3(video_codec));
-    s.sound.reset(avcodec_alloc_context3(sound_codec));
-    if (!s.video || !s.sound)
-        throw platform::Error("Clip " + path + ": out of memory for the encoders");
-
-    AVCodecContext& video = *s.video;
-    video.width = format.width;
-    video.height = format.height;
-    video.pix_fmt = AV_PIX_FMT_YUV420P;
-    video.time_base = AVRational { 1, format.frames_per_second };
-    video.framerate = AVRational { format.frames_per_second, 1 };
-    video.bit_rate = format.video_bit_rate;
-    video.gop_size = format.keyframe_interval;
-    video.max_b_frames = 0;
-    video.thread_count = 1;
-    video.flags |= AV_CODEC_FLAG_BITEXACT;
-    if (s.output->oformat->flags & AVFMT_GLOBALHEADER)
-        video.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    s.check(avcodec_open2(&video, video_codec, nullptr), "opening the MPEG-4 encoder");
-
-    AVCodecContext& sound = *s.sound;
-    sound.sample_fmt = AV_SAMPLE_FMT_S16;
-    sound.sample_rate = format.sample_rate;
-    AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-    s.check(av_channel_layout_copy(&sound.ch_layout, &mono), "setting the sound layout");
-    sound.time_base = AVRational { 1, format.sample_rate };
-    sound.flags |= AV_CODEC_FLAG_BITEXACT;
-    s.check(avcodec_open2(&sound, sound_codec, nullptr), "opening the PCM encoder");
-
-    s.video_stream = avformat_new_stream(s.output.get(), nullptr);
-    s.sound_stream = avformat_new_stream(s.output.get(), nullptr);
-    if (!s.video_stream || !s.sound_stream)
-        throw platform::Error("Clip " + path + ": cannot add the streams");
-    s.video_stream->time_base = video.time_base;
-    s.sound_stream->time_base = sound.time_base;
-    s.check(avcodec_parameters_from_context(s.video_stream->codecpar, &video), "describing the video stream");
-    s.check(avcodec_parameters_from_context(s.sound_stream->codecpar, &sound), "describing the sound stream");
-
+    s.open_muxer();
+    s.open_encoders();
+    s.add_streams();
     s.check(avio_open(&s.output->pb, path.c_str(), AVIO_FLAG_WRITE), "creating the file");
     s.check(avformat_write_header(s.output.get(), nullptr), "writing the header");
-
-    s.picture.reset(av_frame_alloc());
-    s.sound_frame.reset(av_frame_alloc());
-    s.packet.reset(av_packet_alloc());
-    if (!s.picture || !s.sound_frame || !s.packet)
-        throw platform::Error("Clip " + path + ": out of memory for frames");
-    s.picture->format = video.pix_fmt;
-    s.picture->width = video.width;
-    s.picture->height = video.height;
-    s.check(av_frame_get_buffer(s.picture.get(), 0), "allocating the picture");
-    s.sound_frame->format = sound.sample_fmt;
-    s.sound_frame->sample_rate = sound.sample_rate;
-    s.sound_frame->nb_samples = sound_chunk_samples;
-    s.check(av_channel_layout_copy(&s.sound_frame->ch_layout, &mono), "setting the sound frame layout");
-    s.check(av_frame_get_buffer(s.sound_frame.get(), 0), "allocating the sound frame");
-
+    s.allocate_frames();
     s.scaler.reset(sws_getContext(format.width, format.height, AV_PIX_FMT_RGB32, format.width, format.height,
         AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_BITEXACT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
     if (!s.scaler)
         throw platform::Error("Clip " + path + ": cannot set up the colour conversion");
-
     return std::make_unique<AviWriter>(Passkey {}, std::move(streams));
 }
 

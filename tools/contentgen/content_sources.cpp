@@ -1,6 +1,7 @@
 #include "content_sources.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +55,29 @@ bool is_comment_or_blank(std::string_view line)
     return line.empty() || line.front() == '#';
 }
 
+// Calls `entry(line number, line)` for each line of `contents` that is neither
+// blank nor a "#" comment, numbering lines from 1.
+template <typename Entry> void for_each_entry(std::string_view contents, Entry&& entry)
+{
+    auto const lines = split_lines(contents);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!is_comment_or_blank(lines[i]))
+            entry(static_cast<int>(i) + 1, std::string_view(lines[i]));
+    }
+}
+
+// The three fields of a line split at `separator`, trimmed of blanks; nothing
+// unless the line holds exactly two separators.
+std::optional<std::array<std::string_view, 3>> three_fields(std::string_view line, char separator)
+{
+    auto const first = line.find(separator);
+    auto const second = first == std::string_view::npos ? first : line.find(separator, first + 1);
+    if (second == std::string_view::npos || line.find(separator, second + 1) != std::string_view::npos)
+        return std::nullopt;
+    return std::array { trim_blanks(line.substr(0, first)),
+        trim_blanks(line.substr(first + 1, second - first - 1)), trim_blanks(line.substr(second + 1)) };
+}
+
 // "atlas12.txt" -> 12; anything else -> nothing.
 std::optional<int> atlas_region_of(const std::string& file_name)
 {
@@ -95,23 +119,17 @@ void read_index(const fs::path& content, ContentSources& sources)
             sources.read_problems.push_back({ file, 0, "cannot be read" });
             continue;
         }
-        auto const lines = split_lines(*contents);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            int const line_number = static_cast<int>(i) + 1;
-            std::string_view const line = lines[i];
-            if (is_comment_or_blank(line))
-                continue;
-            auto const first = line.find('|');
-            auto const second = first == std::string_view::npos ? first : line.find('|', first + 1);
-            if (second == std::string_view::npos || line.find('|', second + 1) != std::string_view::npos) {
+        for_each_entry(*contents, [&](int line_number, std::string_view line) {
+            auto const fields = three_fields(line, '|');
+            if (!fields) {
                 sources.read_problems.push_back(
                     { file, line_number, "an index line reads \"Keyword|page file|line\" (three fields)" });
-                continue;
+                return;
             }
-            sources.index.push_back({ file, line_number, std::string(trim_blanks(line.substr(0, first))),
-                std::string(trim_blanks(line.substr(first + 1, second - first - 1))),
-                std::string(trim_blanks(line.substr(second + 1))) });
-        }
+            auto const& [keyword, target, line_text] = *fields;
+            sources.index.push_back(
+                { file, line_number, std::string(keyword), std::string(target), std::string(line_text) });
+        });
     }
 }
 
@@ -151,12 +169,7 @@ void read_media(const fs::path& content, ContentSources& sources)
         sources.read_problems.push_back({ "media.txt", 0, "missing or unreadable" });
         return;
     }
-    auto const lines = split_lines(*contents);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        int const line_number = static_cast<int>(i) + 1;
-        std::string_view line = lines[i];
-        if (is_comment_or_blank(line))
-            continue;
+    for_each_entry(*contents, [&](int line_number, std::string_view line) {
         line = trim_blanks(line);
         auto const kind_end = line.find_first_of(" \t");
         std::string_view const kind = line.substr(0, kind_end);
@@ -175,12 +188,12 @@ void read_media(const fs::path& content, ContentSources& sources)
         } else {
             sources.read_problems.push_back(
                 { "media.txt", line_number, "the kind is B (picture) or V (clip)" });
-            continue;
+            return;
         }
         if (file.empty() || subject.empty()) {
             sources.read_problems.push_back(
                 { "media.txt", line_number, "a line reads: kind, file name, subject" });
-            continue;
+            return;
         }
         std::string_view const extension = item.kind == MediaKind::Picture ? ".bmp" : ".avi";
         if (!ends_with_ignoring_case(file, extension)
@@ -188,12 +201,12 @@ void read_media(const fs::path& content, ContentSources& sources)
             sources.read_problems.push_back({ "media.txt", line_number,
                 "a " + std::string(kind) + " file is a plain name ending in " + std::string(extension)
                     + " (no folders, no \"_\")" });
-            continue;
+            return;
         }
         item.file = std::string(file);
         item.subject = std::string(subject);
         sources.media.push_back(std::move(item));
-    }
+    });
 }
 
 // facts.txt: "name<TAB>value<TAB>files separated by blanks". The table is
@@ -208,20 +221,13 @@ void read_facts(const fs::path& content, ContentSources& sources)
         sources.read_problems.push_back({ "facts.txt", 0, "cannot be read" });
         return;
     }
-    auto const lines = split_lines(*contents);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        int const line_number = static_cast<int>(i) + 1;
-        std::string_view const line = lines[i];
-        if (is_comment_or_blank(line))
-            continue;
-        auto const first = line.find('\t');
-        auto const second = first == std::string_view::npos ? first : line.find('\t', first + 1);
+    for_each_entry(*contents, [&](int line_number, std::string_view line) {
         FactSource fact;
         fact.source_line = line_number;
-        if (second != std::string_view::npos && line.find('\t', second + 1) == std::string_view::npos) {
-            fact.name = std::string(trim_blanks(line.substr(0, first)));
-            fact.value = std::string(trim_blanks(line.substr(first + 1, second - first - 1)));
-            std::string_view files = line.substr(second + 1);
+        if (auto const fields = three_fields(line, '\t')) {
+            fact.name = std::string((*fields)[0]);
+            fact.value = std::string((*fields)[1]);
+            std::string_view files = (*fields)[2];
             while (!files.empty()) {
                 auto const start = files.find_first_not_of(" \t\r");
                 if (start == std::string_view::npos)
@@ -235,10 +241,10 @@ void read_facts(const fs::path& content, ContentSources& sources)
         if (fact.name.empty() || fact.value.empty() || fact.files.empty()) {
             sources.read_problems.push_back({ "facts.txt", line_number,
                 "a fact line reads: name, value and the files that state it, separated by tabs" });
-            continue;
+            return;
         }
         sources.facts.push_back(std::move(fact));
-    }
+    });
 }
 
 }

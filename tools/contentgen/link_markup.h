@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/link_markup.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -9,23 +11,22 @@ namespace contentgen {
 
 // One link of a page line: "_" letter "_" target "_" caption "_".
 struct PageLink {
-    std::string letter; // one UTF-8 character; the program knows B, b, V and v
+    std::string letter; // one UTF-8 character
+    content::MarkupKind kind { content::MarkupKind::Other };
     std::string target;
     std::string caption;
     std::size_t column { 0 }; // 1-based character position of the opening "_"
 };
 
-// A page line as the reader shows it.
+// A UTF-8 page line as the page shows it once written in CP1251.
 struct MarkupScan {
     std::string shown; // the line with every link replaced by its caption
-    std::vector<PageLink> links;
-    std::string error; // empty when every link is complete
-    std::size_t error_column { 0 }; // 1-based character position of the faulty link
+    std::vector<PageLink> links; // the links the page records and its author meant
+    std::size_t closed_links { 0 }; // every link the page records, well formed or not
+    std::string error; // what the first faulty link does wrong; empty when none is
+    std::size_t error_column { 0 }; // 1-based character position of that link
 };
 
-// Walks a UTF-8 page line the way the reader lays it out. The scan stops at the
-// first incomplete link (no "_" after the letter, an empty target or caption,
-// the line ending early); the rest of the line is then shown as it stands.
 MarkupScan scan_markup(std::string_view line);
 
 }

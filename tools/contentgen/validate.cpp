@@ -23,34 +23,6 @@ namespace {
 
 constexpr int chapter_count = static_cast<int>(content::Catalogue.size()) - 1;
 
-// Decodes one UTF-8 character at `pos`; nothing for a malformed sequence.
-std::optional<char32_t> next_character(std::string_view text, std::size_t& pos)
-{
-    auto const lead = static_cast<unsigned char>(text[pos++]);
-    if (lead < 0x80)
-        return lead;
-    int extra = 0;
-    char32_t code = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        code = lead & 0x07;
-    } else {
-        return std::nullopt;
-    }
-    for (int i = 0; i < extra; ++i) {
-        if (pos >= text.size() || (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80)
-            return std::nullopt;
-        code = (code << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
-    }
-    return code;
-}
-
 std::string code_point_name(char32_t code)
 {
     char buffer[16];
@@ -65,7 +37,7 @@ std::optional<std::string> character_problem(std::string_view text)
     int column = 1;
     while (pos < text.size()) {
         auto const start = pos;
-        auto const code = next_character(text, pos);
+        auto const code = platform::next_utf8_character(text, pos);
         std::string const where = "column " + std::to_string(column) + ": ";
         if (!code)
             return where + "bytes that are not UTF-8";
@@ -92,7 +64,7 @@ std::optional<std::string> typography_problem(std::string_view text, LineKind ki
 {
     std::vector<char32_t> chars;
     for (std::size_t pos = 0; pos < text.size();) {
-        auto const code = next_character(text, pos);
+        auto const code = platform::next_utf8_character(text, pos);
         if (!code)
             return std::nullopt; // character_problem reports it
         chars.push_back(*code);
@@ -189,9 +161,6 @@ bool is_chapter_page_name(std::string_view name)
     return target && content::page_file_name(target->scene, target->topic) == name;
 }
 
-// "s<chapter>b<topic>.txt", built by appending (GCC 12 at -O3 misreads "s" + std::string as overlapping
-// copies).
-
 class Validator {
 public:
     Validator(const ContentSources& sources, const platform::GlyphFont& font)
@@ -250,11 +219,21 @@ private:
             report(file, max_page_lines + 1,
                 "the page has " + std::to_string(count) + " lines; a page holds at most "
                     + std::to_string(max_page_lines));
-        for (int i = 0; i < count; ++i)
-            check_page_line(file, i + 1, page.lines[static_cast<std::size_t>(i)]);
+        std::size_t links_on_page = 0;
+        for (int i = 0; i < count; ++i) {
+            if (i % content::LinesPerPage == 0)
+                links_on_page = 0;
+            std::size_t const links_before = links_on_page;
+            links_on_page += check_page_line(file, i + 1, page.lines[static_cast<std::size_t>(i)]);
+            if (links_before <= content::LinksPerPage && links_on_page > content::LinksPerPage)
+                report(file, i + 1,
+                    "the page of this line holds more than " + std::to_string(content::LinksPerPage)
+                        + " links; the later ones show as plain text");
+        }
     }
 
-    void check_page_line(const std::string& file, int line_number, std::string_view line)
+    // Checks a page line; returns the number of links the page records for it.
+    std::size_t check_page_line(const std::string& file, int line_number, std::string_view line)
     {
         if (auto problem = character_problem(line))
             report(file, line_number, *problem);
@@ -270,15 +249,16 @@ private:
             report(file, line_number,
                 "the line is " + std::to_string(width) + " pixels wide; the page shows "
                     + std::to_string(page_width_limit));
+        return scan.closed_links;
     }
 
     void check_link(const std::string& file, int line_number, const PageLink& link)
     {
         std::string const where = "column " + std::to_string(link.column) + ": ";
         std::optional<MediaKind> kind;
-        if (link.letter == "B" || link.letter == "b")
+        if (link.kind == content::MarkupKind::Picture)
             kind = MediaKind::Picture;
-        else if (link.letter == "V" || link.letter == "v")
+        else if (link.kind == content::MarkupKind::Clip)
             kind = MediaKind::Clip;
         if (!kind) {
             report(file, line_number,
