@@ -61,26 +61,26 @@ constexpr Handler AllHandlers[] = { Handler::Tick, Handler::Move, Handler::Click
 struct SampleCase {
     const char* name;
     bool locked;
-    int view_mode;
+    View view_mode;
     Point pointer;
     Point expected;
 };
 
 constexpr SampleCase SampleCases[] = {
-    { "picture view, above and left of the strip", true, ViewPicture, { 100, 100 }, { 376, 481 } },
-    { "picture view, below and right of the strip", true, ViewPicture, { 700, 600 }, { 619, 511 } },
-    { "picture view, one pixel outside the low bounds", true, ViewPicture, { 375, 480 }, { 376, 481 } },
-    { "picture view, one pixel outside the high bounds", true, ViewPicture, { 620, 512 }, { 619, 511 } },
-    { "picture view, the low bounds themselves", true, ViewPicture, { 376, 481 }, { 376, 481 } },
-    { "picture view, the high bounds themselves", true, ViewPicture, { 619, 511 }, { 619, 511 } },
-    { "picture view, above its strip but inside the video strip", true, ViewPicture, { 500, 460 },
+    { "picture view, above and left of the strip", true, View::Picture, { 100, 100 }, { 376, 481 } },
+    { "picture view, below and right of the strip", true, View::Picture, { 700, 600 }, { 619, 511 } },
+    { "picture view, one pixel outside the low bounds", true, View::Picture, { 375, 480 }, { 376, 481 } },
+    { "picture view, one pixel outside the high bounds", true, View::Picture, { 620, 512 }, { 619, 511 } },
+    { "picture view, the low bounds themselves", true, View::Picture, { 376, 481 }, { 376, 481 } },
+    { "picture view, the high bounds themselves", true, View::Picture, { 619, 511 }, { 619, 511 } },
+    { "picture view, above its strip but inside the video strip", true, View::Picture, { 500, 460 },
         { 500, 481 } },
-    { "video view, above and left of the strip", true, ViewVideo, { 100, 100 }, { 376, 441 } },
-    { "video view, below and right of the strip", true, ViewVideo, { 700, 600 }, { 619, 511 } },
-    { "video view, the low bounds themselves", true, ViewVideo, { 376, 441 }, { 376, 441 } },
-    { "video view, inside the strip", true, ViewVideo, { 500, 460 }, { 500, 460 } },
-    { "not locked, picture view", false, ViewPicture, { 100, 100 }, { 100, 100 } },
-    { "not locked, far corner", false, ViewPage, { 799, 599 }, { 799, 599 } },
+    { "video view, above and left of the strip", true, View::Video, { 100, 100 }, { 376, 441 } },
+    { "video view, below and right of the strip", true, View::Video, { 700, 600 }, { 619, 511 } },
+    { "video view, the low bounds themselves", true, View::Video, { 376, 441 }, { 376, 441 } },
+    { "video view, inside the strip", true, View::Video, { 500, 460 }, { 500, 460 } },
+    { "not locked, picture view", false, View::Picture, { 100, 100 }, { 100, 100 } },
+    { "not locked, far corner", false, View::Page, { 799, 599 }, { 799, 599 } },
 };
 
 // Before loading ends a tick, a move and a click only sample the cursor.
@@ -203,11 +203,11 @@ protected:
         form->SkipNextClick = false;
         form->CursorLocked = false;
         form->CursorLockedPrev = false;
-        form->ViewMode = ViewPage;
+        form->ViewMode = View::Page;
         enter(2);
         for (int i = 0; i < 3; ++i)
             tick_at(700, 100);
-        ASSERT_EQ(form->ViewMode, ViewPage);
+        ASSERT_EQ(form->ViewMode, View::Page);
         ASSERT_EQ(form->LinkCount, 1);
     }
 };
@@ -222,7 +222,7 @@ TEST_F(FrameLoopLinkTest, OnlyAClickFrameFollowsThePageLink)
             form->PaintBox1MouseDown(MouseButton::Left, row.x, LinkY);
         form->SkipNextClick = row.skip_next_click;
         run(*form, row.handler);
-        EXPECT_EQ(form->ViewMode, row.clicked ? ViewPicture : ViewPage);
+        EXPECT_EQ(form->ViewMode, row.clicked ? View::Picture : View::Page);
         EXPECT_EQ(form->CursorLocked, row.clicked);
         EXPECT_EQ(form->CurScene, 2);
     }
@@ -236,12 +236,12 @@ TEST_F(FrameLoopLinkTest, AHeldPressAt650ActsOnceAtItsRelease)
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE("held tick " + std::to_string(i));
         form->Timer1Timer();
-        EXPECT_EQ(form->ViewMode, ViewPage);
+        EXPECT_EQ(form->ViewMode, View::Page);
         EXPECT_EQ(form->CursorColumn, 3) << "the pressed hand over the link";
     }
     form->PaintBox1Click();
     form->PaintBox1MouseUp(MouseButton::Left);
-    EXPECT_EQ(form->ViewMode, ViewPicture);
+    EXPECT_EQ(form->ViewMode, View::Picture);
 }
 
 struct HeldMoveCase {
@@ -335,15 +335,15 @@ TEST_F(FrameLoopTest, AReleaseInVideoViewEndsTheSkippedClick)
     load();
     struct Row {
         const char* name;
-        int view_mode;
+        View view_mode;
         MouseButton button;
         bool skip_after;
     };
     const Row rows[] = {
-        { "video view, left", ViewVideo, MouseButton::Left, false },
-        { "video view, right", ViewVideo, MouseButton::Right, false },
-        { "picture view, left", ViewPicture, MouseButton::Left, true },
-        { "page view, left", ViewPage, MouseButton::Left, true },
+        { "video view, left", View::Video, MouseButton::Left, false },
+        { "video view, right", View::Video, MouseButton::Right, false },
+        { "picture view, left", View::Picture, MouseButton::Left, true },
+        { "page view, left", View::Page, MouseButton::Left, true },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -419,7 +419,7 @@ TEST_F(FrameLoopTest, RequestingTheExitScreenCopiesTheFrameWithItsCursorIntoSlot
 
 struct FlipCase {
     const char* name;
-    int view_mode;
+    View view_mode;
     int mode_ticks_before;
     // Points of the screen and whether the frame copies them.
     std::vector<std::pair<Point, bool>> probes;
@@ -461,12 +461,12 @@ TEST_F(FrameLoopTest, FlipCopiesAroundTheVideoWindowFirstAndThenOnlyTheStrip)
         { { 799, 599 }, true },
     };
     const FlipCase rows[] = {
-        { "page view", ViewPage, 0, everything },
-        { "picture view", ViewPicture, 10, everything },
-        { "video view, first frame", ViewVideo, 0, around_video },
-        { "video view, third frame", ViewVideo, 2, around_video },
-        { "video view, fourth frame", ViewVideo, 3, strip_only },
-        { "video view, later", ViewVideo, 40, strip_only },
+        { "page view", View::Page, 0, everything },
+        { "picture view", View::Picture, 10, everything },
+        { "video view, first frame", View::Video, 0, around_video },
+        { "video view, third frame", View::Video, 2, around_video },
+        { "video view, fourth frame", View::Video, 3, strip_only },
+        { "video view, later", View::Video, 40, strip_only },
     };
     Pixel const back = platform::rgb(200, 10, 10);
     Pixel const front = platform::rgb(10, 200, 10);
@@ -478,11 +478,11 @@ TEST_F(FrameLoopTest, FlipCopiesAroundTheVideoWindowFirstAndThenOnlyTheStrip)
         platform::fill_rect(form->front_surface(), form->front().rect(), front);
         form->NeedsRedraw = true;
         // The panel is black when it appears, until the clip paints its first frame.
-        bool const panel_appears = row.view_mode == ViewVideo && !form->Panel1Visible;
+        bool const panel_appears = row.view_mode == View::Video && !form->Panel1Visible;
         tick_at(300, 100);
         EXPECT_EQ(form->ModeTicks, row.mode_ticks_before + 1);
         EXPECT_FALSE(form->NeedsRedraw);
-        EXPECT_EQ(form->Panel1Visible, row.view_mode == ViewVideo);
+        EXPECT_EQ(form->Panel1Visible, row.view_mode == View::Video);
         for (auto const& [point, copied] : row.probes) {
             SCOPED_TRACE("at " + std::to_string(point.x) + ", " + std::to_string(point.y));
             bool const in_panel = point.x >= 335 && point.x < 655 && point.y >= 200 && point.y < 440;

@@ -252,7 +252,7 @@ TEST_F(IndexSearch, AShortIndexDrawsAndAnswersOnlyItsRows)
     // A click selects; it opens nothing.
     EXPECT_TRUE(form->IndexMode);
     EXPECT_EQ(form->NextScene, 3);
-    EXPECT_EQ(form->LinkAction, 0);
+    EXPECT_EQ(form->LinkAction, LinkKind::None);
 
     // Just right of the keyword ("два" is 18 pixels wide from x 25).
     click_at(43, 167 + 19 * 1 + 5);
@@ -289,8 +289,8 @@ TEST_F(IndexSearch, EnterOpensTheEntrysPageInItsChapter)
         EXPECT_EQ(form->CurPage, row.page);
         EXPECT_EQ(form->LastLine, 59);
         EXPECT_FALSE(form->IndexMode);
-        EXPECT_EQ(form->LinkAction, 0);
-        EXPECT_EQ(form->ViewMode, ViewPage);
+        EXPECT_EQ(form->LinkAction, LinkKind::None);
+        EXPECT_EQ(form->ViewMode, View::Page);
         EXPECT_EQ(form->TopicSlide, -5);
         EXPECT_EQ(form->TopicScroll, 0);
         EXPECT_EQ(form->TopicStates[static_cast<std::size_t>(row.topic)], 8);
@@ -323,7 +323,7 @@ TEST_F(IndexSearch, EnterOnAMalformedEntryDoesNothing)
         form->FormKeyDown(VK_RETURN);
         EXPECT_EQ(form->CurScene, 3);
         EXPECT_EQ(form->NextScene, 3);
-        EXPECT_EQ(form->LinkAction, 0);
+        EXPECT_EQ(form->LinkAction, LinkKind::None);
         EXPECT_TRUE(form->IndexMode);
         EXPECT_EQ(form->CurTopic, 0);
     }
@@ -343,7 +343,7 @@ TEST_F(IndexSearch, AnEmptyIndexTakesNoTextAndOpensNothing)
     EXPECT_EQ(form->IndexSel, 0);
     form->FormKeyDown(VK_RETURN);
     EXPECT_EQ(form->CurScene, 3);
-    EXPECT_EQ(form->LinkAction, 0);
+    EXPECT_EQ(form->LinkAction, LinkKind::None);
     EXPECT_EQ(row_stroke(0), test::slot_color(19));
 }
 

@@ -104,7 +104,7 @@ TEST_F(KeyboardTest, PageDownInTheLongestChapterStopsAtItsLastRow)
 struct PageTurnCase {
     const char* name;
     int scene;
-    int view_mode;
+    View view_mode;
     bool index_mode;
     int page;
     int last_page;
@@ -114,14 +114,14 @@ struct PageTurnCase {
 };
 
 constexpr PageTurnCase PageTurnCases[] = {
-    { "Left on the first page", 6, ViewPage, false, 0, 2, VK_LEFT, 0, false },
-    { "Left", 6, ViewPage, false, 2, 2, VK_LEFT, 1, true },
-    { "Right on the last page", 6, ViewPage, false, 2, 2, VK_RIGHT, 2, false },
-    { "Right", 6, ViewPage, false, 0, 2, VK_RIGHT, 1, true },
-    { "Right in picture view", 6, ViewPicture, false, 0, 1, VK_RIGHT, 1, true },
-    { "Left with the index shown", 6, ViewPage, true, 1, 1, VK_LEFT, 0, true },
-    { "Right in the main menu", SceneMainMenu, ViewPage, false, 0, 3, VK_RIGHT, 0, false },
-    { "Left in the atlas", SceneAtlas, ViewPage, false, 1, 3, VK_LEFT, 1, false },
+    { "Left on the first page", 6, View::Page, false, 0, 2, VK_LEFT, 0, false },
+    { "Left", 6, View::Page, false, 2, 2, VK_LEFT, 1, true },
+    { "Right on the last page", 6, View::Page, false, 2, 2, VK_RIGHT, 2, false },
+    { "Right", 6, View::Page, false, 0, 2, VK_RIGHT, 1, true },
+    { "Right in picture view", 6, View::Picture, false, 0, 1, VK_RIGHT, 1, true },
+    { "Left with the index shown", 6, View::Page, true, 1, 1, VK_LEFT, 0, true },
+    { "Right in the main menu", SceneMainMenu, View::Page, false, 0, 3, VK_RIGHT, 0, false },
+    { "Left in the atlas", SceneAtlas, View::Page, false, 1, 3, VK_LEFT, 1, false },
 };
 
 TEST_F(KeyboardTest, LeftAndRightTurnThePageInAChapterAndClearThePageSurface)
@@ -131,7 +131,7 @@ TEST_F(KeyboardTest, LeftAndRightTurnThePageInAChapterAndClearThePageSurface)
         SCOPED_TRACE(row.name);
         enter_settled(row.scene);
         form->ViewMode = row.view_mode;
-        form->CursorLocked = row.view_mode == ViewPicture;
+        form->CursorLocked = row.view_mode == View::Picture;
         form->IndexMode = row.index_mode;
         form->CurPage = row.page;
         form->LastPage = row.last_page;
@@ -150,26 +150,26 @@ TEST_F(KeyboardTest, LeftAndRightTurnThePageInAChapterAndClearThePageSurface)
 struct EscCase {
     const char* name;
     int scene;
-    int view_mode;
+    View view_mode;
     bool index_mode;
     int return_scene;
     int scene_after;
-    int view_after;
+    View view_after;
     bool switches;
 };
 
 constexpr EscCase EscCases[] = {
-    { "main menu", SceneMainMenu, ViewNone, false, 0, SceneMainMenu, ViewNone, false },
-    { "chapter page text", 4, ViewPage, false, 0, SceneMainMenu, ViewPage, true },
-    { "atlas entered from the main menu", SceneAtlas, ViewPage, false, SceneMainMenu, SceneMainMenu, ViewPage,
-        true },
-    { "atlas entered from a chapter", SceneAtlas, ViewPage, false, 6, 6, ViewPage, true },
-    { "exit screen entered from a chapter", SceneExit, ViewPage, false, 9, 9, ViewPage, true },
-    { "exit screen entered from the main menu", SceneExit, ViewPage, false, SceneMainMenu, SceneMainMenu,
-        ViewPage, true },
-    { "picture view", 3, ViewPicture, false, 0, 3, ViewPage, false },
-    { "index shown", 3, ViewPage, true, 0, 3, ViewPage, false },
-    { "index shown over a picture", 3, ViewPicture, true, 0, 3, ViewPicture, false },
+    { "main menu", SceneMainMenu, View::None, false, 0, SceneMainMenu, View::None, false },
+    { "chapter page text", 4, View::Page, false, 0, SceneMainMenu, View::Page, true },
+    { "atlas entered from the main menu", SceneAtlas, View::Page, false, SceneMainMenu, SceneMainMenu,
+        View::Page, true },
+    { "atlas entered from a chapter", SceneAtlas, View::Page, false, 6, 6, View::Page, true },
+    { "exit screen entered from a chapter", SceneExit, View::Page, false, 9, 9, View::Page, true },
+    { "exit screen entered from the main menu", SceneExit, View::Page, false, SceneMainMenu, SceneMainMenu,
+        View::Page, true },
+    { "picture view", 3, View::Picture, false, 0, 3, View::Page, false },
+    { "index shown", 3, View::Page, true, 0, 3, View::Page, false },
+    { "index shown over a picture", 3, View::Picture, true, 0, 3, View::Picture, false },
 };
 
 TEST_F(KeyboardTest, EscLeavesTheIndexTheViewOrTheSceneInThatOrder)
@@ -177,7 +177,7 @@ TEST_F(KeyboardTest, EscLeavesTheIndexTheViewOrTheSceneInThatOrder)
     for (const EscCase& row : EscCases) {
         SCOPED_TRACE(row.name);
         enter_settled(row.scene);
-        bool const locked = row.view_mode == ViewPicture;
+        bool const locked = row.view_mode == View::Picture;
         form->ViewMode = row.view_mode;
         form->CursorLocked = locked;
         form->CursorLockedPrev = locked;
@@ -192,7 +192,7 @@ TEST_F(KeyboardTest, EscLeavesTheIndexTheViewOrTheSceneInThatOrder)
         EXPECT_EQ(pointer.hides > hides, row.switches);
         EXPECT_EQ(form->CursorLocked, row.index_mode && locked) << "only the index keeps the lock";
         EXPECT_TRUE(form->LoopActive);
-        form->ViewMode = ViewPage;
+        form->ViewMode = View::Page;
         form->CursorLocked = false;
         form->IndexMode = false;
     }
@@ -203,7 +203,7 @@ TEST_F(KeyboardTest, EscInVideoViewStopsTheClipAndASecondEscGoesToTheMainMenu)
     enter_settled(5);
     ASSERT_TRUE(media.open("clip.rmf"));
     ASSERT_TRUE(media.play());
-    form->ViewMode = ViewVideo;
+    form->ViewMode = View::Video;
     form->CursorLocked = true;
     form->CursorLockedPrev = true;
     media.commands.clear();
@@ -211,7 +211,7 @@ TEST_F(KeyboardTest, EscInVideoViewStopsTheClipAndASecondEscGoesToTheMainMenu)
     EXPECT_EQ(media.commands, (std::vector<std::string> { "stop", "close" }));
     EXPECT_FALSE(media.is_open());
     EXPECT_EQ(form->CurScene, 5);
-    EXPECT_EQ(form->ViewMode, ViewPage) << "back to the page text";
+    EXPECT_EQ(form->ViewMode, View::Page) << "back to the page text";
     EXPECT_FALSE(form->CursorLocked);
     EXPECT_FALSE(form->Panel1Visible);
     form->FormKeyDown(VK_ESCAPE);
@@ -269,7 +269,7 @@ TEST_F(KeyboardTest, EnterOpensTheSelectedIndexEntryOnlyWhileTheIndexIsShown)
     int hides = pointer.hides;
     form->FormKeyDown(VK_RETURN);
     EXPECT_EQ(form->CurScene, 6);
-    EXPECT_EQ(form->LinkAction, 0);
+    EXPECT_EQ(form->LinkAction, LinkKind::None);
     EXPECT_EQ(pointer.hides, hides) << "no scene switch outside the index";
 
     form->IndexMode = true;

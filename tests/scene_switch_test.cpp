@@ -152,7 +152,7 @@ TEST_F(SceneSwitchTest, EverySwitchResetsTheSceneStateAndLeavesTheRest)
         form->LastLine = 5;
         form->PageLines[0] = "line";
         form->PageLines[299] = "last";
-        form->HintType = 2;
+        form->HintType = Hint::Button;
         form->HintIndex = 4;
         form->TopicCount = 9;
         form->AtlasBackState = 2;
@@ -170,8 +170,8 @@ TEST_F(SceneSwitchTest, EverySwitchResetsTheSceneStateAndLeavesTheRest)
         form->CurTopic = 2;
         form->CurPage = 1;
         form->LastPage = 3;
-        form->ViewMode = ViewPicture;
-        form->LinkAction = 0;
+        form->ViewMode = View::Picture;
+        form->LinkAction = LinkKind::None;
         form->LinkTarget = "s5b0.txt";
         form->LinkLine = 7;
         form->ReturnScene = 4;
@@ -197,7 +197,7 @@ TEST_F(SceneSwitchTest, EverySwitchResetsTheSceneStateAndLeavesTheRest)
         EXPECT_EQ(form->TitleY, row.title_y >= 0 ? row.title_y : 2);
         EXPECT_EQ(form->MarqueeOn, row.marquee_on >= 0 ? row.marquee_on == 1 : marquee_before);
         EXPECT_EQ(form->MarqueeTick, row.menu_reset || row.chapter_reset ? 0 : 3);
-        EXPECT_EQ(form->HintType, row.menu_reset || row.chapter_reset ? 0 : 2);
+        EXPECT_EQ(form->HintType, row.menu_reset || row.chapter_reset ? Hint::None : Hint::Button);
         EXPECT_EQ(form->MenuStates[0], row.menu_reset ? 0 : 1);
         EXPECT_EQ(form->MenuStates[18], row.menu_reset ? 0 : 1);
         EXPECT_EQ(form->LastLine, row.menu_reset ? 0 : 5);
@@ -222,8 +222,8 @@ TEST_F(SceneSwitchTest, EverySwitchResetsTheSceneStateAndLeavesTheRest)
         EXPECT_EQ(form->CurTopic, 2);
         EXPECT_EQ(form->CurPage, 1);
         EXPECT_EQ(form->LastPage, 3);
-        EXPECT_EQ(form->ViewMode, ViewPicture);
-        EXPECT_EQ(form->LinkAction, 0);
+        EXPECT_EQ(form->ViewMode, View::Picture);
+        EXPECT_EQ(form->LinkAction, LinkKind::None);
         EXPECT_EQ(form->LinkTarget, "s5b0.txt");
         EXPECT_EQ(form->LinkLine, 7);
         EXPECT_EQ(form->ReturnScene, 4);
@@ -233,12 +233,17 @@ TEST_F(SceneSwitchTest, EverySwitchResetsTheSceneStateAndLeavesTheRest)
 TEST_F(SceneSwitchTest, APendingLinkShowsTheTopicPanelAtOnce)
 {
     struct Row {
-        int link_action;
+        LinkKind link_action;
         int topic_slide;
     };
-    const Row rows[] = { { 0, 188 }, { 1, -5 }, { 2, -5 }, { 3, -5 } };
+    const Row rows[] = {
+        { LinkKind::None, 188 },
+        { LinkKind::Page, -5 },
+        { LinkKind::Picture, -5 },
+        { LinkKind::Video, -5 },
+    };
     for (const Row& row : rows) {
-        SCOPED_TRACE("link action " + std::to_string(row.link_action));
+        SCOPED_TRACE("link action " + std::to_string(static_cast<int>(row.link_action)));
         form->LinkAction = row.link_action;
         switch_to(7);
         EXPECT_EQ(form->TopicSlide, row.topic_slide);

@@ -30,28 +30,44 @@ constexpr int SceneMainMenu = 0;
 constexpr int SceneAtlas = 100;
 constexpr int SceneExit = 101;
 
-// View modes of a chapter.
-constexpr int ViewNone = 0;
-constexpr int ViewPage = 1;
-constexpr int ViewPicture = 2;
-constexpr int ViewVideo = 3;
+// What a chapter shows in its page area: nothing laid out yet (before the
+// first page), the page text, a picture, a clip.
+enum class View {
+    None = 0,
+    Page = 1,
+    Picture = 2,
+    Video = 3,
+};
+
+// What a link opens: a page of the text folder, a picture of the graph folder,
+// a clip of the video folder. Also the pending link action (None: nothing waits).
+enum class LinkKind {
+    None = 0,
+    Page = 1,
+    Picture = 2,
+    Video = 3,
+};
 
 // The value of the hit fields when nothing is hit.
 constexpr int NoneHit = 100;
 
 // What a scene's input step names to the status line: nothing, a list item, a button.
-constexpr int HintNone = 0;
-constexpr int HintListItem = 1;
-constexpr int HintButton = 2;
+enum class Hint {
+    None = 0,
+    ListItem = 1,
+    Button = 2,
+};
 
 // The looks of a sub-topic row above the fading ones: lit under the cursor, selected.
 constexpr int RowLit = 7;
 constexpr int RowSelected = 8;
 
-// Input kinds of a frame.
-constexpr int KindIdle = 0;
-constexpr int KindMove = 1;
-constexpr int KindClick = 2;
+// The input a frame carries: none, a move of the mouse, a click (or a held press).
+enum class FrameInput {
+    Idle = 0,
+    Move = 1,
+    Click = 2,
+};
 
 // Virtual-key codes the keyboard handler knows.
 constexpr int VK_BACK = 8;
@@ -74,7 +90,7 @@ enum class MouseButton {
 
 // One link of the shown page.
 struct HyperLink {
-    int Kind { 0 };
+    LinkKind Kind { LinkKind::None };
     std::string Target;
     std::string Caption;
     int Left { 0 };
@@ -130,8 +146,8 @@ public:
     void PaintBox1Click();
     void PaintBox1MouseDown(MouseButton button, int x, int y);
     void PaintBox1MouseUp(MouseButton button);
-    void RenderFrame(int Kind);
-    void Recalc(int Kind);
+    void RenderFrame(FrameInput Kind);
+    void Recalc(FrameInput Kind);
     void BuildImage();
     void Flip();
     void Blit(int slot, int dl, int dt, int dr, int db, int sl, int st, int sr, int sb);
@@ -147,9 +163,9 @@ public:
 
     // --- Navigation ----------------------------------------------------------
     void AnClick();
-    void Scene0Recalc(int Kind);
+    void Scene0Recalc(FrameInput Kind);
     void Scene0Build();
-    void RecalcStatus(int type, int index);
+    void RecalcStatus(Hint type, int index);
     void MarqueeStep();
     void DrawStatusLine(int clip_width);
     void RestoreStatusStrip(int slot, platform::Rect strip);
@@ -159,7 +175,7 @@ public:
         platform::Bitmap& Canvas, int X, int Y, std::string_view Text, platform::TColor Color, int Width);
 
     // --- Chapter reader ------------------------------------------------------
-    void Scene1Recalc(int Kind);
+    void Scene1Recalc(FrameInput Kind);
     void Scene1Build();
     void LoadPage(const std::string& path, int first_page);
     void ResetPage();
@@ -172,9 +188,9 @@ public:
     void DrawStrip();
 
     // --- Atlas, exit screen, index, printing ---------------------------------
-    void AtlasRecalc(int Kind);
+    void AtlasRecalc(FrameInput Kind);
     void AtlasBuild();
-    void FinalRecalc(int Kind);
+    void FinalRecalc(FrameInput Kind);
     void FinalBuild();
     void SearchIndex();
     void IndexKeyUp();
@@ -231,7 +247,7 @@ public:
     int CurPage { 0 };
     int LastPage { 0 };
     bool PageDirty { false };
-    int ViewMode { 0 };
+    View ViewMode { View::None };
     int ModeTicks { 0 };
     int HoverLink { 0 };
     int StripHover { 0 };
@@ -240,7 +256,7 @@ public:
     int PauseFrame { 0 };
 
     // --- Links -----------------------------------------------------------------
-    int LinkAction { 0 };
+    LinkKind LinkAction { LinkKind::None };
     std::string LinkTarget;
     int LinkLine { 0 };
     std::array<HyperLink, 100> Links;
@@ -275,7 +291,7 @@ public:
     std::string StatusTitle;
     std::string MarqueeText;
     bool MarqueeOn { false };
-    int HintType { 0 };
+    Hint HintType { Hint::None };
     int HintIndex { 0 };
 
     // --- Surfaces and images -------------------------------------------------
@@ -302,7 +318,7 @@ public:
 private:
     // The hint pair a scene's input step hands to RecalcStatus.
     struct StatusHint {
-        int type { HintNone };
+        Hint type { Hint::None };
         int index { 0 };
     };
 
@@ -363,7 +379,7 @@ private:
     bool m_print_press_used { false };
     // A picture or clip link whose file could not be shown: a held press
     // repeats its click every frame, and the file is tried once a press.
-    int m_failed_link_kind { 0 };
+    LinkKind m_failed_link_kind { LinkKind::None };
     std::string m_failed_link_target;
     int m_cursor_drawn_column { -1 };
     // What Text3D2 last composed on the caption scratch bitmap.

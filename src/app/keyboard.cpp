@@ -35,10 +35,10 @@ void TForm1::FormKeyDown(int Key)
             IndexMode = false;
             break;
         }
-        if (ViewMode == ViewPicture || ViewMode == ViewVideo) {
-            LinkAction = 1;
+        if (ViewMode == View::Picture || ViewMode == View::Video) {
+            LinkAction = LinkKind::Page;
             LinkTarget.clear();
-            if (ViewMode == ViewVideo)
+            if (ViewMode == View::Video)
                 StopVideo();
         } else {
             if (CurScene != SceneMainMenu)

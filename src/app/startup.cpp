@@ -154,8 +154,8 @@ void TForm1::Init()
     CurScene = SceneMainMenu;
     NextScene = SceneMainMenu;
     LeftDown = false;
-    LinkAction = 0;
-    ViewMode = ViewNone;
+    LinkAction = LinkKind::None;
+    ViewMode = View::None;
     LastLine = 0;
 }
 

@@ -22,12 +22,12 @@ bool on_no(int x, int y)
 
 }
 
-void TForm1::FinalRecalc(int Kind)
+void TForm1::FinalRecalc(FrameInput Kind)
 {
     int const x = MouseX;
     int const y = MouseY;
     int result = NoneHit;
-    if (Kind == KindClick) {
+    if (Kind == FrameInput::Click) {
         if (on_yes(x, y)) {
             YesState = 2;
             NeedsRedraw = true;

@@ -58,7 +58,7 @@ void TForm1::AnClick()
         LastLine = 0;
         for (std::string& line : PageLines)
             line.clear();
-        HintType = 0;
+        HintType = Hint::None;
     } else if (is_chapter_scene(NextScene)) {
         const ChapterEntry& chapter = chapter_entry(NextScene);
         StatusTitle = chapter.status_title;
@@ -80,10 +80,10 @@ void TForm1::AnClick()
         MarqueeTick = 0;
         MarqueeOn = true;
         ChapterButtonStates = {};
-        TopicSlide = LinkAction == 0 ? 188 : -5;
+        TopicSlide = LinkAction == LinkKind::None ? 188 : -5;
         TopicBase = 0;
         ResetPage();
-        HintType = 0;
+        HintType = Hint::None;
     }
     IndexMode = false;
 }

@@ -57,7 +57,7 @@ bool button_hit(int id, int x, int y)
 
 }
 
-void TForm1::Scene1Recalc(int Kind)
+void TForm1::Scene1Recalc(FrameInput Kind)
 {
     // The first page, in the first frames after entry without a pending link.
     if (TopicSlide > 170) {
@@ -71,7 +71,7 @@ void TForm1::Scene1Recalc(int Kind)
     HitButton = NoneHit;
     StripHoverPrev = StripHover;
     StripHover = NoneHit;
-    if (Kind == KindClick) {
+    if (Kind == FrameInput::Click) {
         chapter_buttons_clicked(hint);
         chapter_rows_clicked(hint);
     } else {
@@ -79,13 +79,13 @@ void TForm1::Scene1Recalc(int Kind)
         chapter_rows_hovered(hint);
     }
     chapter_links_hovered();
-    if (Kind == KindClick)
+    if (Kind == FrameInput::Click)
         StripClick();
     else
         StripHoverStep();
 
     chapter_looks_fade();
-    if (Kind == KindClick)
+    if (Kind == FrameInput::Click)
         chapter_click_taken();
     RecalcStatus(hint.type, hint.index);
     HLHandler();
@@ -109,7 +109,7 @@ void TForm1::chapter_buttons_clicked(StatusHint& hint)
     int const y = MouseY;
     auto press = [&](int id) {
         HitButton = id;
-        hint = { HintButton, id };
+        hint = { Hint::Button, id };
         ChapterButtonStates[id] = 2;
         HitFound = true;
         NeedsRedraw = true;
@@ -191,7 +191,7 @@ void TForm1::chapter_rows_clicked(StatusHint& hint)
         CurTopic = i;
         load_topic(i);
         HitItem = i;
-        hint = { HintListItem, i };
+        hint = { Hint::ListItem, i };
         TopicStates[i] = RowSelected;
         HitFound = true;
     }
@@ -206,7 +206,7 @@ void TForm1::chapter_buttons_hovered(StatusHint& hint)
         if (ChapterButtonStates[id] == 0)
             NeedsRedraw = true;
         ChapterButtonStates[id] = 1;
-        hint = { HintButton, id };
+        hint = { Hint::Button, id };
         HitFound = true;
         // The page arrows look pressed while a press is held on them.
         if (id >= ButtonPreviousPage && LeftDown)
@@ -226,7 +226,7 @@ void TForm1::chapter_rows_hovered(StatusHint& hint)
         if (TopicStates[i] != RowLit && TopicStates[i] != RowSelected)
             NeedsRedraw = true;
         TopicStates[i] = RowLit;
-        hint = { HintListItem, i };
+        hint = { Hint::ListItem, i };
         HitFound = true;
     }
 }
@@ -234,7 +234,7 @@ void TForm1::chapter_rows_hovered(StatusHint& hint)
 void TForm1::chapter_links_hovered()
 {
     // The page links, while the page text is shown.
-    if (ViewMode != ViewPage)
+    if (ViewMode != View::Page)
         return;
     int const x = MouseX;
     int const y = MouseY;
@@ -286,7 +286,7 @@ void TForm1::chapter_click_taken()
 {
     if (HitButton < NoneHit)
         ChapterButtonStates[HitButton] = 2;
-    if (HoverLink < LinkCount && ViewMode == ViewPage) {
+    if (HoverLink < LinkCount && ViewMode == View::Page) {
         NeedsRedraw = true;
         LinkAction = Links[HoverLink].Kind;
         LinkTarget = Links[HoverLink].Target;

@@ -102,9 +102,9 @@ void TForm1::StripClick()
     int const x = MouseX;
     int const y = MouseY;
     platform::MediaPlayer& player = m_services.media_player;
-    if (ViewMode == ViewPicture) {
+    if (ViewMode == View::Picture) {
         if (on_button(StripButtons[0], x, y)) {
-            LinkAction = 1;
+            LinkAction = LinkKind::Page;
             LinkTarget.clear();
             CursorLocked = false;
             CursorLockedPrev = false;
@@ -112,7 +112,7 @@ void TForm1::StripClick()
         }
         return;
     }
-    if (ViewMode != ViewVideo)
+    if (ViewMode != View::Video)
         return;
     if (on_seek_bar(x, y)) {
         MediaChanged = true;
@@ -129,7 +129,7 @@ void TForm1::StripClick()
         MediaChanged = true;
         switch (button.id) {
         case StripBack:
-            LinkAction = 1;
+            LinkAction = LinkKind::Page;
             LinkTarget.clear();
             StopVideo();
             CursorLocked = false;
@@ -162,14 +162,14 @@ void TForm1::StripHoverStep()
 {
     int const x = MouseX;
     int const y = MouseY;
-    if (ViewMode == ViewVideo && LeftDown && on_seek_bar(x, y)) {
+    if (ViewMode == View::Video && LeftDown && on_seek_bar(x, y)) {
         MediaChanged = true;
         SeekPos = PositionAt(x);
     }
-    if (ViewMode == ViewPicture) {
+    if (ViewMode == View::Picture) {
         if (on_button(StripButtons[0], x, y))
             StripHover = StripBack;
-    } else if (ViewMode == ViewVideo) {
+    } else if (ViewMode == View::Video) {
         for (const StripButtonPlace& button : StripButtons) {
             if (on_button(button, x, y))
                 StripHover = button.id;
@@ -184,13 +184,13 @@ bool TForm1::StripDrawnWhole() const
 
 void TForm1::DrawStrip()
 {
-    if (ViewMode == ViewPicture) {
+    if (ViewMode == View::Picture) {
         int const cell = StripHover == StripBack ? 1 : 0;
         platform::copy_rect(PageBitmap, PictureBackButton, Images[slot_index(Slot::StripBack)],
             { ButtonSize * cell, 0, ButtonSize * cell + ButtonSize, ButtonSize });
         return;
     }
-    if (ViewMode != ViewVideo)
+    if (ViewMode != View::Video)
         return;
     platform::MediaPlayer& player = m_services.media_player;
     platform::PlayerMode const mode = player.mode();
