@@ -13,6 +13,43 @@ namespace {
 
 using platform::Pixel;
 
+// Where each range of scene ids begins and ends.
+TEST(SceneRanges, EachRangeEndsWhereItsRoutinesTestIt)
+{
+    struct Row {
+        int scene;
+        bool chapter;
+        bool chapter_hints;
+        bool chapter_setup;
+        bool chapter_return;
+        bool page_reading;
+    };
+    constexpr Row rows[] = {
+        { -1, false, false, false, false, false },
+        { SceneMainMenu, false, false, false, false, false },
+        { 1, true, true, true, true, true },
+        { 15, true, true, true, true, true },
+        { 16, false, true, true, true, true },
+        { 19, false, true, true, true, true },
+        { 20, false, false, true, true, true },
+        { 30, false, false, true, true, true },
+        { 31, false, false, false, true, true },
+        { 89, false, false, false, true, true },
+        { 90, false, false, false, false, true },
+        { 99, false, false, false, false, true },
+        { SceneAtlas, false, false, false, false, false },
+        { SceneExit, false, false, false, false, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.scene);
+        EXPECT_EQ(is_chapter_scene(row.scene), row.chapter);
+        EXPECT_EQ(is_chapter_hint_scene(row.scene), row.chapter_hints);
+        EXPECT_EQ(is_chapter_setup_scene(row.scene), row.chapter_setup);
+        EXPECT_EQ(is_chapter_return_scene(row.scene), row.chapter_return);
+        EXPECT_EQ(is_page_reading_scene(row.scene), row.page_reading);
+    }
+}
+
 class SceneSwitchTest : public test::FormFixture {
 protected:
     void SetUp() override

@@ -5,6 +5,7 @@
 // are defined in the folder of their concern (app/, navigation/, reader/, extras/).
 
 #include "content/image_slots.h"
+#include "navigation/scene_ids.h"
 #include "platform/bitmap.h"
 #include "platform/dirty_rects.h"
 #include "platform/file_system.h"
@@ -24,11 +25,6 @@ class Printer;
 class WavePlayer;
 class Window;
 }
-
-// Scene ids.
-constexpr int SceneMainMenu = 0;
-constexpr int SceneAtlas = 100;
-constexpr int SceneExit = 101;
 
 // What a chapter shows in its page area: nothing laid out yet (before the
 // first page), the page text, a picture, a clip.

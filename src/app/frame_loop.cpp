@@ -52,7 +52,7 @@ void TForm1::SampleCursor()
 
 static bool held_click(const TForm1& form)
 {
-    return form.LeftDown && is_chapter_frame_scene(form.CurScene) && form.ViewMode != View::Video
+    return form.LeftDown && is_page_reading_scene(form.CurScene) && form.ViewMode != View::Video
         && form.MouseX < 650;
 }
 

@@ -61,13 +61,13 @@ void TForm1::FormKeyDown(int Key)
             TopicScroll = std::min(TopicScroll + PageScrollStep, topic_scroll_limit(TopicCount));
         break;
     case VK_LEFT:
-        if (is_chapter_frame_scene(CurScene) && CurPage != 0) {
+        if (is_page_reading_scene(CurScene) && CurPage != 0) {
             CurPage -= 1;
             ResetPage();
         }
         break;
     case VK_RIGHT:
-        if (is_chapter_frame_scene(CurScene) && CurPage < LastPage) {
+        if (is_page_reading_scene(CurScene) && CurPage < LastPage) {
             CurPage += 1;
             ResetPage();
         }

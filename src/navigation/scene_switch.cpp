@@ -74,7 +74,7 @@ void TForm1::AnClick()
         MarqueeOn = false;
     }
 
-    if (NextScene >= 1 && NextScene <= 30) {
+    if (is_chapter_setup_scene(NextScene)) {
         TitleX = 245;
         TitleY = 570;
         MarqueeTick = 0;

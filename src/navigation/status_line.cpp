@@ -149,7 +149,7 @@ const HintTexts& hint_texts()
 const std::string* hint_text(int scene, Hint type, int index)
 {
     const HintTexts& t = hint_texts();
-    if (scene == 0) {
+    if (scene == SceneMainMenu) {
         if (type == Hint::None)
             return &t.menu_title;
         if (type == Hint::ListItem && index >= 0 && index < static_cast<int>(t.menu_items.size()))
@@ -158,7 +158,7 @@ const std::string* hint_text(int scene, Hint type, int index)
             return &t.menu_buttons[index];
         return nullptr;
     }
-    if (scene >= 1 && scene <= 15) {
+    if (is_chapter_scene(scene)) {
         if (type == Hint::None)
             return &t.chapter_type0[scene];
         if (type == Hint::ListItem && index >= 0 && index < static_cast<int>(t.chapter_rows[scene].size()))
@@ -180,7 +180,7 @@ void TForm1::RecalcStatus(Hint type, int index)
         return;
     if (const std::string* text = hint_text(CurScene, type, index))
         StatusTitle = *text;
-    if (CurScene > 0 && CurScene < 20 && type == Hint::Button && index >= 0
+    if (is_chapter_hint_scene(CurScene) && type == Hint::Button && index >= 0
         && index < static_cast<int>(hint_texts().chapter_buttons.size()))
         StatusTitle = hint_texts().chapter_buttons[index];
     HintType = type;
