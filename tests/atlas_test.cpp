@@ -237,10 +237,10 @@ TEST_F(Atlas, TheBackArrowLightsPressesAndReturnsToTheChapterAfresh)
     tick_at(40, 495);
     EXPECT_EQ(form->AtlasBackState, 1);
     EXPECT_EQ(back_pixel(20, 460), platform::rgb(1, 7, BackArrowMark));
-    form->PaintBox1MouseDown(MouseButton::Left, 40, 495);
+    form->PaintBox1MouseDown(platform::Button::Left, 40, 495);
     form->Timer1Timer();
     EXPECT_EQ(back_pixel(20, 460), platform::rgb(2, 7, BackArrowMark));
-    form->PaintBox1MouseUp(MouseButton::Left);
+    form->PaintBox1MouseUp(platform::Button::Left);
     // Leaving the arrow: it falls back one step a frame.
     tick_at(100, 100);
     EXPECT_EQ(form->AtlasBackState, 0);

@@ -372,14 +372,14 @@ TEST_F(ChapterInput, AHeldPageArrowLooksPressedAndTurnsOnceOnRelease)
     open_chapter(3);
     pointer.at = { 700, 577 };
     form->CurPage = 2;
-    form->PaintBox1MouseDown(MouseButton::Left, 700, 577);
+    form->PaintBox1MouseDown(platform::Button::Left, 700, 577);
     for (int i = 0; i < 4; ++i) {
         form->Timer1Timer();
         EXPECT_EQ(form->ChapterButtonStates[7], 2);
         EXPECT_EQ(form->CurPage, 2);
     }
     form->PaintBox1Click();
-    form->PaintBox1MouseUp(MouseButton::Left);
+    form->PaintBox1MouseUp(platform::Button::Left);
     EXPECT_EQ(form->CurPage, 1);
 }
 
@@ -388,13 +388,13 @@ TEST_F(ChapterInput, AHeldPrintPressPrintsOnePage)
     write_page("s3b0.txt", numbered_lines("первая", 10));
     open_chapter(3);
     pointer.at = { 70, 570 };
-    form->PaintBox1MouseDown(MouseButton::Left, 70, 570);
+    form->PaintBox1MouseDown(platform::Button::Left, 70, 570);
     for (int i = 0; i < 5; ++i) {
         form->Timer1Timer();
         EXPECT_EQ(form->ChapterButtonStates[4], 2);
     }
     form->PaintBox1Click();
-    form->PaintBox1MouseUp(MouseButton::Left);
+    form->PaintBox1MouseUp(platform::Button::Left);
     EXPECT_EQ(printer.jobs_started, 1);
     EXPECT_EQ(printer.jobs_done, 1);
     // The next press prints again.

@@ -90,7 +90,7 @@ protected:
         tick_at(795, 100);
         ASSERT_EQ(form->ViewMode, View::Video);
         if (released)
-            form->PaintBox1MouseUp(MouseButton::Left);
+            form->PaintBox1MouseUp(platform::Button::Left);
         // In its first frames the view still copies the page surface over the strip.
         for (int i = 0; i < 4; ++i)
             tick_at(460, 500);
@@ -339,7 +339,7 @@ TEST_F(ControlStrip, DraggingMovesTheKnobAndTheReleaseSeeks)
 {
     open_clip();
     pointer.at = { 490, 460 };
-    form->PaintBox1MouseDown(MouseButton::Left, 490, 460);
+    form->PaintBox1MouseDown(platform::Button::Left, 490, 460);
     for (int i = 0; i < 3; ++i) {
         form->Timer1Timer();
         EXPECT_EQ(form->SeekPos, 500);
@@ -348,7 +348,7 @@ TEST_F(ControlStrip, DraggingMovesTheKnobAndTheReleaseSeeks)
     EXPECT_TRUE(media.commands.empty());
     EXPECT_EQ(media.pos, 0);
     form->PaintBox1Click();
-    form->PaintBox1MouseUp(MouseButton::Left);
+    form->PaintBox1MouseUp(platform::Button::Left);
     EXPECT_EQ(media.commands, (Commands { "pause", "stop", "seek 500", "play" }));
 }
 
@@ -361,14 +361,14 @@ TEST_F(ControlStrip, AHeldStepButtonLooksActiveAndStepsOnceOnRelease)
     tick_at(435, 500);
     EXPECT_EQ(back_pixel(420, 485), cell_pixel(1, 5, StepBackMark));
 
-    form->PaintBox1MouseDown(MouseButton::Left, 435, 500);
+    form->PaintBox1MouseDown(platform::Button::Left, 435, 500);
     for (int i = 0; i < 3; ++i) {
         form->Timer1Timer();
         EXPECT_EQ(back_pixel(420, 485), cell_pixel(2, 5, StepBackMark));
     }
     EXPECT_TRUE(media.commands.empty());
     form->PaintBox1Click();
-    form->PaintBox1MouseUp(MouseButton::Left);
+    form->PaintBox1MouseUp(platform::Button::Left);
     EXPECT_EQ(media.commands, (Commands { "stop", "back" }));
 }
 

@@ -18,8 +18,6 @@ using test::FormFixture;
 
 class FrameLoopTest : public FormFixture { };
 
-constexpr int VK_HOME = 36;
-
 enum class Handler {
     Tick,
     Move,
@@ -112,10 +110,10 @@ TEST_F(FrameLoopTest, BeforeLoadingEndsNoHandlerRendersAFrame)
         SCOPED_TRACE(handler_name(handler));
         run(*form, handler);
     }
-    form->PaintBox1MouseDown(MouseButton::Left, 150, 210);
+    form->PaintBox1MouseDown(platform::Button::Left, 150, 210);
     form->Timer1Timer();
     form->PaintBox1MouseMove();
-    form->FormKeyDown(VK_HOME);
+    form->FormKeyDown(platform::KeyCode::Home);
     EXPECT_EQ(form->SceneTicks, 0);
     EXPECT_EQ(form->ModeTicks, 0);
     EXPECT_FALSE(form->LoopActive);
@@ -134,7 +132,7 @@ TEST_F(FrameLoopTest, APressHeldInAChapterLeftOf650ActsAsAClickInEveryTickAndMov
     enter(8);
     ASSERT_EQ(form->TopicCount, 18);
     pointer.at = ListDownArrow;
-    form->PaintBox1MouseDown(MouseButton::Left, ListDownArrow.x, ListDownArrow.y);
+    form->PaintBox1MouseDown(platform::Button::Left, ListDownArrow.x, ListDownArrow.y);
     struct Step {
         const char* name;
         std::function<void()> action;
@@ -146,7 +144,7 @@ TEST_F(FrameLoopTest, APressHeldInAChapterLeftOf650ActsAsAClickInEveryTickAndMov
         { "third tick", [&] { form->Timer1Timer(); }, 15 },
         { "move", [&] { form->PaintBox1MouseMove(); }, 20 },
         { "click at release", [&] { form->PaintBox1Click(); }, 25 },
-        { "mouse up", [&] { form->PaintBox1MouseUp(MouseButton::Left); }, 25 },
+        { "mouse up", [&] { form->PaintBox1MouseUp(platform::Button::Left); }, 25 },
         { "tick after release", [&] { form->Timer1Timer(); }, 25 },
         { "move after release", [&] { form->PaintBox1MouseMove(); }, 25 },
     };
@@ -219,7 +217,7 @@ TEST_F(FrameLoopLinkTest, OnlyAClickFrameFollowsThePageLink)
         show_link_page();
         pointer.at = { row.x, LinkY };
         if (row.held)
-            form->PaintBox1MouseDown(MouseButton::Left, row.x, LinkY);
+            form->PaintBox1MouseDown(platform::Button::Left, row.x, LinkY);
         form->SkipNextClick = row.skip_next_click;
         run(*form, row.handler);
         EXPECT_EQ(form->ViewMode, row.clicked ? View::Picture : View::Page);
@@ -232,7 +230,7 @@ TEST_F(FrameLoopLinkTest, AHeldPressAt650ActsOnceAtItsRelease)
 {
     show_link_page();
     pointer.at = { 650, LinkY };
-    form->PaintBox1MouseDown(MouseButton::Left, 650, LinkY);
+    form->PaintBox1MouseDown(platform::Button::Left, 650, LinkY);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE("held tick " + std::to_string(i));
         form->Timer1Timer();
@@ -240,7 +238,7 @@ TEST_F(FrameLoopLinkTest, AHeldPressAt650ActsOnceAtItsRelease)
         EXPECT_EQ(form->CursorColumn, 3) << "the pressed hand over the link";
     }
     form->PaintBox1Click();
-    form->PaintBox1MouseUp(MouseButton::Left);
+    form->PaintBox1MouseUp(platform::Button::Left);
     EXPECT_EQ(form->ViewMode, View::Picture);
 }
 
@@ -267,14 +265,14 @@ TEST_F(FrameLoopTest, AMoveWithTheButtonHeldIsAClickOnlyInAChapter)
         tick_at(row.point.x, row.point.y);
         bool const group_open = form->GroupOpen[0];
         int const closes = window.closes;
-        form->PaintBox1MouseDown(MouseButton::Left, row.point.x, row.point.y);
+        form->PaintBox1MouseDown(platform::Button::Left, row.point.x, row.point.y);
         form->PaintBox1MouseMove();
         bool const clicked = form->GroupOpen[0] != group_open || window.closes != closes
             || form->NextScene != row.scene || form->TopicScroll != 0;
         EXPECT_EQ(clicked, row.clicks);
         EXPECT_EQ(form->CurScene, row.scene);
         EXPECT_TRUE(form->LeftDown);
-        form->PaintBox1MouseUp(MouseButton::Left);
+        form->PaintBox1MouseUp(platform::Button::Left);
         form->NextScene = row.scene;
     }
 }
@@ -284,7 +282,7 @@ TEST_F(FrameLoopTest, AMoveWithTheButtonHeldIsAClickOnlyInAChapter)
 struct ButtonCase {
     const char* name;
     bool left_held;
-    MouseButton button;
+    platform::Button button;
     bool press; // false: release
     int sounds;
     bool left_down_after;
@@ -292,12 +290,12 @@ struct ButtonCase {
 };
 
 constexpr ButtonCase ButtonCases[] = {
-    { "left press", false, MouseButton::Left, true, 1, true, true },
-    { "right press", false, MouseButton::Right, true, 0, false, false },
-    { "right press while left held", true, MouseButton::Right, true, 0, true, false },
-    { "middle press", false, MouseButton::Middle, true, 0, false, false },
-    { "left release", true, MouseButton::Left, false, 0, false, false },
-    { "right release while left held", true, MouseButton::Right, false, 0, true, false },
+    { "left press", false, platform::Button::Left, true, 1, true, true },
+    { "right press", false, platform::Button::Right, true, 0, false, false },
+    { "right press while left held", true, platform::Button::Right, true, 0, true, false },
+    { "middle press", false, platform::Button::Middle, true, 0, false, false },
+    { "left release", true, platform::Button::Left, false, 0, false, false },
+    { "right release while left held", true, platform::Button::Right, false, 0, true, false },
 };
 
 TEST_F(FrameLoopTest, OnlyTheLeftButtonSoundsAndHoldsButEveryButtonForcesARedraw)
@@ -336,14 +334,14 @@ TEST_F(FrameLoopTest, AReleaseInVideoViewEndsTheSkippedClick)
     struct Row {
         const char* name;
         View view_mode;
-        MouseButton button;
+        platform::Button button;
         bool skip_after;
     };
     const Row rows[] = {
-        { "video view, left", View::Video, MouseButton::Left, false },
-        { "video view, right", View::Video, MouseButton::Right, false },
-        { "picture view, left", View::Picture, MouseButton::Left, true },
-        { "page view, left", View::Page, MouseButton::Left, true },
+        { "video view, left", View::Video, platform::Button::Left, false },
+        { "video view, right", View::Video, platform::Button::Right, false },
+        { "picture view, left", View::Picture, platform::Button::Left, true },
+        { "page view, left", View::Page, platform::Button::Left, true },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -372,7 +370,7 @@ TEST_F(FrameLoopTest, TheCursorMovesWithoutATrailAndShowsThePressedArrowWhileHel
     EXPECT_EQ(back_pixel(350, 120), cursor_color(0));
     EXPECT_EQ(form->CursorDrawnX, 350);
     EXPECT_EQ(form->CursorDrawnY, 120);
-    form->PaintBox1MouseDown(MouseButton::Left, 350, 120);
+    form->PaintBox1MouseDown(platform::Button::Left, 350, 120);
     form->Timer1Timer();
     EXPECT_EQ(back_pixel(350, 120), cursor_color(1));
     EXPECT_EQ(form->front().pixel(351, 121), cursor_color(1));

@@ -99,7 +99,7 @@ protected:
         run_link(LinkKind::Video, "clip.avi");
         ASSERT_EQ(form->ViewMode, View::Video);
         // The release of the press that chose the clip.
-        form->PaintBox1MouseUp(MouseButton::Left);
+        form->PaintBox1MouseUp(platform::Button::Left);
         media.commands.clear();
     }
 
@@ -389,7 +389,7 @@ TEST_F(LinkActions, AnIndexEntryChosenInAViewLeavesTheView)
         ASSERT_EQ(form->ViewMode, row.view);
         media.commands.clear();
 
-        form->FormKeyDown(VK_RETURN);
+        form->FormKeyDown(platform::KeyCode::Return);
         tick_at(Neutral.x, Neutral.y);
         EXPECT_EQ(form->CurScene, 5);
         EXPECT_EQ(form->CurPage, 1);
@@ -469,11 +469,11 @@ TEST_F(LinkActions, AHeldPressOnABrokenLinkTriesItOnce)
         for (int press = 1; press <= 2; ++press) {
             testing::internal::CaptureStderr();
             pointer.at = { 240, 165 };
-            form->PaintBox1MouseDown(MouseButton::Left, 240, 165);
+            form->PaintBox1MouseDown(platform::Button::Left, 240, 165);
             for (int i = 0; i < 30; ++i)
                 form->Timer1Timer();
             form->PaintBox1Click();
-            form->PaintBox1MouseUp(MouseButton::Left);
+            form->PaintBox1MouseUp(platform::Button::Left);
             EXPECT_EQ(count(testing::internal::GetCapturedStderr()), 1) << "press " << press;
             EXPECT_EQ(form->ViewMode, View::Page);
         }

@@ -294,14 +294,14 @@ TEST_F(MainMenuTest, AGroupUnfoldsInNineFramesAndTurnsBackHalfway)
 TEST_F(MainMenuTest, ADoubleClickOnAHeaderLeavesTheGroupAsItWas)
 {
     pointer.at = { 150, 210 };
-    form->PaintBox1MouseDown(MouseButton::Left, 150, 210);
+    form->PaintBox1MouseDown(platform::Button::Left, 150, 210);
     form->PaintBox1Click();
-    form->PaintBox1MouseUp(MouseButton::Left);
+    form->PaintBox1MouseUp(platform::Button::Left);
     EXPECT_TRUE(form->GroupOpen[0]);
     // The second press brings the double click first, then its mouse down.
     form->PaintBox1Click();
-    form->PaintBox1MouseDown(MouseButton::Left, 150, 210);
-    form->PaintBox1MouseUp(MouseButton::Left);
+    form->PaintBox1MouseDown(platform::Button::Left, 150, 210);
+    form->PaintBox1MouseUp(platform::Button::Left);
     EXPECT_FALSE(form->GroupOpen[0]);
     EXPECT_EQ(form->GroupSlide[0], 0);
     EXPECT_EQ(form->MenuStates[13], 2);
@@ -338,10 +338,10 @@ TEST_F(MainMenuTest, ALitControlShowsItsLitFrameAndItsPressedFrameWhileTheButton
         EXPECT_NE(back_pixel(row.probe.x, row.probe.y), frame_color(1)) << "idle controls are not drawn";
         tick_at(row.hover.x, row.hover.y);
         EXPECT_EQ(back_pixel(row.probe.x, row.probe.y), frame_color(1));
-        form->PaintBox1MouseDown(MouseButton::Left, row.hover.x, row.hover.y);
+        form->PaintBox1MouseDown(platform::Button::Left, row.hover.x, row.hover.y);
         form->Timer1Timer();
         EXPECT_EQ(back_pixel(row.probe.x, row.probe.y), frame_color(2));
-        form->PaintBox1MouseUp(MouseButton::Left);
+        form->PaintBox1MouseUp(platform::Button::Left);
         form->Timer1Timer();
         EXPECT_EQ(back_pixel(row.probe.x, row.probe.y), frame_color(1));
     }
@@ -387,11 +387,11 @@ TEST_F(MainMenuTest, TheAuthorsAndExitButtonsShareOnePictureAndTheExitIsDrawnLas
         form->MenuStates[16] = row.authors;
         form->MenuStates[17] = row.exit;
         if (row.held)
-            form->PaintBox1MouseDown(MouseButton::Left, Rest.x, Rest.y);
+            form->PaintBox1MouseDown(platform::Button::Left, Rest.x, Rest.y);
         form->Timer1Timer();
         EXPECT_EQ(back_pixel(600, 550), row.row >= 0 ? frame_color(row.row) : test::slot_color(1));
         EXPECT_EQ(back_pixel(484, 550), test::slot_color(1)) << "nothing left of the picture";
-        form->PaintBox1MouseUp(MouseButton::Left);
+        form->PaintBox1MouseUp(platform::Button::Left);
     }
 }
 

@@ -299,7 +299,7 @@ TEST_F(SceneSwitchTest, TheMainMenuComesBackWithItsGroupsAsTheyWereAndGoesOnUnfo
     tick_at(400, 100);
     ASSERT_EQ(form->CurScene, 1);
     EXPECT_EQ(form->GroupSlide[0], 4) << "the click frame still unfolds; the chapter does not";
-    form->FormKeyDown(VK_ESCAPE);
+    form->FormKeyDown(platform::KeyCode::Escape);
     EXPECT_EQ(form->CurScene, SceneMainMenu);
     EXPECT_TRUE(form->GroupOpen[0]);
     EXPECT_EQ(form->GroupSlide[0], 5);
@@ -320,7 +320,7 @@ TEST_F(SceneSwitchTest, AnIndexEntryOfTheChapterShownRunsTheWholeChapterReset)
     form->IndexMode = true;
     form->IndexSel = 0;
     int const hides = pointer.hides;
-    form->FormKeyDown(VK_RETURN);
+    form->FormKeyDown(platform::KeyCode::Return);
     EXPECT_GT(pointer.hides, hides);
     EXPECT_EQ(form->CurScene, 8);
     EXPECT_EQ(form->CurTopic, 2);

@@ -10,6 +10,7 @@
 #include "platform/dirty_rects.h"
 #include "platform/file_system.h"
 #include "platform/font.h"
+#include "platform/input.h"
 
 #include <array>
 #include <cstdint>
@@ -65,24 +66,7 @@ enum class FrameInput {
     Click = 2,
 };
 
-// Virtual-key codes the keyboard handler knows.
-constexpr int VK_BACK = 8;
-constexpr int VK_RETURN = 13;
-constexpr int VK_ESCAPE = 27;
-constexpr int VK_PRIOR = 33;
-constexpr int VK_NEXT = 34;
-constexpr int VK_LEFT = 37;
-constexpr int VK_UP = 38;
-constexpr int VK_RIGHT = 39;
-constexpr int VK_DOWN = 40;
-
 constexpr platform::TColor PageColor = 0x0091E5F3;
-
-enum class MouseButton {
-    Left,
-    Right,
-    Middle,
-};
 
 // One link of the shown page.
 struct HyperLink {
@@ -140,8 +124,8 @@ public:
     void DXTimer1Timer() { Timer1Timer(); }
     void PaintBox1MouseMove();
     void PaintBox1Click();
-    void PaintBox1MouseDown(MouseButton button, int x, int y);
-    void PaintBox1MouseUp(MouseButton button);
+    void PaintBox1MouseDown(platform::Button button, int x, int y);
+    void PaintBox1MouseUp(platform::Button button);
     void RenderFrame(FrameInput Kind);
     void Recalc(FrameInput Kind);
     void BuildImage();
@@ -154,7 +138,7 @@ public:
     bool CursorStaysDrawn(platform::Rect repainted) const;
 
     // --- Keyboard ------------------------------------------------------------
-    void FormKeyDown(int Key);
+    void FormKeyDown(platform::KeyCode Key);
     void FormKeyPress(std::uint8_t Key);
 
     // --- Navigation ----------------------------------------------------------

@@ -84,11 +84,11 @@ void TForm1::PaintBox1Click()
         RenderFrame(SkipNextClick ? FrameInput::Move : FrameInput::Click);
 }
 
-void TForm1::PaintBox1MouseDown(MouseButton button, int x, int y)
+void TForm1::PaintBox1MouseDown(platform::Button button, int x, int y)
 {
     CursorDrawnX = MouseX;
     CursorDrawnY = MouseY;
-    if (button == MouseButton::Left) {
+    if (button == platform::Button::Left) {
         m_services.audio.play();
         MouseX = x;
         MouseY = y;
@@ -97,12 +97,12 @@ void TForm1::PaintBox1MouseDown(MouseButton button, int x, int y)
     NeedsRedraw = true;
 }
 
-void TForm1::PaintBox1MouseUp(MouseButton button)
+void TForm1::PaintBox1MouseUp(platform::Button button)
 {
     if (ViewMode == View::Video)
         SkipNextClick = false;
     NeedsRedraw = true;
-    if (button == MouseButton::Left) {
+    if (button == platform::Button::Left) {
         LeftDown = false;
         m_print_press_used = false;
         m_failed_link_kind = LinkKind::None;

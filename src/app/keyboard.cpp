@@ -10,14 +10,16 @@
 
 namespace {
 
+using platform::KeyCode;
+
 constexpr int PageScrollStep = 120;
 
 }
 
-void TForm1::FormKeyDown(int Key)
+void TForm1::FormKeyDown(KeyCode Key)
 {
     switch (Key) {
-    case VK_BACK:
+    case KeyCode::Back:
         if (SearchText.size() <= 1) {
             SearchText.clear();
             IndexSel = 0;
@@ -26,11 +28,11 @@ void TForm1::FormKeyDown(int Key)
             SearchIndex();
         }
         break;
-    case VK_RETURN:
+    case KeyCode::Return:
         if (IndexMode)
             OpenIndexEntry();
         break;
-    case VK_ESCAPE:
+    case KeyCode::Escape:
         if (IndexMode) {
             IndexMode = false;
             break;
@@ -52,33 +54,33 @@ void TForm1::FormKeyDown(int Key)
         CursorLockedPrev = false;
         LoopActive = true;
         break;
-    case VK_PRIOR:
+    case KeyCode::PageUp:
         if (!IndexMode && TopicCount >= 8)
             TopicScroll = std::max(TopicScroll - PageScrollStep, 0);
         break;
-    case VK_NEXT:
+    case KeyCode::PageDown:
         if (!IndexMode && TopicCount >= 8)
             TopicScroll = std::min(TopicScroll + PageScrollStep, topic_scroll_limit(TopicCount));
         break;
-    case VK_LEFT:
+    case KeyCode::Left:
         if (is_page_reading_scene(CurScene) && CurPage != 0) {
             CurPage -= 1;
             ResetPage();
         }
         break;
-    case VK_RIGHT:
+    case KeyCode::Right:
         if (is_page_reading_scene(CurScene) && CurPage < LastPage) {
             CurPage += 1;
             ResetPage();
         }
         break;
-    case VK_UP:
+    case KeyCode::Up:
         if (IndexMode)
             IndexKeyUp();
         else if (TopicCount >= 8)
             TopicScroll = std::max(TopicScroll - TopicScrollStep, 0);
         break;
-    case VK_DOWN:
+    case KeyCode::Down:
         if (IndexMode)
             IndexKeyDown();
         else if (TopicCount >= 8)
@@ -94,7 +96,7 @@ void TForm1::FormKeyDown(int Key)
 
 void TForm1::FormKeyPress(std::uint8_t Key)
 {
-    if (!IndexMode || Key == VK_BACK)
+    if (!IndexMode || Key == platform::BackspaceCharacter)
         return;
     SearchText += static_cast<char>(Key);
     SearchIndex();

@@ -152,9 +152,9 @@ void FormFixture::tick_at(int x, int y)
 void FormFixture::click_at(int x, int y)
 {
     pointer.at = { x, y };
-    form->PaintBox1MouseDown(MouseButton::Left, x, y);
+    form->PaintBox1MouseDown(platform::Button::Left, x, y);
     form->PaintBox1Click();
-    form->PaintBox1MouseUp(MouseButton::Left);
+    form->PaintBox1MouseUp(platform::Button::Left);
 }
 
 void FormFixture::enter(int scene)

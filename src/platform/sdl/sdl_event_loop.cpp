@@ -19,48 +19,48 @@ constexpr double FrameTimerMs = 10.0;
 constexpr double IdleTimerMs = 5.0;
 constexpr double LoadingDelayMs = 250.0;
 
-int virtual_key(SDL_Keycode key)
+KeyCode key_code(SDL_Keycode key)
 {
     switch (key) {
     case SDLK_BACKSPACE:
-        return 8;
+        return KeyCode::Back;
     case SDLK_TAB:
-        return 9;
+        return KeyCode::Tab;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        return 13;
+        return KeyCode::Return;
     case SDLK_ESCAPE:
-        return 27;
+        return KeyCode::Escape;
     case SDLK_SPACE:
-        return 32;
+        return KeyCode::Space;
     case SDLK_PAGEUP:
-        return 33;
+        return KeyCode::PageUp;
     case SDLK_PAGEDOWN:
-        return 34;
+        return KeyCode::PageDown;
     case SDLK_END:
-        return 35;
+        return KeyCode::End;
     case SDLK_HOME:
-        return 36;
+        return KeyCode::Home;
     case SDLK_LEFT:
-        return 37;
+        return KeyCode::Left;
     case SDLK_UP:
-        return 38;
+        return KeyCode::Up;
     case SDLK_RIGHT:
-        return 39;
+        return KeyCode::Right;
     case SDLK_DOWN:
-        return 40;
+        return KeyCode::Down;
     case SDLK_INSERT:
-        return 45;
+        return KeyCode::Insert;
     case SDLK_DELETE:
-        return 46;
+        return KeyCode::Delete;
     default:
         if (key >= SDLK_a && key <= SDLK_z)
-            return static_cast<int>(key - SDLK_a + 'A');
+            return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
         if (key >= SDLK_0 && key <= SDLK_9)
-            return static_cast<int>(key);
+            return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit0) + (key - SDLK_0));
         if (key >= SDLK_F1 && key <= SDLK_F12)
-            return static_cast<int>(key - SDLK_F1 + 112);
-        return 0;
+            return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+        return KeyCode::None;
     }
 }
 
@@ -69,12 +69,6 @@ bool is_window_mode_key(const SDL_KeyboardEvent& key)
 {
     return (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER)
         && (key.keysym.mod & KMOD_ALT) != 0;
-}
-
-// The characters that the keyboard itself types for these keys.
-int control_character(int vk)
-{
-    return vk == 8 || vk == 13 || vk == 27 ? vk : -1;
 }
 
 class Clock {
@@ -194,10 +188,10 @@ void run_event_loop(SdlScreen& screen, EventSink& sink, const Bitmap& front, Dir
                     }
                     break;
                 }
-                int const vk = virtual_key(event.key.keysym.sym);
-                sink.key_down(vk);
-                if (int const c = control_character(vk); c >= 0)
-                    sink.key_press(static_cast<std::uint8_t>(c));
+                KeyCode const key = key_code(event.key.keysym.sym);
+                sink.key_down(key);
+                if (auto const character = control_character(key))
+                    sink.key_press(*character);
                 break;
             }
             case SDL_TEXTINPUT:
