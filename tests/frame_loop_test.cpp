@@ -117,8 +117,8 @@ TEST_F(FrameLoopTest, BeforeLoadingEndsNoHandlerRendersAFrame)
     EXPECT_EQ(form->SceneTicks, 0);
     EXPECT_EQ(form->ModeTicks, 0);
     EXPECT_FALSE(form->LoopActive);
-    EXPECT_EQ(form->front().pixel(400, 300), platform::black_pixel);
-    EXPECT_EQ(form->front().pixel(150, 210), platform::black_pixel);
+    EXPECT_EQ(front_surface.pixel(400, 300), platform::black_pixel);
+    EXPECT_EQ(front_surface.pixel(150, 210), platform::black_pixel);
 }
 
 // --- Input kinds ----------------------------------------------------------------
@@ -373,7 +373,7 @@ TEST_F(FrameLoopTest, TheCursorMovesWithoutATrailAndShowsThePressedArrowWhileHel
     form->PaintBox1MouseDown(platform::Button::Left, 350, 120);
     form->Timer1Timer();
     EXPECT_EQ(back_pixel(350, 120), cursor_color(1));
-    EXPECT_EQ(form->front().pixel(351, 121), cursor_color(1));
+    EXPECT_EQ(front_surface.pixel(351, 121), cursor_color(1));
 }
 
 struct SnapshotCase {
@@ -473,7 +473,7 @@ TEST_F(FrameLoopTest, FlipCopiesAroundTheVideoWindowFirstAndThenOnlyTheStrip)
         form->ViewMode = row.view_mode;
         form->ModeTicks = row.mode_ticks_before;
         platform::fill_rect(form->Image1, form->Image1.rect(), back);
-        platform::fill_rect(form->front_surface(), form->front().rect(), front);
+        platform::fill_rect(front_surface, front_surface.rect(), front);
         form->NeedsRedraw = true;
         // The panel is black when it appears, until the clip paints its first frame.
         bool const panel_appears = row.view_mode == View::Video && !form->Panel1Visible;
@@ -485,7 +485,7 @@ TEST_F(FrameLoopTest, FlipCopiesAroundTheVideoWindowFirstAndThenOnlyTheStrip)
             SCOPED_TRACE("at " + std::to_string(point.x) + ", " + std::to_string(point.y));
             bool const in_panel = point.x >= 335 && point.x < 655 && point.y >= 200 && point.y < 440;
             Pixel const untouched = panel_appears && in_panel ? platform::black_pixel : front;
-            EXPECT_EQ(form->front().pixel(point.x, point.y), copied ? back : untouched);
+            EXPECT_EQ(front_surface.pixel(point.x, point.y), copied ? back : untouched);
             EXPECT_EQ(back_pixel(point.x, point.y), back) << "the back buffer is left alone";
         }
     }
@@ -520,7 +520,7 @@ TEST_F(FrameLoopTest, AFrameOfAnUnknownSceneDrawsNothingAndTakesNoInput)
         for (int x = 0; x < 800; ++x) {
             Pixel const expected = x == 700 && y == 552 ? platform::rgb(1, 1, 1) : back;
             changed += back_pixel(x, y) != expected;
-            differing += form->front().pixel(x, y) != back_pixel(x, y);
+            differing += front_surface.pixel(x, y) != back_pixel(x, y);
         }
     }
     EXPECT_EQ(changed, 0) << "pixels of the back buffer drawn over";

@@ -23,6 +23,7 @@ namespace platform {
 class MediaPlayer;
 class Pointer;
 class Printer;
+class Screen;
 class WavePlayer;
 class Window;
 }
@@ -93,14 +94,16 @@ struct FormServices {
     platform::MediaPlayer& media_player;
     platform::Printer& printer;
     platform::Window& window;
+    platform::Screen& screen;
+    // The front surface the screen shows (800×600) and the list of what changed on it.
+    platform::Bitmap& front;
+    platform::DirtyRects& front_damage;
     const platform::GlyphFont& caption_font; // "MS Sans Serif", 8 pt
     const platform::GlyphFont& system_font; // "System", fixed pitch
     // The data folder (absolute, ending in a slash); empty: the current directory.
     std::string data_folder;
     // The mounted file systems, for the video folder scan.
     std::function<std::vector<platform::MountPoint>()> mounts = platform::read_mount_table;
-    // Puts the front surface on the screen at once (used while the intro plays).
-    std::function<void()> present = [] {};
 };
 
 class TForm1 {
@@ -185,9 +188,6 @@ public:
     // --- Helpers of the program's own ---------------------------------------
     // The file named by the data inside one of the data folders, if it exists.
     std::optional<std::string> DataFile(const std::string& folder, std::string_view name) const;
-    platform::DirtyRects& front_damage() { return FrontDamage; }
-    const platform::Bitmap& front() const { return PaintBox1; }
-    platform::Bitmap& front_surface() { return PaintBox1; }
 
     // --- Scene control -------------------------------------------------------
     int CurScene { 0 };
@@ -276,7 +276,7 @@ public:
 
     // --- Surfaces and images -------------------------------------------------
     platform::Bitmap Image1; // the back buffer every scene draws into
-    platform::Bitmap PaintBox1; // the front surface the screen shows
+    platform::Bitmap& PaintBox1; // the front surface the screen shows, lent by main()
     platform::Bitmap PageBitmap;
     platform::Bitmap PictureBitmap;
     platform::Bitmap CursorUnder;
@@ -351,7 +351,7 @@ private:
 
     FormServices m_services;
     platform::DirtyRects BackDamage;
-    platform::DirtyRects FrontDamage;
+    platform::DirtyRects& FrontDamage;
     // The front surface no longer matches the back buffer outside the damage
     // (the video panel painted over it): the next full Flip copies everything.
     bool m_front_stale { true };

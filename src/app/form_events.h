@@ -10,9 +10,12 @@ class MediaPlayer;
 // Hands the event loop's events to the form's handlers.
 class FormEvents final : public platform::EventSink {
 public:
-    FormEvents(TForm1& form, platform::MediaPlayer& media_player)
+    FormEvents(TForm1& form, platform::MediaPlayer& media_player, platform::Bitmap& front,
+        platform::DirtyRects& front_damage)
         : m_form(form)
         , m_media_player(media_player)
+        , m_front(front)
+        , m_front_damage(front_damage)
     {
     }
 
@@ -35,4 +38,6 @@ public:
 private:
     TForm1& m_form;
     platform::MediaPlayer& m_media_player;
+    platform::Bitmap& m_front;
+    platform::DirtyRects& m_front_damage;
 };

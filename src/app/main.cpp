@@ -76,30 +76,27 @@ int main(int argc, char** argv)
         auto media_player = platform::media::FfmpegMediaPlayer::create(*audio_device);
         auto printer = platform::print::CairoCupsPrinter::create();
 
-        TForm1* form_pointer = nullptr;
-        FormServices services {
+        // The front surface the screen shows, and what changed on it since it was last shown.
+        platform::Bitmap front(800, 600);
+        platform::DirtyRects front_damage;
+        auto form = std::make_unique<TForm1>(FormServices {
             .pointer = *screen,
             .audio = *audio,
             .media_player = *media_player,
             .printer = *printer,
             .window = *screen,
+            .screen = *screen,
+            .front = front,
+            .front_damage = front_damage,
             .caption_font = caption_font,
             .system_font = system_font,
             .data_folder = data_folder_for(command),
-        };
-        services.present = [&] {
-            if (form_pointer) {
-                screen->present(form_pointer->front(), form_pointer->front_damage());
-                form_pointer->front_damage().clear();
-            }
-        };
-        auto form = std::make_unique<TForm1>(services);
-        form_pointer = form.get();
+        });
         media_player->set_notify_handler([&] { form->MediaPlayer1Notify(); });
 
         form->FormCreate();
-        FormEvents events(*form, *media_player);
-        platform::sdl::run_event_loop(*screen, events, form->front(), form->front_damage());
+        FormEvents events(*form, *media_player, front, front_damage);
+        platform::sdl::run_event_loop(*screen, events, front, front_damage);
         form->FormDestroy();
         return 0;
     } catch (const std::exception& error) {

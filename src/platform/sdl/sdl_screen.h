@@ -4,6 +4,7 @@
 #include "platform/geometry.h"
 #include "platform/image_scaler.h"
 #include "platform/pointer.h"
+#include "platform/screen.h"
 #include "platform/window.h"
 
 #include <cstdint>
@@ -27,7 +28,7 @@ enum class WindowMode {
 // shown through the window's own surface (plain shared-memory images, no
 // OpenGL, no renderer): at 800×600 the changed rectangles are copied, on any
 // other size they are scaled in software with the aspect kept and black bars.
-class SdlScreen final : public Pointer, public Window {
+class SdlScreen final : public Pointer, public Window, public Screen {
 public:
     // Full screen covers the whole desktop, with or without a window manager;
     // a window opens at the largest whole multiple of 800×600 that fits the
@@ -37,7 +38,7 @@ public:
     ~SdlScreen() override;
 
     // Shows what changed of `front`.
-    void present(const Bitmap& front, const DirtyRects& damage);
+    void present(const Bitmap& front, const DirtyRects& damage) override;
 
     // Window coordinates to back-buffer pixels and back.
     Point to_image(Point window) const { return m_scaler.to_image(window); }
