@@ -313,6 +313,11 @@ private:
     bool topic_row_holds(int row, int x, int y) const;
     void load_topic(int topic);
     void chapter_buttons_clicked(StatusHint& hint);
+    void press_chapter_button(int id, StatusHint& hint);
+    void chapter_scene_buttons_clicked(StatusHint& hint);
+    void chapter_list_arrows_clicked(StatusHint& hint);
+    void chapter_tool_buttons_clicked(StatusHint& hint);
+    void chapter_page_arrows_clicked(StatusHint& hint);
     void chapter_rows_clicked(StatusHint& hint);
     void chapter_buttons_hovered(StatusHint& hint);
     void chapter_rows_hovered(StatusHint& hint);
@@ -339,6 +344,9 @@ private:
     void blit_same_place(content::Slot slot, platform::Rect area);
     void dim_screen();
 
+    // The keyboard's Esc.
+    void escape_pressed();
+
     // Link actions. A page chosen while a picture or a clip is shown closes that view first.
     void leave_view();
     void open_picture();
@@ -348,6 +356,9 @@ private:
     bool StripDrawnWhole() const;
     int KnobLeft() const;
     int PositionAt(int x) const;
+    void draw_whole_strip();
+    void draw_strip_changes();
+    void draw_seek_track();
 
     FormServices m_services;
     platform::DirtyRects BackDamage;

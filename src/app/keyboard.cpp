@@ -33,26 +33,7 @@ void TForm1::FormKeyDown(KeyCode Key)
             OpenIndexEntry();
         break;
     case KeyCode::Escape:
-        if (IndexMode) {
-            IndexMode = false;
-            break;
-        }
-        if (ViewMode == View::Picture || ViewMode == View::Video) {
-            LinkAction = LinkKind::Page;
-            LinkTarget.clear();
-            if (ViewMode == View::Video)
-                StopVideo();
-        } else {
-            if (CurScene != SceneMainMenu)
-                NextScene = SceneMainMenu;
-            if (CurScene == SceneAtlas || CurScene == SceneExit)
-                NextScene = ReturnScene;
-            if (CurScene != SceneMainMenu)
-                AnClick();
-        }
-        CursorLocked = false;
-        CursorLockedPrev = false;
-        LoopActive = true;
+        escape_pressed();
         break;
     case KeyCode::PageUp:
         if (!IndexMode && TopicCount >= 8)
@@ -92,6 +73,33 @@ void TForm1::FormKeyDown(KeyCode Key)
     NeedsRedraw = true;
     if (LoopActive)
         Timer1Timer();
+}
+
+// Esc closes the index; else it leaves a picture or a clip for the page text,
+// else the scene: a chapter for the main menu, the atlas and the exit screen
+// for the scene they came from.
+void TForm1::escape_pressed()
+{
+    if (IndexMode) {
+        IndexMode = false;
+        return;
+    }
+    if (ViewMode == View::Picture || ViewMode == View::Video) {
+        LinkAction = LinkKind::Page;
+        LinkTarget.clear();
+        if (ViewMode == View::Video)
+            StopVideo();
+    } else {
+        if (CurScene != SceneMainMenu)
+            NextScene = SceneMainMenu;
+        if (CurScene == SceneAtlas || CurScene == SceneExit)
+            NextScene = ReturnScene;
+        if (CurScene != SceneMainMenu)
+            AnClick();
+    }
+    CursorLocked = false;
+    CursorLockedPrev = false;
+    LoopActive = true;
 }
 
 void TForm1::FormKeyPress(std::uint8_t Key)

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -40,12 +41,9 @@ std::string data_folder_for(const CommandLine& command)
     return platform::choose_data_folder(search).path;
 }
 
-}
-
-int main(int argc, char** argv)
+// Help, version and usage errors are answered without opening a window.
+std::optional<int> answer_without_running(const CommandLine& command)
 {
-    std::vector<std::string_view> const arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    CommandLine const command = parse_command_line(arguments);
     switch (command.action) {
     case CommandLine::Action::ShowHelp:
         std::fputs(help_text().c_str(), stdout);
@@ -59,6 +57,54 @@ int main(int argc, char** argv)
     case CommandLine::Action::Run:
         break;
     }
+    return std::nullopt;
+}
+
+// Makes the other services, lends them to the form and runs until the window closes.
+void run(const CommandLine& command, platform::sdl::SdlScreen& screen)
+{
+    platform::GlyphFont const caption_font
+        = platform::text::load_screen_font(platform::text::ScreenFace::Caption);
+    platform::GlyphFont const system_font
+        = platform::text::load_screen_font(platform::text::ScreenFace::System);
+    // One audio device for the click and the clips' sound.
+    auto audio_device = platform::sdl::SdlAudioDevice::open();
+    auto audio = platform::sdl::SdlWavePlayer::create(*audio_device);
+    auto media_player = platform::media::FfmpegMediaPlayer::create(*audio_device);
+    auto printer = platform::print::CairoCupsPrinter::create();
+
+    // The front surface the screen shows, and what changed on it since it was last shown.
+    platform::Bitmap front(800, 600);
+    platform::DirtyRects front_damage;
+    auto form = std::make_unique<TForm1>(FormServices {
+        .pointer = screen,
+        .audio = *audio,
+        .media_player = *media_player,
+        .printer = *printer,
+        .window = screen,
+        .screen = screen,
+        .front = front,
+        .front_damage = front_damage,
+        .caption_font = caption_font,
+        .system_font = system_font,
+        .data_folder = data_folder_for(command),
+    });
+    media_player->set_notify_handler([&] { form->MediaPlayer1Notify(); });
+
+    form->FormCreate();
+    FormEvents events(*form, *media_player, front, front_damage);
+    platform::sdl::run_event_loop(screen, events, front, front_damage);
+    form->FormDestroy();
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string_view> const arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    CommandLine const command = parse_command_line(arguments);
+    if (std::optional<int> const status = answer_without_running(command))
+        return *status;
 
     platform::log_debug(platform::LogChannel::Startup, "program entered");
     std::unique_ptr<platform::sdl::SdlScreen> screen;
@@ -66,38 +112,7 @@ int main(int argc, char** argv)
         // The window first: the loading timer runs from its making.
         screen = platform::sdl::SdlScreen::create(
             command.window ? platform::sdl::WindowMode::Window : platform::sdl::WindowMode::FullScreen);
-        platform::GlyphFont const caption_font
-            = platform::text::load_screen_font(platform::text::ScreenFace::Caption);
-        platform::GlyphFont const system_font
-            = platform::text::load_screen_font(platform::text::ScreenFace::System);
-        // One audio device for the click and the clips' sound.
-        auto audio_device = platform::sdl::SdlAudioDevice::open();
-        auto audio = platform::sdl::SdlWavePlayer::create(*audio_device);
-        auto media_player = platform::media::FfmpegMediaPlayer::create(*audio_device);
-        auto printer = platform::print::CairoCupsPrinter::create();
-
-        // The front surface the screen shows, and what changed on it since it was last shown.
-        platform::Bitmap front(800, 600);
-        platform::DirtyRects front_damage;
-        auto form = std::make_unique<TForm1>(FormServices {
-            .pointer = *screen,
-            .audio = *audio,
-            .media_player = *media_player,
-            .printer = *printer,
-            .window = *screen,
-            .screen = *screen,
-            .front = front,
-            .front_damage = front_damage,
-            .caption_font = caption_font,
-            .system_font = system_font,
-            .data_folder = data_folder_for(command),
-        });
-        media_player->set_notify_handler([&] { form->MediaPlayer1Notify(); });
-
-        form->FormCreate();
-        FormEvents events(*form, *media_player, front, front_damage);
-        platform::sdl::run_event_loop(*screen, events, front, front_damage);
-        form->FormDestroy();
+        run(command, *screen);
         return 0;
     } catch (const std::exception& error) {
         if (screen)
