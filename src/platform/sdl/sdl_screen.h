@@ -2,6 +2,7 @@
 
 #include "platform/dirty_rects.h"
 #include "platform/geometry.h"
+#include "platform/handle.h"
 #include "platform/image_scaler.h"
 #include "platform/pointer.h"
 #include "platform/screen.h"
@@ -65,21 +66,21 @@ public:
     void show_error(std::string_view message) override;
 
 private:
-    struct SurfaceDeleter {
-        void operator()(SDL_Surface*) const;
-    };
+    // SDL's own release functions, called beside the rest of SDL.
+    static void destroy_window(SDL_Window*);
+    static void free_surface(SDL_Surface*);
 
     SdlScreen() = default;
     void enter_mode(WindowMode);
 
-    SDL_Window* m_window { nullptr };
+    Handle<SDL_Window, destroy_window> m_window;
     WindowMode m_mode { WindowMode::FullScreen };
     bool m_window_manager { false };
     std::uint64_t m_created_at { 0 }; // SDL's performance counter
     ImageScaler m_scaler;
     ScaleFilter m_filter { ScaleFilter::Sharp };
     // Where the picture is scaled when the window surface is not 32-bit XRGB.
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> m_staging;
+    Handle<SDL_Surface, free_surface> m_staging;
     bool m_closing { false };
     bool m_needs_full_present { true };
 
