@@ -15,11 +15,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace platform {
+class BitmapPrefetch;
 class MediaPlayer;
 class Pointer;
 class Printer;
@@ -352,6 +354,11 @@ private:
     void open_picture();
     void open_video();
 
+    // Start-up: the graph folder's bitmaps are decoded while the loading
+    // timer runs, and the loading sequence takes them from there.
+    void prefetch_bitmaps();
+    platform::Bitmap load_graph_bitmap(std::size_t prefetched, const std::string& path);
+
     void CopyPageToScreen();
     bool StripDrawnWhole() const;
     int KnobLeft() const;
@@ -361,6 +368,7 @@ private:
     void draw_seek_track();
 
     FormServices m_services;
+    std::unique_ptr<platform::BitmapPrefetch> m_prefetch;
     platform::DirtyRects BackDamage;
     platform::DirtyRects& FrontDamage;
     // The front surface no longer matches the back buffer outside the damage

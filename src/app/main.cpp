@@ -6,11 +6,13 @@
 #include "app/form1.h"
 #include "app/form_events.h"
 
+#include "platform/deferred_media_player.h"
+#include "platform/deferred_printer.h"
 #include "platform/error.h"
 #include "platform/file_system.h"
+#include "platform/loadable_module.h"
 #include "platform/log.h"
-#include "platform/media/ffmpeg_media_player.h"
-#include "platform/print/cairo_cups_printer.h"
+#include "platform/modules.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_event_loop.h"
 #include "platform/sdl/sdl_screen.h"
@@ -26,6 +28,10 @@
 
 #ifndef VELMORA_INSTALLED_DATA
 #error "VELMORA_INSTALLED_DATA names the installed data folder as seen from the installed program's folder"
+#endif
+#ifndef VELMORA_INSTALLED_MODULES
+#error                                                                                                       \
+    "VELMORA_INSTALLED_MODULES names the installed module folder as seen from the installed program's folder"
 #endif
 
 namespace {
@@ -70,12 +76,19 @@ void run(const CommandLine& command, platform::sdl::SdlScreen& screen)
     // One audio device for the click and the clips' sound.
     auto audio_device = platform::sdl::SdlAudioDevice::open();
     auto audio = platform::sdl::SdlWavePlayer::create(*audio_device);
-    auto media_player = platform::media::FfmpegMediaPlayer::create(*audio_device);
-    auto printer = platform::print::CairoCupsPrinter::create();
+    // The clip player and the printer are loaded when first used.
+    std::vector<std::string> const module_folders
+        = platform::module_folders(platform::executable_path(), VELMORA_INSTALLED_MODULES);
+    auto media_player = std::make_unique<platform::DeferredMediaPlayer>([&](std::string& error) {
+        return platform::load_media_player(module_folders, *audio_device, error);
+    });
+    auto printer = std::make_unique<platform::DeferredPrinter>(
+        [&](std::string& error) { return platform::load_printer(module_folders, error); });
 
     // The front surface the screen shows, and what changed on it since it was last shown.
     platform::Bitmap front(800, 600);
     platform::DirtyRects front_damage;
+    platform::log_debug(platform::LogChannel::Startup, "services made");
     auto form = std::make_unique<TForm1>(FormServices {
         .pointer = screen,
         .audio = *audio,
@@ -92,6 +105,7 @@ void run(const CommandLine& command, platform::sdl::SdlScreen& screen)
     media_player->set_notify_handler([&] { form->MediaPlayer1Notify(); });
 
     form->FormCreate();
+    platform::log_debug(platform::LogChannel::Startup, "form made");
     FormEvents events(*form, *media_player, front, front_damage);
     platform::sdl::run_event_loop(screen, events, front, front_damage);
     form->FormDestroy();

@@ -7,6 +7,7 @@
 
 #include "extras/atlas.h"
 #include "extras/index_search.h"
+#include "platform/bitmap_prefetch.h"
 #include "platform/bmp.h"
 #include "platform/cp1251.h"
 #include "platform/error.h"
@@ -21,8 +22,6 @@
 #include <string_view>
 
 namespace {
-
-// The files of image slots 0 to 45, loaded in slot order from the graph folder.
 
 std::string folder_in(const std::string& app_dir, std::string_view name)
 {
@@ -81,6 +80,27 @@ void TForm1::FormCreate()
     m_front_stale = true;
     FrontDamage.add_all();
     m_services.pointer.hide();
+    prefetch_bitmaps();
+}
+
+// The splash picture first, then the slots' files in slot order: the order
+// the loading sequence asks for them.
+void TForm1::prefetch_bitmaps()
+{
+    std::vector<std::string> paths;
+    paths.push_back(DataFile(GraphDir, "load.bmp").value_or(""));
+    for (std::string_view file : content::slot_files)
+        paths.push_back(DataFile(GraphDir, file).value_or(""));
+    m_prefetch = std::make_unique<platform::BitmapPrefetch>(std::move(paths));
+}
+
+platform::Bitmap TForm1::load_graph_bitmap(std::size_t prefetched, const std::string& path)
+{
+    if (m_prefetch) {
+        if (auto bitmap = m_prefetch->take(prefetched, path))
+            return std::move(*bitmap);
+    }
+    return platform::load_bmp(path);
 }
 
 void TForm1::Timer2Timer()
@@ -90,7 +110,7 @@ void TForm1::Timer2Timer()
     platform::fill_rect(PaintBox1, PaintBox1.rect(), platform::black_pixel);
     platform::fill_rect(Image1, Image1.rect(), platform::black_pixel);
     if (auto splash = DataFile(GraphDir, "load.bmp")) {
-        platform::Bitmap const picture = platform::load_bmp(*splash);
+        platform::Bitmap const picture = load_graph_bitmap(0, *splash);
         platform::copy_rect(Image1, picture.rect(), picture, picture.rect());
     }
 
@@ -119,8 +139,9 @@ void TForm1::Timer2Timer()
         auto path = DataFile(GraphDir, content::slot_files[slot]);
         if (!path)
             missing_file(content::slot_files[slot], GraphDir);
-        Images[slot] = platform::load_bmp(*path);
+        Images[slot] = load_graph_bitmap(slot + 1, *path);
     }
+    m_prefetch.reset();
     BackdropColor = platform::to_tcolor(Images[content::slot_index(content::Slot::Backdrop)].pixel(5, 5));
     LoadAtlasInfo();
     Init();
@@ -169,6 +190,7 @@ void TForm1::FormDestroy()
     Timer1Enabled = false;
     LoopActive = false;
     MarqueeOn = false;
+    m_prefetch.reset();
     m_services.media_player.close();
     m_services.audio.close();
     for (platform::Bitmap& slot : Images)

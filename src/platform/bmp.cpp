@@ -126,50 +126,59 @@ std::size_t uncompressed_size(const Header& header)
         + (static_cast<std::size_t>(header.width) * header.bits + 7) / 8;
 }
 
-Header read_header(const Reader& in)
+bool run_length_coded(const Header& header)
 {
-    if (in.size() < 2 || in.u8(0) != 'B' || in.u8(1) != 'M')
-        in.fail("not a Windows bitmap");
-    Header header;
-    header.pixels_at = in.u32(10);
+    return header.compression == compression_rle8 || header.compression == compression_rle4;
+}
+
+// Where the colour table starts, the size of one entry and how many entries
+// the header says are used (0: as many as the depth allows).
+struct ColorTable {
+    std::size_t at { 0 };
+    int entry { 4 };
+    std::uint32_t used { 0 };
+};
+
+// The size, depth and compression from the core or the info header, and the
+// channel masks that follow an info header.
+ColorTable read_info(const Reader& in, Header& header)
+{
     std::uint32_t const info_size = in.u32(14);
-    std::size_t palette_at = 14 + info_size;
-    int palette_entry = 4;
-    std::uint32_t colors_used = 0;
+    ColorTable table { 14 + info_size, 4, 0 };
     if (info_size == 12) {
         // The old OS/2 core header.
         header.width = static_cast<int>(in.u16(18));
         header.height = static_cast<int>(in.u16(20));
         header.bits = static_cast<int>(in.u16(24));
-        palette_entry = 3;
-    } else if (info_size >= 40) {
-        header.width = static_cast<std::int32_t>(in.u32(18));
-        std::int32_t const height = static_cast<std::int32_t>(in.u32(22));
-        // The most negative height has no positive counterpart.
-        if (height == std::numeric_limits<std::int32_t>::min())
-            in.fail("bad size");
-        header.top_down = height < 0;
-        header.height = height < 0 ? -height : height;
-        header.bits = static_cast<int>(in.u16(28));
-        header.compression = in.u32(30);
-        colors_used = in.u32(46);
-        if (header.compression == compression_bitfields
-            || header.compression == compression_alpha_bitfields) {
-            if (info_size >= 52) {
-                header.masks[0] = in.u32(54);
-                header.masks[1] = in.u32(58);
-                header.masks[2] = in.u32(62);
-            } else {
-                // The masks follow a plain 40-byte header.
-                header.masks[0] = in.u32(54);
-                header.masks[1] = in.u32(58);
-                header.masks[2] = in.u32(62);
-                palette_at += 12;
-            }
-        }
-    } else {
-        in.fail("unknown header size");
+        table.entry = 3;
+        return table;
     }
+    if (info_size < 40)
+        in.fail("unknown header size");
+    header.width = static_cast<std::int32_t>(in.u32(18));
+    std::int32_t const height = static_cast<std::int32_t>(in.u32(22));
+    // The most negative height has no positive counterpart.
+    if (height == std::numeric_limits<std::int32_t>::min())
+        in.fail("bad size");
+    header.top_down = height < 0;
+    header.height = height < 0 ? -height : height;
+    header.bits = static_cast<int>(in.u16(28));
+    header.compression = in.u32(30);
+    table.used = in.u32(46);
+    if (header.compression == compression_bitfields || header.compression == compression_alpha_bitfields) {
+        header.masks[0] = in.u32(54);
+        header.masks[1] = in.u32(58);
+        header.masks[2] = in.u32(62);
+        // Past a plain 40-byte header the masks come before the colour table.
+        if (info_size < 52)
+            table.at += 12;
+    }
+    return table;
+}
+
+// Refuses sizes, depths and compressions the decoder does not take.
+void check_format(const Reader& in, const Header& header)
+{
     if (header.width <= 0 || header.height <= 0)
         in.fail("bad size");
     if (header.width > max_side || header.height > max_side
@@ -187,7 +196,7 @@ Header read_header(const Reader& in)
     default:
         in.fail("unsupported bit depth");
     }
-    bool const rle = header.compression == compression_rle8 || header.compression == compression_rle4;
+    bool const rle = run_length_coded(header);
     if ((header.compression == compression_rle8 && header.bits != 8)
         || (header.compression == compression_rle4 && header.bits != 4)
         || (!rle && header.compression != compression_rgb && header.compression != compression_bitfields
@@ -195,12 +204,18 @@ Header read_header(const Reader& in)
         in.fail("unsupported compression");
     if (rle && header.top_down)
         in.fail("compressed bitmaps cannot be top-down");
+}
+
+// The palette of a depth up to 8 (entries missing from the file are black),
+// or the channel masks that a plain RGB depth implies.
+void read_colors(const Reader& in, Header& header, const ColorTable& table)
+{
     if (header.bits <= 8) {
         std::uint32_t const max_colors = 1u << header.bits;
-        std::uint32_t const count = colors_used == 0 || colors_used > max_colors ? max_colors : colors_used;
+        std::uint32_t const count = table.used == 0 || table.used > max_colors ? max_colors : table.used;
         header.palette.assign(max_colors, black_pixel);
         for (std::uint32_t i = 0; i < count; ++i) {
-            std::size_t const at = palette_at + i * palette_entry;
+            std::size_t const at = table.at + i * table.entry;
             if (at + 3 > in.size() || at + 3 > header.pixels_at)
                 break;
             header.palette[i] = rgb(static_cast<std::uint8_t>(in.u8(at + 2)),
@@ -217,7 +232,18 @@ Header read_header(const Reader& in)
             header.masks[2] = 0x0000FF;
         }
     }
-    if (!rle) {
+}
+
+Header read_header(const Reader& in)
+{
+    if (in.size() < 2 || in.u8(0) != 'B' || in.u8(1) != 'M')
+        in.fail("not a Windows bitmap");
+    Header header;
+    header.pixels_at = in.u32(10);
+    ColorTable const table = read_info(in, header);
+    check_format(in, header);
+    read_colors(in, header, table);
+    if (!run_length_coded(header)) {
         // The pixel rows must all be in the file before anything is allocated for them.
         in.need(header.pixels_at, uncompressed_size(header));
     }
@@ -369,7 +395,7 @@ Bitmap decode_bmp(std::span<const std::uint8_t> data, std::string_view name)
     Reader const in(data, name);
     Header const header = read_header(in);
     Bitmap out(header.width, header.height);
-    if (header.compression == compression_rle8 || header.compression == compression_rle4)
+    if (run_length_coded(header))
         decode_rle(in, header, out);
     else
         decode_uncompressed(in, header, out);

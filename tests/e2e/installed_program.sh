@@ -21,7 +21,8 @@ DESTDIR="$STAGE" cmake --install "$BUILD_DIR" --prefix "$PREFIX" >"$WORK/install
     || { cat "$WORK/install.log" >&2; fail "cmake --install failed"; }
 for file in bin/velmora share/velmora/graph/Cursor.bmp share/velmora/graph/load.bmp share/velmora/text/Search.hl \
     share/velmora/sound/click.wav share/velmora/video/1.rmf share/applications/velmora.desktop \
-    share/icons/hicolor/scalable/apps/velmora.svg share/man/man6/velmora.6.gz; do
+    share/icons/hicolor/scalable/apps/velmora.svg share/man/man6/velmora.6.gz lib/velmora/velmora-media.so \
+    lib/velmora/velmora-print.so; do
     [ -s "$INSTALLED/$file" ] || fail "the installation lacks $file"
 done
 [ -x "$INSTALLED/bin/velmora" ] || fail "the installed program is not executable"
@@ -98,8 +99,8 @@ kill "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
 
 mkdir -p "$WORK/somewhere else"
-(cd "$WORK/somewhere else" && exec env -u VELMORA_DATA SDL_AUDIODRIVER=dummy "$INSTALLED/bin/velmora") \
-    >"$WORK/app.log" 2>&1 &
+(cd "$WORK/somewhere else" && exec env -u VELMORA_DATA SDL_AUDIODRIVER=dummy VELMORA_DEBUG=startup \
+    "$INSTALLED/bin/velmora") >"$WORK/app.log" 2>&1 &
 APP_PID=$!
 wait_settled installed 60 || fail "the installed program's screen did not settle"
 different=$(differs installed reference 0 0 800 520)
@@ -110,6 +111,9 @@ if [ "$different" -ge 50 ]; then
 fi
 app_running || fail "the installed program ended"
 ! grep -q 'Не найден' "$WORK/app.log" || fail "the installed program missed a data file"
+# The title clip was played by the installed clip player module.
+grep -q "module loaded: .*/usr/local/lib/velmora/velmora-media.so$" "$WORK/app.log" \
+    || fail "the installed program did not load its clip player: $(grep -i module "$WORK/app.log")"
 kill "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
 
@@ -133,7 +137,7 @@ dpkg-deb --contents "$package" >"$WORK/contents.txt"
 for file in ./usr/bin/velmora ./usr/share/velmora/graph/Cursor.bmp ./usr/share/velmora/text/Search.hl \
     ./usr/share/velmora/sound/click.wav ./usr/share/velmora/video/1.rmf ./usr/share/applications/velmora.desktop \
     ./usr/share/icons/hicolor/48x48/apps/velmora.png ./usr/share/icons/hicolor/scalable/apps/velmora.svg \
-    ./usr/share/man/man6/velmora.6.gz; do
+    ./usr/share/man/man6/velmora.6.gz ./usr/lib/velmora/velmora-media.so ./usr/lib/velmora/velmora-print.so; do
     grep -q " $file\$" "$WORK/contents.txt" || fail "the package lacks $file"
 done
 ! grep -qv ' root/root ' "$WORK/contents.txt" || fail "the package holds files not owned by root"

@@ -3,6 +3,7 @@
 #include "platform/bitmap.h"
 #include "platform/dirty_rects.h"
 #include "platform/media/ffmpeg_media_player.h"
+#include "platform/modules.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_include.h"
 #include "platform/sdl/sdl_wave_player.h"
@@ -721,6 +722,40 @@ TEST_F(MediaPlayerTest, WithoutASoundDeviceAClipPlaysSilent)
     EXPECT_EQ(silent_player->position(), clip_length);
     EXPECT_FALSE(m_screen.damage.is_empty());
     EXPECT_EQ(m_screen.frame_in({ 0, 0, 64, 48 }), clip_length - 1);
+}
+
+// ---- The player as the program loads it ----
+
+// The module the program loads on its first clip plays the clip as the
+// player linked here does; a folder without it, or a file that is no module,
+// gives a reason instead of a player.
+TEST_F(MediaPlayerTest, TheLoadableModuleMakesAPlayer)
+{
+    std::string error;
+    std::unique_ptr<platform::MediaPlayer> loaded
+        = platform::load_media_player({ clips().folder.string(), VELMORA_MODULE_DIR }, *m_audio, error);
+    ASSERT_TRUE(loaded) << error;
+    int notified = 0;
+    loaded->set_notify_handler([&] { ++notified; });
+    ASSERT_TRUE(loaded->open(clips().silent));
+    EXPECT_EQ(loaded->length(), clip_length);
+    ASSERT_TRUE(loaded->set_position(clip_length - 2));
+    ASSERT_TRUE(loaded->play());
+    for (int i = 0; i < 2000 && notified == 0; ++i) {
+        loaded->poll(m_screen.front, m_screen.damage, platform::Painting::Shown);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(notified, 1);
+    loaded.reset();
+
+    error.clear();
+    EXPECT_FALSE(platform::load_media_player({ clips().folder.string() }, *m_audio, error));
+    EXPECT_NE(error.find(platform::MediaModuleFile), std::string::npos) << error;
+    std::ofstream(clips().folder / platform::MediaModuleFile) << "not a module";
+    error.clear();
+    EXPECT_FALSE(platform::load_media_player({ clips().folder.string() }, *m_audio, error));
+    EXPECT_FALSE(error.empty());
+    fs::remove(clips().folder / platform::MediaModuleFile);
 }
 
 }

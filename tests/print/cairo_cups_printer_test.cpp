@@ -5,6 +5,7 @@
 #include "platform/print/cairo_cups_printer.h"
 
 #include "platform/cp1251.h"
+#include "platform/modules.h"
 
 #include <chrono>
 #include <cmath>
@@ -379,6 +380,22 @@ TEST_F(CupsPrinterTest, PrintsTheSheetAsOneJobWithItsTextInPlace)
     }
     EXPECT_NEAR(first_dark, margin_left_pixels + width / 15, 2);
     EXPECT_NEAR(last_dark, margin_left_pixels + width - width / 15, 2);
+}
+
+// The module the program loads when a reader first prints makes a printer
+// that prints as the one linked here.
+TEST_F(CupsPrinterTest, TheLoadableModuleMakesAPrinter)
+{
+    std::string error;
+    std::unique_ptr<platform::Printer> printer = platform::load_printer({ VELMORA_MODULE_DIR }, error);
+    ASSERT_TRUE(printer) << error;
+    ASSERT_TRUE(printer->begin_doc());
+    printer->set_font("Times New Roman", 204, 14);
+    printer->text_out(0, 0, platform::utf8_to_cp1251("Вельмора"));
+    ASSERT_TRUE(printer->end_doc());
+    std::optional<fs::path> const pdf = wait_for_job(shared_server().out_dir());
+    ASSERT_TRUE(pdf) << "no job came out of the queue";
+    EXPECT_EQ(text_lines(*pdf), std::vector<std::string> { "Вельмора" });
 }
 
 // ---- The page follows the destination ------------------------------------

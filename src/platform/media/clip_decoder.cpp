@@ -148,72 +148,82 @@ std::int64_t ClipDecoder::seek_memory(void* opaque, std::int64_t offset, int whe
 std::unique_ptr<ClipDecoder> ClipDecoder::probe(std::unique_ptr<ClipDecoder> decoder, const char* url)
 {
     av_max_alloc(max_library_block);
-    AVFormatContext* raw_format = nullptr;
-    if (decoder->m_io) {
-        raw_format = avformat_alloc_context();
-        if (!raw_format)
-            return nullptr;
-        raw_format->pb = decoder->m_io.get();
-    }
-    // The container is probed from the content: clips are AVI whatever they are called.
-    if (avformat_open_input(&raw_format, url, nullptr, nullptr) < 0)
+    if (!decoder->open_container(url) || !decoder->open_video_stream())
         return nullptr;
-    decoder->m_format.reset(raw_format);
-    if (avformat_find_stream_info(raw_format, nullptr) < 0)
-        return nullptr;
-
-    int video = av_find_best_stream(raw_format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (video < 0)
-        return nullptr;
-    const AVStream& video_stream = *raw_format->streams[video];
-    decoder->m_video_codec = open_codec(video_stream);
-    if (!decoder->m_video_codec || decoder->m_video_codec->width <= 0 || decoder->m_video_codec->height <= 0)
-        return nullptr;
-    // Clips are shown at most full-screen: pictures far larger than any
-    // screen would only cost memory and time to shrink.
-    if (decoder->m_video_codec->width > max_picture_side
-        || decoder->m_video_codec->height > max_picture_side) {
-        log_debug(LogChannel::Media,
-            "a clip's pictures of " + std::to_string(decoder->m_video_codec->width) + "×"
-                + std::to_string(decoder->m_video_codec->height) + " are too large");
-        return nullptr;
-    }
-    decoder->m_video_stream = video;
-
-    AVRational rate = av_guess_frame_rate(raw_format, raw_format->streams[video], nullptr);
-    if (rate.num <= 0 || rate.den <= 0)
-        rate = { 25, 1 };
-    decoder->m_rate = rate;
-    decoder->m_video_start = video_stream.start_time != AV_NOPTS_VALUE ? video_stream.start_time : 0;
-    decoder->m_origin = static_cast<double>(decoder->m_video_start) * av_q2d(video_stream.time_base);
-
-    ClipInfo& info = decoder->m_info;
-    info.width = decoder->m_video_codec->width;
-    info.height = decoder->m_video_codec->height;
-    info.frame_rate = av_q2d(rate);
-    info.length = count_frames(*raw_format, video_stream, rate);
-
-    // A sound track that cannot be decoded leaves the clip silent.
-    int audio = av_find_best_stream(raw_format, AVMEDIA_TYPE_AUDIO, -1, video, nullptr, 0);
-    if (audio >= 0) {
-        decoder->m_audio_codec = open_codec(*raw_format->streams[audio]);
-        if (decoder->m_audio_codec && decoder->m_audio_codec->sample_rate > 0
-            && decoder->m_audio_codec->ch_layout.nb_channels > 0) {
-            decoder->m_audio_stream = audio;
-            info.has_audio = true;
-            info.sample_rate = decoder->m_audio_codec->sample_rate;
-            info.channels = decoder->m_audio_codec->ch_layout.nb_channels;
-        } else {
-            decoder->m_audio_codec.reset();
-        }
-    }
-
+    decoder->open_audio_stream();
     decoder->m_packet.reset(av_packet_alloc());
     decoder->m_picture.reset(av_frame_alloc());
     decoder->m_sound.reset(av_frame_alloc());
     if (!decoder->m_packet || !decoder->m_picture || !decoder->m_sound)
         return nullptr;
     return decoder;
+}
+
+bool ClipDecoder::open_container(const char* url)
+{
+    AVFormatContext* raw_format = nullptr;
+    if (m_io) {
+        raw_format = avformat_alloc_context();
+        if (!raw_format)
+            return false;
+        raw_format->pb = m_io.get();
+    }
+    // The container is probed from the content: clips are AVI whatever they are called.
+    if (avformat_open_input(&raw_format, url, nullptr, nullptr) < 0)
+        return false;
+    m_format.reset(raw_format);
+    return avformat_find_stream_info(raw_format, nullptr) >= 0;
+}
+
+bool ClipDecoder::open_video_stream()
+{
+    AVFormatContext& format = *m_format;
+    int const video = av_find_best_stream(&format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (video < 0)
+        return false;
+    const AVStream& video_stream = *format.streams[video];
+    m_video_codec = open_codec(video_stream);
+    if (!m_video_codec || m_video_codec->width <= 0 || m_video_codec->height <= 0)
+        return false;
+    // Clips are shown at most full-screen: pictures far larger than any
+    // screen would only cost memory and time to shrink.
+    if (m_video_codec->width > max_picture_side || m_video_codec->height > max_picture_side) {
+        log_debug(LogChannel::Media,
+            "a clip's pictures of " + std::to_string(m_video_codec->width) + "×"
+                + std::to_string(m_video_codec->height) + " are too large");
+        return false;
+    }
+    m_video_stream = video;
+
+    AVRational rate = av_guess_frame_rate(&format, format.streams[video], nullptr);
+    if (rate.num <= 0 || rate.den <= 0)
+        rate = { 25, 1 };
+    m_rate = rate;
+    m_video_start = video_stream.start_time != AV_NOPTS_VALUE ? video_stream.start_time : 0;
+    m_origin = static_cast<double>(m_video_start) * av_q2d(video_stream.time_base);
+
+    m_info.width = m_video_codec->width;
+    m_info.height = m_video_codec->height;
+    m_info.frame_rate = av_q2d(rate);
+    m_info.length = count_frames(format, video_stream, rate);
+    return true;
+}
+
+// A sound track that cannot be decoded leaves the clip silent.
+void ClipDecoder::open_audio_stream()
+{
+    int const audio = av_find_best_stream(m_format.get(), AVMEDIA_TYPE_AUDIO, -1, m_video_stream, nullptr, 0);
+    if (audio < 0)
+        return;
+    m_audio_codec = open_codec(*m_format->streams[audio]);
+    if (!m_audio_codec || m_audio_codec->sample_rate <= 0 || m_audio_codec->ch_layout.nb_channels <= 0) {
+        m_audio_codec.reset();
+        return;
+    }
+    m_audio_stream = audio;
+    m_info.has_audio = true;
+    m_info.sample_rate = m_audio_codec->sample_rate;
+    m_info.channels = m_audio_codec->ch_layout.nb_channels;
 }
 
 ClipDecoder::~ClipDecoder()

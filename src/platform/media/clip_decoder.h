@@ -85,6 +85,10 @@ private:
     static int read_memory(void* opaque, std::uint8_t* buffer, int size);
     static std::int64_t seek_memory(void* opaque, std::int64_t offset, int whence);
     static std::unique_ptr<ClipDecoder> probe(std::unique_ptr<ClipDecoder> decoder, const char* url);
+    // Steps of probe(); each false leaves the clip refused.
+    bool open_container(const char* url);
+    bool open_video_stream();
+    void open_audio_stream();
 
     void run(std::stop_token stop_token);
     void take_request();

@@ -127,6 +127,7 @@ std::unique_ptr<SdlScreen> SdlScreen::create(WindowMode mode)
     if (!screen->m_window)
         throw Error(std::string("The window cannot be created: ") + SDL_GetError());
     screen->m_created_at = SDL_GetPerformanceCounter();
+    log_debug(LogChannel::Startup, "window made");
     screen->m_window_manager = window_manager_running(screen->m_window.get());
     if (mode == WindowMode::FullScreen && screen->m_window_manager)
         SDL_SetWindowFullscreen(screen->m_window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// A part of the program kept in a shared object of its own and loaded on
+// first use, so that its libraries cost nothing until a reader needs them.
+// A loaded module stays loaded until the program ends.
+class LoadableModule {
+public:
+    // Loads the file at `path`; on failure `error` says why and the module
+    // is not loaded.
+    static LoadableModule load(const std::string& path, std::string& error);
+
+    bool loaded() const { return m_handle != nullptr; }
+    // The address of the module's exported C function `name`, or null.
+    void* function(const char* name) const;
+
+private:
+    void* m_handle { nullptr };
+};
+
+// Where the module file `file_name` is: the first of `folders` that holds
+// it, or empty when none does.
+std::string find_module(const std::vector<std::string>& folders, std::string_view file_name);
+
+// The folders a program searches for its modules: the installed module folder
+// (`installed_relative` taken from the program's own folder), then the
+// program's own folder, where a build tree keeps them.
+std::vector<std::string> module_folders(std::string_view executable, std::string_view installed_relative);
+
+}

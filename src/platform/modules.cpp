@@ -1,0 +1,47 @@
+#include "platform/modules.h"
+
+#include "platform/loadable_module.h"
+#include "platform/log.h"
+
+namespace platform {
+
+namespace {
+
+// The entry function of module `file_name`, or null with `error` set.
+template<typename Entry>
+Entry module_entry(
+    const std::vector<std::string>& folders, const char* file_name, const char* entry_name, std::string& error)
+{
+    std::string const path = find_module(folders, file_name);
+    if (path.empty()) {
+        error = std::string("the program's module ") + file_name + " is not installed";
+        return nullptr;
+    }
+    LoadableModule const module = LoadableModule::load(path, error);
+    if (!module.loaded())
+        return nullptr;
+    auto entry = reinterpret_cast<Entry>(module.function(entry_name));
+    if (!entry) {
+        error = path + " is not one of this program's modules";
+        return nullptr;
+    }
+    log_debug(LogChannel::Startup, "module loaded: " + path);
+    return entry;
+}
+
+}
+
+std::unique_ptr<MediaPlayer> load_media_player(
+    const std::vector<std::string>& folders, sdl::SdlAudioDevice& audio, std::string& error)
+{
+    auto const make = module_entry<MakeMediaPlayer>(folders, MediaModuleFile, MediaModuleEntry, error);
+    return std::unique_ptr<MediaPlayer>(make ? make(audio, error) : nullptr);
+}
+
+std::unique_ptr<Printer> load_printer(const std::vector<std::string>& folders, std::string& error)
+{
+    auto const make = module_entry<MakePrinter>(folders, PrintModuleFile, PrintModuleEntry, error);
+    return std::unique_ptr<Printer>(make ? make(error) : nullptr);
+}
+
+}

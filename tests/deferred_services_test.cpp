@@ -1,0 +1,256 @@
+// The services made on first use: the clip player and the printer behind
+// their deferred stand-ins, the start-up's bitmap prefetch, and the search
+// for the program's modules.
+
+#include "platform/bitmap_prefetch.h"
+#include "platform/bmp.h"
+#include "platform/deferred_media_player.h"
+#include "platform/deferred_printer.h"
+#include "platform/loadable_module.h"
+#include "support/fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+public:
+    TempFolder()
+        : m_path(fs::temp_directory_path() / ("velmora-deferred-" + std::to_string(::getpid())))
+    {
+        fs::remove_all(m_path);
+        fs::create_directories(m_path);
+    }
+    ~TempFolder() { fs::remove_all(m_path); }
+
+    std::string file(const std::string& name) const { return (m_path / name).string(); }
+    std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) const
+    {
+        std::ofstream(file(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return file(name);
+    }
+    std::string path() const { return m_path.string(); }
+
+private:
+    fs::path m_path;
+};
+
+// ---- The clip player --------------------------------------------------------
+
+struct PlayerFactory {
+    int calls { 0 };
+    bool fail { false };
+    test::FakeMediaPlayer* made { nullptr };
+
+    platform::DeferredMediaPlayer::Factory factory()
+    {
+        return [this](std::string& error) -> std::unique_ptr<platform::MediaPlayer> {
+            ++calls;
+            if (fail) {
+                error = "no module";
+                return nullptr;
+            }
+            auto player = std::make_unique<test::FakeMediaPlayer>();
+            made = player.get();
+            return player;
+        };
+    }
+};
+
+TEST(DeferredMediaPlayer, AnswersAsAnEmptyPlayerUntilTheFirstOpen)
+{
+    PlayerFactory maker;
+    platform::DeferredMediaPlayer player(maker.factory());
+    platform::Bitmap front(8, 8);
+    platform::DirtyRects damage;
+
+    player.close();
+    player.set_display_rect({ 0, 0, 10, 10 });
+    player.poll(front, damage, platform::Painting::Shown);
+    EXPECT_FALSE(player.play());
+    EXPECT_FALSE(player.stop());
+    EXPECT_FALSE(player.pause());
+    EXPECT_FALSE(player.step());
+    EXPECT_FALSE(player.back());
+    EXPECT_FALSE(player.set_position(3));
+    EXPECT_FALSE(player.play_and_wait(front, damage, [] {}));
+    EXPECT_FALSE(player.is_open());
+    EXPECT_FALSE(player.has_shown_picture());
+    EXPECT_EQ(player.mode(), platform::PlayerMode::NotReady);
+    EXPECT_EQ(player.position(), 0);
+    EXPECT_EQ(player.length(), 0);
+    EXPECT_EQ(maker.calls, 0);
+    EXPECT_FALSE(player.made());
+}
+
+TEST(DeferredMediaPlayer, TheFirstOpenMakesThePlayerOnceAndHandsOverTheNotification)
+{
+    PlayerFactory maker;
+    platform::DeferredMediaPlayer player(maker.factory());
+    int notifications = 0;
+    player.set_notify_handler([&] { ++notifications; });
+    player.set_notify(true);
+
+    ASSERT_TRUE(player.open("a.avi"));
+    ASSERT_NE(maker.made, nullptr);
+    EXPECT_TRUE(maker.made->notify_armed);
+    ASSERT_TRUE(maker.made->notify);
+    maker.made->notify();
+    EXPECT_EQ(notifications, 1);
+    EXPECT_TRUE(player.is_open());
+    EXPECT_EQ(player.length(), maker.made->len);
+
+    ASSERT_TRUE(player.open("b.avi"));
+    EXPECT_EQ(maker.calls, 1);
+    EXPECT_EQ(maker.made->opened, (std::vector<std::string> { "a.avi", "b.avi" }));
+    player.set_notify(false);
+    EXPECT_FALSE(maker.made->notify_armed);
+}
+
+TEST(DeferredMediaPlayer, APlayerThatCannotBeMadeFailsEachOpenAndWarnsOnce)
+{
+    PlayerFactory maker;
+    maker.fail = true;
+    platform::DeferredMediaPlayer player(maker.factory());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(player.open("a.avi"));
+    EXPECT_FALSE(player.open("a.avi"));
+    std::string const log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(maker.calls, 2);
+    EXPECT_FALSE(player.is_open());
+    EXPECT_NE(log.find("no module"), std::string::npos) << log;
+    EXPECT_EQ(log.find("no module"), log.rfind("no module")) << log;
+
+    maker.fail = false;
+    EXPECT_TRUE(player.open("a.avi"));
+    EXPECT_TRUE(player.made());
+}
+
+// ---- The printer ------------------------------------------------------------
+
+TEST(DeferredPrinter, IsMadeByTheFirstDocumentWithTheFontSetBefore)
+{
+    int calls = 0;
+    bool fail = true;
+    test::FakePrinter* made = nullptr;
+    platform::DeferredPrinter printer([&](std::string& error) -> std::unique_ptr<platform::Printer> {
+        ++calls;
+        if (fail) {
+            error = "no cups";
+            return nullptr;
+        }
+        auto fake = std::make_unique<test::FakePrinter>();
+        made = fake.get();
+        return fake;
+    });
+    printer.set_font("Times New Roman", 204, -12);
+    EXPECT_FALSE(printer.printing());
+    EXPECT_EQ(printer.font_height(), 0);
+    EXPECT_EQ(printer.page_width(), 0);
+    printer.text_out(1, 2, "x");
+    printer.line_to(3, 4);
+    EXPECT_EQ(calls, 0);
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(printer.begin_doc());
+    EXPECT_FALSE(printer.begin_doc());
+    std::string const log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("no cups"), log.rfind("no cups")) << log;
+    EXPECT_NE(log.find("no cups"), std::string::npos) << log;
+    EXPECT_FALSE(printer.printing());
+
+    fail = false;
+    ASSERT_TRUE(printer.begin_doc());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->font_name, "Times New Roman");
+    EXPECT_EQ(made->font_size, -12);
+    EXPECT_TRUE(printer.printing());
+    printer.text_out(5, 6, "слово");
+    ASSERT_EQ(made->texts.size(), 1u);
+    EXPECT_TRUE(printer.end_doc());
+    EXPECT_EQ(made->jobs_done, 1);
+    EXPECT_EQ(calls, 3);
+}
+
+// ---- The bitmap prefetch ----------------------------------------------------
+
+TEST(BitmapPrefetch, HandsOutWhatItDecodedAndLeavesFailuresToTheTaker)
+{
+    TempFolder folder;
+    platform::Bitmap wide(3, 2, 0x00FF0000u);
+    platform::Bitmap tall(1, 4, 0x000000FFu);
+    std::string const first = folder.write("wide.bmp", platform::encode_bmp(wide));
+    std::string const broken = folder.write("broken.bmp", { 'B', 'M', 1, 2, 3 });
+    std::string const last = folder.write("tall.bmp", platform::encode_bmp(tall));
+    std::string const missing = folder.file("missing.bmp");
+
+    platform::BitmapPrefetch prefetch({ first, broken, "", missing, last });
+
+    struct Case {
+        std::size_t index;
+        std::string path;
+        int width; // 0: nothing handed out
+    };
+    Case const cases[] = {
+        { 4, last, 1 }, // taken out of order
+        { 4, last, 0 }, // taken once only
+        { 1, broken, 0 },
+        { 2, "", 0 },
+        { 3, missing, 0 },
+        { 0, folder.file("other.bmp"), 0 }, // asked for another file
+        { 0, first, 3 },
+        { 9, first, 0 }, // beyond the list
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "entry " << c.index << " as " << c.path);
+        std::optional<platform::Bitmap> const bitmap = prefetch.take(c.index, c.path);
+        ASSERT_EQ(bitmap.has_value(), c.width != 0);
+        if (bitmap) {
+            EXPECT_EQ(bitmap->width(), c.width);
+        }
+    }
+}
+
+TEST(BitmapPrefetch, IsDroppedWhileItStillDecodes)
+{
+    TempFolder folder;
+    std::string const path = folder.write("big.bmp", platform::encode_bmp(platform::Bitmap(800, 600)));
+    for (int run = 0; run < 20; ++run)
+        platform::BitmapPrefetch prefetch(std::vector<std::string>(50, path));
+}
+
+// ---- Finding the modules ------------------------------------------------------
+
+TEST(LoadableModule, IsFoundInTheInstalledFolderFirstThenBesideTheProgram)
+{
+    TempFolder folder;
+    fs::create_directories(folder.file("bin"));
+    fs::create_directories(folder.file("lib/velmora"));
+    std::string const program = folder.file("bin/velmora");
+    std::vector<std::string> const folders = platform::module_folders(program, "../lib/velmora");
+    ASSERT_EQ(folders.size(), 2u);
+
+    EXPECT_EQ(platform::find_module(folders, "m.so"), "");
+    folder.write("bin/m.so", { 1 });
+    EXPECT_EQ(fs::path(platform::find_module(folders, "m.so")), fs::path(folder.file("bin/m.so")));
+    folder.write("lib/velmora/m.so", { 1 });
+    EXPECT_EQ(fs::path(platform::find_module(folders, "m.so")).lexically_normal(),
+        fs::path(folder.file("lib/velmora/m.so")));
+    EXPECT_TRUE(platform::module_folders("", "../lib/velmora").empty());
+
+    std::string error;
+    EXPECT_FALSE(platform::LoadableModule::load(folder.file("bin/m.so"), error).loaded());
+    EXPECT_FALSE(error.empty());
+}
+
+}
