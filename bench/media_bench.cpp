@@ -78,7 +78,7 @@ void BM_Chapter_VideoViewFrame(benchmark::State& state)
     // A clip playing in the panel, its view past the first frames.
     (void)bench.media.open("clip.avi");
     (void)bench.media.play();
-    bench.form->ViewMode = ViewVideo;
+    bench.form->ViewMode = View::Video;
     bench.form->CursorLocked = true;
     bench.form->CursorLockedPrev = true;
     bench.form->ModeTicks = 100;

@@ -115,7 +115,7 @@ TEST_F(Atlas, HitTestsUseExclusiveBoundsAndTheLaterRegionWins)
         EXPECT_EQ(back_pixel(row.x, row.y), cursor_spot(row.hand ? 2 : 0));
         // Hovering leaves the scene alone.
         EXPECT_EQ(form->NextScene, SceneAtlas);
-        EXPECT_EQ(form->LinkAction, 0);
+        EXPECT_EQ(form->LinkAction, LinkKind::None);
     }
 }
 
@@ -139,7 +139,7 @@ TEST_F(Atlas, TheSmallRegionOverALargerOneShowsItsOwnPictureAndText)
 
     click_at(270, 150);
     EXPECT_EQ(form->NextScene, 15);
-    EXPECT_EQ(form->LinkAction, 1);
+    EXPECT_EQ(form->LinkAction, LinkKind::Page);
     EXPECT_EQ(form->LinkTarget, "s15b2.txt");
     EXPECT_EQ(form->LinkLine, 0);
     EXPECT_EQ(form->CurTopic, 2);
@@ -237,10 +237,10 @@ TEST_F(Atlas, TheBackArrowLightsPressesAndReturnsToTheChapterAfresh)
     tick_at(40, 495);
     EXPECT_EQ(form->AtlasBackState, 1);
     EXPECT_EQ(back_pixel(20, 460), platform::rgb(1, 7, BackArrowMark));
-    form->PaintBox1MouseDown(MouseButton::Left, 40, 495);
+    form->PaintBox1MouseDown(platform::Button::Left, 40, 495);
     form->Timer1Timer();
     EXPECT_EQ(back_pixel(20, 460), platform::rgb(2, 7, BackArrowMark));
-    form->PaintBox1MouseUp(MouseButton::Left);
+    form->PaintBox1MouseUp(platform::Button::Left);
     // Leaving the arrow: it falls back one step a frame.
     tick_at(100, 100);
     EXPECT_EQ(form->AtlasBackState, 0);
@@ -250,7 +250,7 @@ TEST_F(Atlas, TheBackArrowLightsPressesAndReturnsToTheChapterAfresh)
     EXPECT_EQ(form->HitButton, 99);
     EXPECT_EQ(form->AtlasBackState, 2);
     EXPECT_EQ(form->NextScene, 3);
-    EXPECT_EQ(form->LinkAction, 0);
+    EXPECT_EQ(form->LinkAction, LinkKind::None);
     tick_at(795, 100);
     EXPECT_EQ(form->CurScene, 3);
     EXPECT_EQ(form->CurTopic, 0);

@@ -230,7 +230,7 @@ TEST_F(ChapterDrawing, TheFirstPictureFrameDimsAllButThePage)
 {
     form->TopicSlide = -2;
     form->PageBitmap.set_pixel(300, 200, platform::rgb(1, 2, 3));
-    form->ViewMode = ViewPicture;
+    form->ViewMode = View::Picture;
     form->CursorLocked = true;
     form->CursorLockedPrev = false;
     form->PageDirty = true;
@@ -255,19 +255,19 @@ TEST_F(ChapterDrawing, ViewAndQuietFramesLeaveTheRestOfTheScreenAlone)
     struct Case {
         const char* name;
         bool needs_redraw;
-        int view_mode;
+        View view_mode;
         bool locked_prev;
         bool page_copied;
     };
     const Case cases[] = {
-        { "view frame of a picture", false, ViewPicture, true, true },
-        { "quiet frame of the page text", false, ViewPage, false, false },
+        { "view frame of a picture", false, View::Picture, true, true },
+        { "quiet frame of the page text", false, View::Page, false, false },
     };
     Pixel const mark = platform::rgb(9, 8, 7);
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         form->ViewMode = row.view_mode;
-        form->CursorLocked = row.view_mode != ViewPage;
+        form->CursorLocked = row.view_mode != View::Page;
         form->CursorLockedPrev = row.locked_prev;
         form->Image1.set_pixel(100, 100, mark);
         form->Image1.set_pixel(236, 589, mark);
@@ -277,7 +277,7 @@ TEST_F(ChapterDrawing, ViewAndQuietFramesLeaveTheRestOfTheScreenAlone)
         EXPECT_EQ(back_pixel(100, 100), mark);
         EXPECT_EQ(back_pixel(400, 300) == mark, !row.page_copied);
         // The quiet frame repaints the status band.
-        EXPECT_EQ(back_pixel(236, 589) == mark, row.view_mode != ViewPage);
+        EXPECT_EQ(back_pixel(236, 589) == mark, row.view_mode != View::Page);
     }
 }
 

@@ -83,11 +83,11 @@ TEST_F(ChapterInput, HoverFindsTheButtonUnderTheCursor)
         EXPECT_EQ(form->HitButton, row.button);
         if (row.button != NoneHit) {
             EXPECT_EQ(form->ChapterButtonStates[row.button], 1);
-            EXPECT_EQ(form->HintType, 2);
+            EXPECT_EQ(form->HintType, Hint::Button);
             EXPECT_EQ(form->HintIndex, row.button);
             EXPECT_TRUE(form->HitFound);
         } else {
-            EXPECT_EQ(form->HintType, 0);
+            EXPECT_EQ(form->HintType, Hint::None);
             EXPECT_FALSE(form->HitFound);
         }
         // Hovering never acts.
@@ -136,7 +136,7 @@ TEST_F(ChapterInput, HoverFindsTheRowUnderTheCursorWithinTheList)
         tick_at(row.x, row.y);
         EXPECT_EQ(form->HitItem, row.row);
         if (row.row != NoneHit) {
-            EXPECT_EQ(form->HintType, 1);
+            EXPECT_EQ(form->HintType, Hint::ListItem);
             EXPECT_EQ(form->HintIndex, row.row);
             EXPECT_GE(form->TopicStates[row.row], 7);
         }
@@ -200,7 +200,7 @@ TEST_P(ListScrolling, ArrowClicksStayWithinTheBounds)
     // The arrow looks pressed and gives its hint even when the list cannot move.
     EXPECT_EQ(form->HitButton, row.button);
     EXPECT_EQ(form->ChapterButtonStates[row.button], 2);
-    EXPECT_EQ(form->HintType, 2);
+    EXPECT_EQ(form->HintType, Hint::Button);
     EXPECT_EQ(form->HintIndex, row.button);
     EXPECT_EQ(form->CurTopic, 0);
 }
@@ -271,14 +271,14 @@ TEST_F(ChapterInput, EnteringWithoutAPendingLinkLoadsTheFirstPage)
     EXPECT_EQ(form->CurPage, 0);
     EXPECT_EQ(form->PageLines[0], cp("первая 0"));
     EXPECT_EQ(form->TopicStates[0], 8);
-    EXPECT_EQ(form->ViewMode, ViewPage);
+    EXPECT_EQ(form->ViewMode, View::Page);
 }
 
 TEST_F(ChapterInput, EnteringWithAPendingLinkShowsThatPageInstead)
 {
     write_page("s3b0.txt", numbered_lines("первая", 30));
     write_page("s3b2.txt", numbered_lines("третья", 40));
-    form->LinkAction = 1;
+    form->LinkAction = LinkKind::Page;
     form->LinkTarget = "s3b2.txt";
     form->LinkLine = 30;
     form->CurTopic = 2;
@@ -292,7 +292,7 @@ TEST_F(ChapterInput, EnteringWithAPendingLinkShowsThatPageInstead)
     EXPECT_EQ(form->PageLines[0], cp("третья 0"));
     EXPECT_EQ(form->TopicStates[2], 8);
     EXPECT_EQ(form->TopicStates[0], 0);
-    EXPECT_EQ(form->LinkAction, 0);
+    EXPECT_EQ(form->LinkAction, LinkKind::None);
 }
 
 TEST_F(ChapterInput, AClickOnARowMakesItCurrentAndLoadsItsFirstPage)
@@ -306,7 +306,7 @@ TEST_F(ChapterInput, AClickOnARowMakesItCurrentAndLoadsItsFirstPage)
     EXPECT_EQ(form->PageLines[0], cp("вторая 0"));
     EXPECT_EQ(form->LastLine, 9);
     EXPECT_EQ(form->TopicStates[1], 8);
-    EXPECT_EQ(form->HintType, 1);
+    EXPECT_EQ(form->HintType, Hint::ListItem);
     EXPECT_EQ(form->HintIndex, 1);
 }
 
@@ -361,7 +361,7 @@ TEST_F(ChapterInput, NextPageOnTheLastPageOnlyShowsThePress)
     EXPECT_FALSE(form->PageDirty);
     EXPECT_EQ(form->HitButton, 8);
     EXPECT_EQ(form->ChapterButtonStates[8], 2);
-    EXPECT_EQ(form->HintType, 2);
+    EXPECT_EQ(form->HintType, Hint::Button);
     EXPECT_EQ(form->HintIndex, 8);
     EXPECT_TRUE(std::ranges::equal(form->PageBitmap.pixels(), page_before.pixels()));
 }
@@ -372,14 +372,14 @@ TEST_F(ChapterInput, AHeldPageArrowLooksPressedAndTurnsOnceOnRelease)
     open_chapter(3);
     pointer.at = { 700, 577 };
     form->CurPage = 2;
-    form->PaintBox1MouseDown(MouseButton::Left, 700, 577);
+    form->PaintBox1MouseDown(platform::Button::Left, 700, 577);
     for (int i = 0; i < 4; ++i) {
         form->Timer1Timer();
         EXPECT_EQ(form->ChapterButtonStates[7], 2);
         EXPECT_EQ(form->CurPage, 2);
     }
     form->PaintBox1Click();
-    form->PaintBox1MouseUp(MouseButton::Left);
+    form->PaintBox1MouseUp(platform::Button::Left);
     EXPECT_EQ(form->CurPage, 1);
 }
 
@@ -388,13 +388,13 @@ TEST_F(ChapterInput, AHeldPrintPressPrintsOnePage)
     write_page("s3b0.txt", numbered_lines("первая", 10));
     open_chapter(3);
     pointer.at = { 70, 570 };
-    form->PaintBox1MouseDown(MouseButton::Left, 70, 570);
+    form->PaintBox1MouseDown(platform::Button::Left, 70, 570);
     for (int i = 0; i < 5; ++i) {
         form->Timer1Timer();
         EXPECT_EQ(form->ChapterButtonStates[4], 2);
     }
     form->PaintBox1Click();
-    form->PaintBox1MouseUp(MouseButton::Left);
+    form->PaintBox1MouseUp(platform::Button::Left);
     EXPECT_EQ(printer.jobs_started, 1);
     EXPECT_EQ(printer.jobs_done, 1);
     // The next press prints again.
@@ -429,7 +429,7 @@ TEST_F(ChapterInput, ThePageLinkUnderTheCursorShowsTheHand)
         EXPECT_EQ(form->HoverLink, row.hover);
         EXPECT_EQ(form->CursorColumn, row.hover == NoneHit ? 0 : 2);
         EXPECT_EQ(form->HitFound, row.hover != NoneHit);
-        EXPECT_EQ(form->LinkAction, 0);
+        EXPECT_EQ(form->LinkAction, LinkKind::None);
     }
 }
 

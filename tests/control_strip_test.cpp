@@ -68,10 +68,10 @@ protected:
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         m_other_files.push_back(path);
-        form->LinkAction = 2;
+        form->LinkAction = LinkKind::Picture;
         form->LinkTarget = "strip-picture.bmp";
         tick_at(795, 100);
-        ASSERT_EQ(form->ViewMode, ViewPicture);
+        ASSERT_EQ(form->ViewMode, View::Picture);
     }
     // Opens a clip of `length` frames, playing. With `released`, the press that
     // chose it has been let go, so the next click counts.
@@ -85,12 +85,12 @@ protected:
         m_other_files.push_back(folder);
         form->VideoDir = folder.string() + "/";
         media.len = length;
-        form->LinkAction = 3;
+        form->LinkAction = LinkKind::Video;
         form->LinkTarget = "clip.avi";
         tick_at(795, 100);
-        ASSERT_EQ(form->ViewMode, ViewVideo);
+        ASSERT_EQ(form->ViewMode, View::Video);
         if (released)
-            form->PaintBox1MouseUp(MouseButton::Left);
+            form->PaintBox1MouseUp(platform::Button::Left);
         // In its first frames the view still copies the page surface over the strip.
         for (int i = 0; i < 4; ++i)
             tick_at(460, 500);
@@ -126,19 +126,19 @@ TEST_F(ControlStrip, ThePictureViewHasOnlyItsBackButton)
     for (int x : { 435, 475, 515, 555, 595 }) {
         SCOPED_TRACE(x);
         click_at(x, 500);
-        EXPECT_EQ(form->ViewMode, ViewPicture);
+        EXPECT_EQ(form->ViewMode, View::Picture);
         EXPECT_EQ(form->StripHover, NoneHit);
         EXPECT_TRUE(form->CursorLocked);
     }
     click_at(490, 460); // no seek bar either
-    EXPECT_EQ(form->ViewMode, ViewPicture);
+    EXPECT_EQ(form->ViewMode, View::Picture);
     EXPECT_TRUE(media.commands.empty());
 
     click_at(395, 500);
-    EXPECT_EQ(form->ViewMode, ViewPage);
+    EXPECT_EQ(form->ViewMode, View::Page);
     EXPECT_FALSE(form->CursorLocked);
     EXPECT_FALSE(form->CursorLockedPrev);
-    EXPECT_EQ(form->LinkAction, 0);
+    EXPECT_EQ(form->LinkAction, LinkKind::None);
 }
 
 struct ButtonCase {
@@ -147,7 +147,7 @@ struct ButtonCase {
     bool commands_fail;
     Commands commands;
     int strip_hover;
-    int view_mode;
+    View view_mode;
 };
 
 void PrintTo(const ButtonCase& row, std::ostream* out)
@@ -166,20 +166,20 @@ TEST_P(VideoButtons, AClickGivesThePlayerItsCommands)
     EXPECT_EQ(media.commands, row.commands);
     EXPECT_EQ(form->StripHover, row.strip_hover);
     EXPECT_EQ(form->ViewMode, row.view_mode);
-    EXPECT_EQ(form->CursorLocked, row.view_mode == ViewVideo);
-    EXPECT_EQ(form->LinkAction, 0);
+    EXPECT_EQ(form->CursorLocked, row.view_mode == View::Video);
+    EXPECT_EQ(form->LinkAction, LinkKind::None);
 }
 
 const ButtonCase button_cases[] = {
-    { "back", 395, false, { "stop", "close" }, 0, ViewPage },
-    { "step_back", 435, false, { "stop", "back" }, 4, ViewVideo },
-    { "play", 475, false, { "play" }, 1, ViewVideo },
-    { "pause", 515, false, { "pause" }, 2, ViewVideo },
-    { "stop", 555, false, { "pause", "stop", "seek 0" }, 3, ViewVideo },
-    { "step_forward", 595, false, { "stop", "step" }, 5, ViewVideo },
-    { "stop_when_the_player_fails", 555, true, { "pause" }, 3, ViewVideo },
-    { "step_forward_when_the_player_fails", 595, true, { "stop" }, 5, ViewVideo },
-    { "back_when_the_player_fails", 395, true, { "stop", "close" }, 0, ViewPage },
+    { "back", 395, false, { "stop", "close" }, 0, View::Page },
+    { "step_back", 435, false, { "stop", "back" }, 4, View::Video },
+    { "play", 475, false, { "play" }, 1, View::Video },
+    { "pause", 515, false, { "pause" }, 2, View::Video },
+    { "stop", 555, false, { "pause", "stop", "seek 0" }, 3, View::Video },
+    { "step_forward", 595, false, { "stop", "step" }, 5, View::Video },
+    { "stop_when_the_player_fails", 555, true, { "pause" }, 3, View::Video },
+    { "step_forward_when_the_player_fails", 595, true, { "stop" }, 5, View::Video },
+    { "back_when_the_player_fails", 395, true, { "stop", "close" }, 0, View::Page },
 };
 
 INSTANTIATE_TEST_SUITE_P(ControlStrip, VideoButtons, ::testing::ValuesIn(button_cases),
@@ -222,7 +222,7 @@ TEST_P(SeekBar, AClickSeeksToThePositionOfTheCursor)
     EXPECT_EQ(media.commands, row.commands);
     EXPECT_EQ(media.mode_now, row.mode_after);
     EXPECT_EQ(form->SeekPos, media.pos);
-    EXPECT_EQ(form->ViewMode, ViewVideo);
+    EXPECT_EQ(form->ViewMode, View::Video);
 }
 
 const SeekCase seek_cases[] = {
@@ -339,7 +339,7 @@ TEST_F(ControlStrip, DraggingMovesTheKnobAndTheReleaseSeeks)
 {
     open_clip();
     pointer.at = { 490, 460 };
-    form->PaintBox1MouseDown(MouseButton::Left, 490, 460);
+    form->PaintBox1MouseDown(platform::Button::Left, 490, 460);
     for (int i = 0; i < 3; ++i) {
         form->Timer1Timer();
         EXPECT_EQ(form->SeekPos, 500);
@@ -348,7 +348,7 @@ TEST_F(ControlStrip, DraggingMovesTheKnobAndTheReleaseSeeks)
     EXPECT_TRUE(media.commands.empty());
     EXPECT_EQ(media.pos, 0);
     form->PaintBox1Click();
-    form->PaintBox1MouseUp(MouseButton::Left);
+    form->PaintBox1MouseUp(platform::Button::Left);
     EXPECT_EQ(media.commands, (Commands { "pause", "stop", "seek 500", "play" }));
 }
 
@@ -361,14 +361,14 @@ TEST_F(ControlStrip, AHeldStepButtonLooksActiveAndStepsOnceOnRelease)
     tick_at(435, 500);
     EXPECT_EQ(back_pixel(420, 485), cell_pixel(1, 5, StepBackMark));
 
-    form->PaintBox1MouseDown(MouseButton::Left, 435, 500);
+    form->PaintBox1MouseDown(platform::Button::Left, 435, 500);
     for (int i = 0; i < 3; ++i) {
         form->Timer1Timer();
         EXPECT_EQ(back_pixel(420, 485), cell_pixel(2, 5, StepBackMark));
     }
     EXPECT_TRUE(media.commands.empty());
     form->PaintBox1Click();
-    form->PaintBox1MouseUp(MouseButton::Left);
+    form->PaintBox1MouseUp(platform::Button::Left);
     EXPECT_EQ(media.commands, (Commands { "stop", "back" }));
 }
 

@@ -8,6 +8,7 @@
 
 namespace {
 
+using platform::KeyCode;
 using platform::Pixel;
 
 constexpr std::uint8_t YesMark = 0xE3;
@@ -116,10 +117,10 @@ TEST_F(ExitScreen, AHeldButtonShowsItsPressedBand)
     for (platform::Point at : { platform::Point { 330, 350 }, platform::Point { 460, 350 } }) {
         SCOPED_TRACE(at.x);
         pointer.at = at;
-        form->PaintBox1MouseDown(MouseButton::Left, at.x, at.y);
+        form->PaintBox1MouseDown(platform::Button::Left, at.x, at.y);
         form->Timer1Timer();
         EXPECT_EQ(at.x < 400 ? yes_band() : no_band(), 1);
-        form->PaintBox1MouseUp(MouseButton::Left);
+        form->PaintBox1MouseUp(platform::Button::Left);
         tick_at(at.x, at.y);
         EXPECT_EQ(at.x < 400 ? yes_band() : no_band(), 0);
     }
@@ -190,7 +191,7 @@ TEST_F(ExitScreen, TheFrozenPictureLosesThePressedExitButton)
         EXPECT_EQ(back_pixel(579, 399), test::slot_color(42));
         EXPECT_NE(back_pixel(219, 200), test::slot_color(42));
         EXPECT_NE(back_pixel(580, 399), test::slot_color(42));
-        form->FormKeyDown(VK_ESCAPE);
+        form->FormKeyDown(KeyCode::Escape);
         EXPECT_EQ(form->CurScene, row.chapter);
     }
 }

@@ -18,8 +18,6 @@ using test::FormFixture;
 
 class FrameLoopTest : public FormFixture { };
 
-constexpr int VK_HOME = 36;
-
 enum class Handler {
     Tick,
     Move,
@@ -61,26 +59,26 @@ constexpr Handler AllHandlers[] = { Handler::Tick, Handler::Move, Handler::Click
 struct SampleCase {
     const char* name;
     bool locked;
-    int view_mode;
+    View view_mode;
     Point pointer;
     Point expected;
 };
 
 constexpr SampleCase SampleCases[] = {
-    { "picture view, above and left of the strip", true, ViewPicture, { 100, 100 }, { 376, 481 } },
-    { "picture view, below and right of the strip", true, ViewPicture, { 700, 600 }, { 619, 511 } },
-    { "picture view, one pixel outside the low bounds", true, ViewPicture, { 375, 480 }, { 376, 481 } },
-    { "picture view, one pixel outside the high bounds", true, ViewPicture, { 620, 512 }, { 619, 511 } },
-    { "picture view, the low bounds themselves", true, ViewPicture, { 376, 481 }, { 376, 481 } },
-    { "picture view, the high bounds themselves", true, ViewPicture, { 619, 511 }, { 619, 511 } },
-    { "picture view, above its strip but inside the video strip", true, ViewPicture, { 500, 460 },
+    { "picture view, above and left of the strip", true, View::Picture, { 100, 100 }, { 376, 481 } },
+    { "picture view, below and right of the strip", true, View::Picture, { 700, 600 }, { 619, 511 } },
+    { "picture view, one pixel outside the low bounds", true, View::Picture, { 375, 480 }, { 376, 481 } },
+    { "picture view, one pixel outside the high bounds", true, View::Picture, { 620, 512 }, { 619, 511 } },
+    { "picture view, the low bounds themselves", true, View::Picture, { 376, 481 }, { 376, 481 } },
+    { "picture view, the high bounds themselves", true, View::Picture, { 619, 511 }, { 619, 511 } },
+    { "picture view, above its strip but inside the video strip", true, View::Picture, { 500, 460 },
         { 500, 481 } },
-    { "video view, above and left of the strip", true, ViewVideo, { 100, 100 }, { 376, 441 } },
-    { "video view, below and right of the strip", true, ViewVideo, { 700, 600 }, { 619, 511 } },
-    { "video view, the low bounds themselves", true, ViewVideo, { 376, 441 }, { 376, 441 } },
-    { "video view, inside the strip", true, ViewVideo, { 500, 460 }, { 500, 460 } },
-    { "not locked, picture view", false, ViewPicture, { 100, 100 }, { 100, 100 } },
-    { "not locked, far corner", false, ViewPage, { 799, 599 }, { 799, 599 } },
+    { "video view, above and left of the strip", true, View::Video, { 100, 100 }, { 376, 441 } },
+    { "video view, below and right of the strip", true, View::Video, { 700, 600 }, { 619, 511 } },
+    { "video view, the low bounds themselves", true, View::Video, { 376, 441 }, { 376, 441 } },
+    { "video view, inside the strip", true, View::Video, { 500, 460 }, { 500, 460 } },
+    { "not locked, picture view", false, View::Picture, { 100, 100 }, { 100, 100 } },
+    { "not locked, far corner", false, View::Page, { 799, 599 }, { 799, 599 } },
 };
 
 // Before loading ends a tick, a move and a click only sample the cursor.
@@ -112,15 +110,15 @@ TEST_F(FrameLoopTest, BeforeLoadingEndsNoHandlerRendersAFrame)
         SCOPED_TRACE(handler_name(handler));
         run(*form, handler);
     }
-    form->PaintBox1MouseDown(MouseButton::Left, 150, 210);
+    form->PaintBox1MouseDown(platform::Button::Left, 150, 210);
     form->Timer1Timer();
     form->PaintBox1MouseMove();
-    form->FormKeyDown(VK_HOME);
+    form->FormKeyDown(platform::KeyCode::Home);
     EXPECT_EQ(form->SceneTicks, 0);
     EXPECT_EQ(form->ModeTicks, 0);
     EXPECT_FALSE(form->LoopActive);
-    EXPECT_EQ(form->front().pixel(400, 300), platform::black_pixel);
-    EXPECT_EQ(form->front().pixel(150, 210), platform::black_pixel);
+    EXPECT_EQ(front_surface.pixel(400, 300), platform::black_pixel);
+    EXPECT_EQ(front_surface.pixel(150, 210), platform::black_pixel);
 }
 
 // --- Input kinds ----------------------------------------------------------------
@@ -134,7 +132,7 @@ TEST_F(FrameLoopTest, APressHeldInAChapterLeftOf650ActsAsAClickInEveryTickAndMov
     enter(8);
     ASSERT_EQ(form->TopicCount, 18);
     pointer.at = ListDownArrow;
-    form->PaintBox1MouseDown(MouseButton::Left, ListDownArrow.x, ListDownArrow.y);
+    form->PaintBox1MouseDown(platform::Button::Left, ListDownArrow.x, ListDownArrow.y);
     struct Step {
         const char* name;
         std::function<void()> action;
@@ -146,7 +144,7 @@ TEST_F(FrameLoopTest, APressHeldInAChapterLeftOf650ActsAsAClickInEveryTickAndMov
         { "third tick", [&] { form->Timer1Timer(); }, 15 },
         { "move", [&] { form->PaintBox1MouseMove(); }, 20 },
         { "click at release", [&] { form->PaintBox1Click(); }, 25 },
-        { "mouse up", [&] { form->PaintBox1MouseUp(MouseButton::Left); }, 25 },
+        { "mouse up", [&] { form->PaintBox1MouseUp(platform::Button::Left); }, 25 },
         { "tick after release", [&] { form->Timer1Timer(); }, 25 },
         { "move after release", [&] { form->PaintBox1MouseMove(); }, 25 },
     };
@@ -203,11 +201,11 @@ protected:
         form->SkipNextClick = false;
         form->CursorLocked = false;
         form->CursorLockedPrev = false;
-        form->ViewMode = ViewPage;
+        form->ViewMode = View::Page;
         enter(2);
         for (int i = 0; i < 3; ++i)
             tick_at(700, 100);
-        ASSERT_EQ(form->ViewMode, ViewPage);
+        ASSERT_EQ(form->ViewMode, View::Page);
         ASSERT_EQ(form->LinkCount, 1);
     }
 };
@@ -219,10 +217,10 @@ TEST_F(FrameLoopLinkTest, OnlyAClickFrameFollowsThePageLink)
         show_link_page();
         pointer.at = { row.x, LinkY };
         if (row.held)
-            form->PaintBox1MouseDown(MouseButton::Left, row.x, LinkY);
+            form->PaintBox1MouseDown(platform::Button::Left, row.x, LinkY);
         form->SkipNextClick = row.skip_next_click;
         run(*form, row.handler);
-        EXPECT_EQ(form->ViewMode, row.clicked ? ViewPicture : ViewPage);
+        EXPECT_EQ(form->ViewMode, row.clicked ? View::Picture : View::Page);
         EXPECT_EQ(form->CursorLocked, row.clicked);
         EXPECT_EQ(form->CurScene, 2);
     }
@@ -232,16 +230,16 @@ TEST_F(FrameLoopLinkTest, AHeldPressAt650ActsOnceAtItsRelease)
 {
     show_link_page();
     pointer.at = { 650, LinkY };
-    form->PaintBox1MouseDown(MouseButton::Left, 650, LinkY);
+    form->PaintBox1MouseDown(platform::Button::Left, 650, LinkY);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE("held tick " + std::to_string(i));
         form->Timer1Timer();
-        EXPECT_EQ(form->ViewMode, ViewPage);
+        EXPECT_EQ(form->ViewMode, View::Page);
         EXPECT_EQ(form->CursorColumn, 3) << "the pressed hand over the link";
     }
     form->PaintBox1Click();
-    form->PaintBox1MouseUp(MouseButton::Left);
-    EXPECT_EQ(form->ViewMode, ViewPicture);
+    form->PaintBox1MouseUp(platform::Button::Left);
+    EXPECT_EQ(form->ViewMode, View::Picture);
 }
 
 struct HeldMoveCase {
@@ -267,14 +265,14 @@ TEST_F(FrameLoopTest, AMoveWithTheButtonHeldIsAClickOnlyInAChapter)
         tick_at(row.point.x, row.point.y);
         bool const group_open = form->GroupOpen[0];
         int const closes = window.closes;
-        form->PaintBox1MouseDown(MouseButton::Left, row.point.x, row.point.y);
+        form->PaintBox1MouseDown(platform::Button::Left, row.point.x, row.point.y);
         form->PaintBox1MouseMove();
         bool const clicked = form->GroupOpen[0] != group_open || window.closes != closes
             || form->NextScene != row.scene || form->TopicScroll != 0;
         EXPECT_EQ(clicked, row.clicks);
         EXPECT_EQ(form->CurScene, row.scene);
         EXPECT_TRUE(form->LeftDown);
-        form->PaintBox1MouseUp(MouseButton::Left);
+        form->PaintBox1MouseUp(platform::Button::Left);
         form->NextScene = row.scene;
     }
 }
@@ -284,7 +282,7 @@ TEST_F(FrameLoopTest, AMoveWithTheButtonHeldIsAClickOnlyInAChapter)
 struct ButtonCase {
     const char* name;
     bool left_held;
-    MouseButton button;
+    platform::Button button;
     bool press; // false: release
     int sounds;
     bool left_down_after;
@@ -292,12 +290,12 @@ struct ButtonCase {
 };
 
 constexpr ButtonCase ButtonCases[] = {
-    { "left press", false, MouseButton::Left, true, 1, true, true },
-    { "right press", false, MouseButton::Right, true, 0, false, false },
-    { "right press while left held", true, MouseButton::Right, true, 0, true, false },
-    { "middle press", false, MouseButton::Middle, true, 0, false, false },
-    { "left release", true, MouseButton::Left, false, 0, false, false },
-    { "right release while left held", true, MouseButton::Right, false, 0, true, false },
+    { "left press", false, platform::Button::Left, true, 1, true, true },
+    { "right press", false, platform::Button::Right, true, 0, false, false },
+    { "right press while left held", true, platform::Button::Right, true, 0, true, false },
+    { "middle press", false, platform::Button::Middle, true, 0, false, false },
+    { "left release", true, platform::Button::Left, false, 0, false, false },
+    { "right release while left held", true, platform::Button::Right, false, 0, true, false },
 };
 
 TEST_F(FrameLoopTest, OnlyTheLeftButtonSoundsAndHoldsButEveryButtonForcesARedraw)
@@ -335,15 +333,15 @@ TEST_F(FrameLoopTest, AReleaseInVideoViewEndsTheSkippedClick)
     load();
     struct Row {
         const char* name;
-        int view_mode;
-        MouseButton button;
+        View view_mode;
+        platform::Button button;
         bool skip_after;
     };
     const Row rows[] = {
-        { "video view, left", ViewVideo, MouseButton::Left, false },
-        { "video view, right", ViewVideo, MouseButton::Right, false },
-        { "picture view, left", ViewPicture, MouseButton::Left, true },
-        { "page view, left", ViewPage, MouseButton::Left, true },
+        { "video view, left", View::Video, platform::Button::Left, false },
+        { "video view, right", View::Video, platform::Button::Right, false },
+        { "picture view, left", View::Picture, platform::Button::Left, true },
+        { "page view, left", View::Page, platform::Button::Left, true },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -372,10 +370,10 @@ TEST_F(FrameLoopTest, TheCursorMovesWithoutATrailAndShowsThePressedArrowWhileHel
     EXPECT_EQ(back_pixel(350, 120), cursor_color(0));
     EXPECT_EQ(form->CursorDrawnX, 350);
     EXPECT_EQ(form->CursorDrawnY, 120);
-    form->PaintBox1MouseDown(MouseButton::Left, 350, 120);
+    form->PaintBox1MouseDown(platform::Button::Left, 350, 120);
     form->Timer1Timer();
     EXPECT_EQ(back_pixel(350, 120), cursor_color(1));
-    EXPECT_EQ(form->front().pixel(351, 121), cursor_color(1));
+    EXPECT_EQ(front_surface.pixel(351, 121), cursor_color(1));
 }
 
 struct SnapshotCase {
@@ -419,7 +417,7 @@ TEST_F(FrameLoopTest, RequestingTheExitScreenCopiesTheFrameWithItsCursorIntoSlot
 
 struct FlipCase {
     const char* name;
-    int view_mode;
+    View view_mode;
     int mode_ticks_before;
     // Points of the screen and whether the frame copies them.
     std::vector<std::pair<Point, bool>> probes;
@@ -461,12 +459,12 @@ TEST_F(FrameLoopTest, FlipCopiesAroundTheVideoWindowFirstAndThenOnlyTheStrip)
         { { 799, 599 }, true },
     };
     const FlipCase rows[] = {
-        { "page view", ViewPage, 0, everything },
-        { "picture view", ViewPicture, 10, everything },
-        { "video view, first frame", ViewVideo, 0, around_video },
-        { "video view, third frame", ViewVideo, 2, around_video },
-        { "video view, fourth frame", ViewVideo, 3, strip_only },
-        { "video view, later", ViewVideo, 40, strip_only },
+        { "page view", View::Page, 0, everything },
+        { "picture view", View::Picture, 10, everything },
+        { "video view, first frame", View::Video, 0, around_video },
+        { "video view, third frame", View::Video, 2, around_video },
+        { "video view, fourth frame", View::Video, 3, strip_only },
+        { "video view, later", View::Video, 40, strip_only },
     };
     Pixel const back = platform::rgb(200, 10, 10);
     Pixel const front = platform::rgb(10, 200, 10);
@@ -475,19 +473,19 @@ TEST_F(FrameLoopTest, FlipCopiesAroundTheVideoWindowFirstAndThenOnlyTheStrip)
         form->ViewMode = row.view_mode;
         form->ModeTicks = row.mode_ticks_before;
         platform::fill_rect(form->Image1, form->Image1.rect(), back);
-        platform::fill_rect(form->front_surface(), form->front().rect(), front);
+        platform::fill_rect(front_surface, front_surface.rect(), front);
         form->NeedsRedraw = true;
         // The panel is black when it appears, until the clip paints its first frame.
-        bool const panel_appears = row.view_mode == ViewVideo && !form->Panel1Visible;
+        bool const panel_appears = row.view_mode == View::Video && !form->Panel1Visible;
         tick_at(300, 100);
         EXPECT_EQ(form->ModeTicks, row.mode_ticks_before + 1);
         EXPECT_FALSE(form->NeedsRedraw);
-        EXPECT_EQ(form->Panel1Visible, row.view_mode == ViewVideo);
+        EXPECT_EQ(form->Panel1Visible, row.view_mode == View::Video);
         for (auto const& [point, copied] : row.probes) {
             SCOPED_TRACE("at " + std::to_string(point.x) + ", " + std::to_string(point.y));
             bool const in_panel = point.x >= 335 && point.x < 655 && point.y >= 200 && point.y < 440;
             Pixel const untouched = panel_appears && in_panel ? platform::black_pixel : front;
-            EXPECT_EQ(form->front().pixel(point.x, point.y), copied ? back : untouched);
+            EXPECT_EQ(front_surface.pixel(point.x, point.y), copied ? back : untouched);
             EXPECT_EQ(back_pixel(point.x, point.y), back) << "the back buffer is left alone";
         }
     }
@@ -522,7 +520,7 @@ TEST_F(FrameLoopTest, AFrameOfAnUnknownSceneDrawsNothingAndTakesNoInput)
         for (int x = 0; x < 800; ++x) {
             Pixel const expected = x == 700 && y == 552 ? platform::rgb(1, 1, 1) : back;
             changed += back_pixel(x, y) != expected;
-            differing += form->front().pixel(x, y) != back_pixel(x, y);
+            differing += front_surface.pixel(x, y) != back_pixel(x, y);
         }
     }
     EXPECT_EQ(changed, 0) << "pixels of the back buffer drawn over";

@@ -8,6 +8,7 @@
 
 namespace {
 
+using platform::KeyCode;
 using platform::Pixel;
 
 constexpr Pixel SelectedRed = platform::rgb(255, 0, 0);
@@ -173,12 +174,12 @@ TEST_F(IndexSearch, BackspaceShortensTheTextOrStartsOver)
     use_index(twenty_entries());
     open_overlay();
     type("ze");
-    form->FormKeyDown(VK_BACK);
+    form->FormKeyDown(KeyCode::Back);
     EXPECT_EQ(form->SearchText, "z");
     EXPECT_EQ(form->IndexSel, 17);
     EXPECT_EQ(form->IndexTop, 3);
     // On one character: empty text, entry 0, the list stays where it was.
-    form->FormKeyDown(VK_BACK);
+    form->FormKeyDown(KeyCode::Back);
     EXPECT_TRUE(form->SearchText.empty());
     EXPECT_EQ(form->IndexSel, 0);
     EXPECT_EQ(form->IndexTop, 3);
@@ -189,21 +190,21 @@ TEST_F(IndexSearch, UpAndDownStopAtTheEndsAndKeepTheSelectionShown)
     use_index(twenty_entries());
     open_overlay();
     struct Step {
-        int key;
+        KeyCode key;
         int repeat;
         int selected;
         int top;
     };
     const Step steps[] = {
-        { VK_UP, 1, 0, 0 }, // already at the first entry
-        { VK_DOWN, 14, 14, 0 }, // the last of the fifteen rows
-        { VK_DOWN, 1, 15, 1 }, // the list follows
-        { VK_DOWN, 10, 19, 5 }, // stops at the last entry
-        { VK_UP, 5, 14, 5 },
-        { VK_UP, 10, 4, 4 },
+        { KeyCode::Up, 1, 0, 0 }, // already at the first entry
+        { KeyCode::Down, 14, 14, 0 }, // the last of the fifteen rows
+        { KeyCode::Down, 1, 15, 1 }, // the list follows
+        { KeyCode::Down, 10, 19, 5 }, // stops at the last entry
+        { KeyCode::Up, 5, 14, 5 },
+        { KeyCode::Up, 10, 4, 4 },
     };
     for (const Step& step : steps) {
-        SCOPED_TRACE(::testing::Message() << (step.key == VK_UP ? "up " : "down ") << step.repeat);
+        SCOPED_TRACE(::testing::Message() << (step.key == KeyCode::Up ? "up " : "down ") << step.repeat);
         for (int i = 0; i < step.repeat; ++i)
             form->FormKeyDown(step.key);
         EXPECT_EQ(form->IndexSel, step.selected);
@@ -219,11 +220,11 @@ TEST_F(IndexSearch, TheListArrowsMoveTheSelectionWhileTheOverlayIsShown)
     open_overlay();
     // Held on the down arrow: one entry every frame, and one more at the release.
     pointer.at = { 33, 530 };
-    form->PaintBox1MouseDown(MouseButton::Left, 33, 530);
+    form->PaintBox1MouseDown(platform::Button::Left, 33, 530);
     for (int i = 0; i < 3; ++i)
         form->Timer1Timer();
     form->PaintBox1Click();
-    form->PaintBox1MouseUp(MouseButton::Left);
+    form->PaintBox1MouseUp(platform::Button::Left);
     EXPECT_EQ(form->IndexSel, 4);
     click_at(33, 500);
     EXPECT_EQ(form->IndexSel, 3);
@@ -252,7 +253,7 @@ TEST_F(IndexSearch, AShortIndexDrawsAndAnswersOnlyItsRows)
     // A click selects; it opens nothing.
     EXPECT_TRUE(form->IndexMode);
     EXPECT_EQ(form->NextScene, 3);
-    EXPECT_EQ(form->LinkAction, 0);
+    EXPECT_EQ(form->LinkAction, LinkKind::None);
 
     // Just right of the keyword ("два" is 18 pixels wide from x 25).
     click_at(43, 167 + 19 * 1 + 5);
@@ -282,15 +283,15 @@ TEST_F(IndexSearch, EnterOpensTheEntrysPageInItsChapter)
         enter(3);
         form->TopicScroll = 5;
         open_overlay();
-        form->FormKeyDown(VK_DOWN);
-        form->FormKeyDown(VK_RETURN);
+        form->FormKeyDown(KeyCode::Down);
+        form->FormKeyDown(KeyCode::Return);
         EXPECT_EQ(form->CurScene, row.scene);
         EXPECT_EQ(form->CurTopic, row.topic);
         EXPECT_EQ(form->CurPage, row.page);
         EXPECT_EQ(form->LastLine, 59);
         EXPECT_FALSE(form->IndexMode);
-        EXPECT_EQ(form->LinkAction, 0);
-        EXPECT_EQ(form->ViewMode, ViewPage);
+        EXPECT_EQ(form->LinkAction, LinkKind::None);
+        EXPECT_EQ(form->ViewMode, View::Page);
         EXPECT_EQ(form->TopicSlide, -5);
         EXPECT_EQ(form->TopicScroll, 0);
         EXPECT_EQ(form->TopicStates[static_cast<std::size_t>(row.topic)], 8);
@@ -320,10 +321,10 @@ TEST_F(IndexSearch, EnterOnAMalformedEntryDoesNothing)
         SCOPED_TRACE(lines[static_cast<std::size_t>(k)]);
         open_overlay();
         form->IndexSel = k;
-        form->FormKeyDown(VK_RETURN);
+        form->FormKeyDown(KeyCode::Return);
         EXPECT_EQ(form->CurScene, 3);
         EXPECT_EQ(form->NextScene, 3);
-        EXPECT_EQ(form->LinkAction, 0);
+        EXPECT_EQ(form->LinkAction, LinkKind::None);
         EXPECT_TRUE(form->IndexMode);
         EXPECT_EQ(form->CurTopic, 0);
     }
@@ -338,12 +339,12 @@ TEST_F(IndexSearch, AnEmptyIndexTakesNoTextAndOpensNothing)
     type("абв");
     EXPECT_TRUE(form->SearchText.empty());
     EXPECT_EQ(form->IndexSel, 0);
-    form->FormKeyDown(VK_DOWN);
-    form->FormKeyDown(VK_UP);
+    form->FormKeyDown(KeyCode::Down);
+    form->FormKeyDown(KeyCode::Up);
     EXPECT_EQ(form->IndexSel, 0);
-    form->FormKeyDown(VK_RETURN);
+    form->FormKeyDown(KeyCode::Return);
     EXPECT_EQ(form->CurScene, 3);
-    EXPECT_EQ(form->LinkAction, 0);
+    EXPECT_EQ(form->LinkAction, LinkKind::None);
     EXPECT_EQ(row_stroke(0), test::slot_color(19));
 }
 
@@ -352,7 +353,7 @@ TEST_F(IndexSearch, OpeningTheOverlayAgainStartsAFreshSearch)
     use_index(twenty_entries());
     open_overlay();
     type("z");
-    form->FormKeyDown(VK_ESCAPE);
+    form->FormKeyDown(KeyCode::Escape);
     EXPECT_FALSE(form->IndexMode);
     EXPECT_EQ(form->CurScene, 3);
     EXPECT_EQ(form->SearchText, "z");

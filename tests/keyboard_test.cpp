@@ -11,9 +11,8 @@
 
 namespace {
 
+using platform::KeyCode;
 using platform::Pixel;
-
-constexpr int VK_HOME = 36;
 
 class KeyboardTest : public test::FormFixture {
 protected:
@@ -48,30 +47,30 @@ struct ScrollCase {
     int topic_count;
     bool index_mode;
     int scroll_before;
-    int key;
+    KeyCode key;
     int scroll_after;
 };
 
 constexpr ScrollCase ScrollCases[] = {
-    { "Page Down, 8 topics, to the bound", 8, false, 0, VK_NEXT, 49 },
-    { "Page Up, 8 topics, from the bound", 8, false, 49, VK_PRIOR, 0 },
-    { "Page Down, 18 topics", 18, false, 0, VK_NEXT, 120 },
-    { "Page Down, 18 topics, to the bound", 18, false, 500, VK_NEXT, 549 },
-    { "Page Down, 18 topics, at the bound", 18, false, 549, VK_NEXT, 549 },
-    { "Page Up, 18 topics", 18, false, 549, VK_PRIOR, 429 },
-    { "Page Up, 18 topics, to 0", 18, false, 100, VK_PRIOR, 0 },
-    { "Down, 8 topics", 8, false, 0, VK_DOWN, 5 },
-    { "Down, 8 topics, to the bound", 8, false, 46, VK_DOWN, 49 },
-    { "Up, 18 topics", 18, false, 100, VK_UP, 95 },
-    { "Up, 18 topics, to 0", 18, false, 3, VK_UP, 0 },
-    { "Page Down, 7 topics", 7, false, 0, VK_NEXT, 0 },
-    { "Page Up, 7 topics", 7, false, 30, VK_PRIOR, 30 },
-    { "Down, 7 topics", 7, false, 0, VK_DOWN, 0 },
-    { "Up, 0 topics", 0, false, 30, VK_UP, 30 },
-    { "Page Down, index shown", 18, true, 0, VK_NEXT, 0 },
-    { "Page Up, index shown", 18, true, 200, VK_PRIOR, 200 },
-    { "Down, index shown", 18, true, 0, VK_DOWN, 0 },
-    { "Up, index shown", 18, true, 200, VK_UP, 200 },
+    { "Page Down, 8 topics, to the bound", 8, false, 0, KeyCode::PageDown, 49 },
+    { "Page Up, 8 topics, from the bound", 8, false, 49, KeyCode::PageUp, 0 },
+    { "Page Down, 18 topics", 18, false, 0, KeyCode::PageDown, 120 },
+    { "Page Down, 18 topics, to the bound", 18, false, 500, KeyCode::PageDown, 549 },
+    { "Page Down, 18 topics, at the bound", 18, false, 549, KeyCode::PageDown, 549 },
+    { "Page Up, 18 topics", 18, false, 549, KeyCode::PageUp, 429 },
+    { "Page Up, 18 topics, to 0", 18, false, 100, KeyCode::PageUp, 0 },
+    { "Down, 8 topics", 8, false, 0, KeyCode::Down, 5 },
+    { "Down, 8 topics, to the bound", 8, false, 46, KeyCode::Down, 49 },
+    { "Up, 18 topics", 18, false, 100, KeyCode::Up, 95 },
+    { "Up, 18 topics, to 0", 18, false, 3, KeyCode::Up, 0 },
+    { "Page Down, 7 topics", 7, false, 0, KeyCode::PageDown, 0 },
+    { "Page Up, 7 topics", 7, false, 30, KeyCode::PageUp, 30 },
+    { "Down, 7 topics", 7, false, 0, KeyCode::Down, 0 },
+    { "Up, 0 topics", 0, false, 30, KeyCode::Up, 30 },
+    { "Page Down, index shown", 18, true, 0, KeyCode::PageDown, 0 },
+    { "Page Up, index shown", 18, true, 200, KeyCode::PageUp, 200 },
+    { "Down, index shown", 18, true, 0, KeyCode::Down, 0 },
+    { "Up, index shown", 18, true, 200, KeyCode::Up, 200 },
 };
 
 // The scroll keys look at the index and the topic count only, not at the scene.
@@ -94,34 +93,34 @@ TEST_F(KeyboardTest, PageDownInTheLongestChapterStopsAtItsLastRow)
     enter_settled(8);
     int const expected[] = { 120, 240, 360, 480, 549, 549 };
     for (int scroll : expected) {
-        form->FormKeyDown(VK_NEXT);
+        form->FormKeyDown(KeyCode::PageDown);
         EXPECT_EQ(form->TopicScroll, scroll);
     }
-    form->FormKeyDown(VK_PRIOR);
+    form->FormKeyDown(KeyCode::PageUp);
     EXPECT_EQ(form->TopicScroll, 429);
 }
 
 struct PageTurnCase {
     const char* name;
     int scene;
-    int view_mode;
+    View view_mode;
     bool index_mode;
     int page;
     int last_page;
-    int key;
+    KeyCode key;
     int page_after;
     bool cleared;
 };
 
 constexpr PageTurnCase PageTurnCases[] = {
-    { "Left on the first page", 6, ViewPage, false, 0, 2, VK_LEFT, 0, false },
-    { "Left", 6, ViewPage, false, 2, 2, VK_LEFT, 1, true },
-    { "Right on the last page", 6, ViewPage, false, 2, 2, VK_RIGHT, 2, false },
-    { "Right", 6, ViewPage, false, 0, 2, VK_RIGHT, 1, true },
-    { "Right in picture view", 6, ViewPicture, false, 0, 1, VK_RIGHT, 1, true },
-    { "Left with the index shown", 6, ViewPage, true, 1, 1, VK_LEFT, 0, true },
-    { "Right in the main menu", SceneMainMenu, ViewPage, false, 0, 3, VK_RIGHT, 0, false },
-    { "Left in the atlas", SceneAtlas, ViewPage, false, 1, 3, VK_LEFT, 1, false },
+    { "Left on the first page", 6, View::Page, false, 0, 2, KeyCode::Left, 0, false },
+    { "Left", 6, View::Page, false, 2, 2, KeyCode::Left, 1, true },
+    { "Right on the last page", 6, View::Page, false, 2, 2, KeyCode::Right, 2, false },
+    { "Right", 6, View::Page, false, 0, 2, KeyCode::Right, 1, true },
+    { "Right in picture view", 6, View::Picture, false, 0, 1, KeyCode::Right, 1, true },
+    { "Left with the index shown", 6, View::Page, true, 1, 1, KeyCode::Left, 0, true },
+    { "Right in the main menu", SceneMainMenu, View::Page, false, 0, 3, KeyCode::Right, 0, false },
+    { "Left in the atlas", SceneAtlas, View::Page, false, 1, 3, KeyCode::Left, 1, false },
 };
 
 TEST_F(KeyboardTest, LeftAndRightTurnThePageInAChapterAndClearThePageSurface)
@@ -131,7 +130,7 @@ TEST_F(KeyboardTest, LeftAndRightTurnThePageInAChapterAndClearThePageSurface)
         SCOPED_TRACE(row.name);
         enter_settled(row.scene);
         form->ViewMode = row.view_mode;
-        form->CursorLocked = row.view_mode == ViewPicture;
+        form->CursorLocked = row.view_mode == View::Picture;
         form->IndexMode = row.index_mode;
         form->CurPage = row.page;
         form->LastPage = row.last_page;
@@ -150,26 +149,26 @@ TEST_F(KeyboardTest, LeftAndRightTurnThePageInAChapterAndClearThePageSurface)
 struct EscCase {
     const char* name;
     int scene;
-    int view_mode;
+    View view_mode;
     bool index_mode;
     int return_scene;
     int scene_after;
-    int view_after;
+    View view_after;
     bool switches;
 };
 
 constexpr EscCase EscCases[] = {
-    { "main menu", SceneMainMenu, ViewNone, false, 0, SceneMainMenu, ViewNone, false },
-    { "chapter page text", 4, ViewPage, false, 0, SceneMainMenu, ViewPage, true },
-    { "atlas entered from the main menu", SceneAtlas, ViewPage, false, SceneMainMenu, SceneMainMenu, ViewPage,
-        true },
-    { "atlas entered from a chapter", SceneAtlas, ViewPage, false, 6, 6, ViewPage, true },
-    { "exit screen entered from a chapter", SceneExit, ViewPage, false, 9, 9, ViewPage, true },
-    { "exit screen entered from the main menu", SceneExit, ViewPage, false, SceneMainMenu, SceneMainMenu,
-        ViewPage, true },
-    { "picture view", 3, ViewPicture, false, 0, 3, ViewPage, false },
-    { "index shown", 3, ViewPage, true, 0, 3, ViewPage, false },
-    { "index shown over a picture", 3, ViewPicture, true, 0, 3, ViewPicture, false },
+    { "main menu", SceneMainMenu, View::None, false, 0, SceneMainMenu, View::None, false },
+    { "chapter page text", 4, View::Page, false, 0, SceneMainMenu, View::Page, true },
+    { "atlas entered from the main menu", SceneAtlas, View::Page, false, SceneMainMenu, SceneMainMenu,
+        View::Page, true },
+    { "atlas entered from a chapter", SceneAtlas, View::Page, false, 6, 6, View::Page, true },
+    { "exit screen entered from a chapter", SceneExit, View::Page, false, 9, 9, View::Page, true },
+    { "exit screen entered from the main menu", SceneExit, View::Page, false, SceneMainMenu, SceneMainMenu,
+        View::Page, true },
+    { "picture view", 3, View::Picture, false, 0, 3, View::Page, false },
+    { "index shown", 3, View::Page, true, 0, 3, View::Page, false },
+    { "index shown over a picture", 3, View::Picture, true, 0, 3, View::Picture, false },
 };
 
 TEST_F(KeyboardTest, EscLeavesTheIndexTheViewOrTheSceneInThatOrder)
@@ -177,14 +176,14 @@ TEST_F(KeyboardTest, EscLeavesTheIndexTheViewOrTheSceneInThatOrder)
     for (const EscCase& row : EscCases) {
         SCOPED_TRACE(row.name);
         enter_settled(row.scene);
-        bool const locked = row.view_mode == ViewPicture;
+        bool const locked = row.view_mode == View::Picture;
         form->ViewMode = row.view_mode;
         form->CursorLocked = locked;
         form->CursorLockedPrev = locked;
         form->IndexMode = row.index_mode;
         form->ReturnScene = row.return_scene;
         int const hides = pointer.hides;
-        form->FormKeyDown(VK_ESCAPE);
+        form->FormKeyDown(KeyCode::Escape);
         EXPECT_EQ(form->CurScene, row.scene_after) << "the frame after the key shows the new scene";
         EXPECT_EQ(form->NextScene, row.scene_after);
         EXPECT_EQ(form->ViewMode, row.view_after);
@@ -192,7 +191,7 @@ TEST_F(KeyboardTest, EscLeavesTheIndexTheViewOrTheSceneInThatOrder)
         EXPECT_EQ(pointer.hides > hides, row.switches);
         EXPECT_EQ(form->CursorLocked, row.index_mode && locked) << "only the index keeps the lock";
         EXPECT_TRUE(form->LoopActive);
-        form->ViewMode = ViewPage;
+        form->ViewMode = View::Page;
         form->CursorLocked = false;
         form->IndexMode = false;
     }
@@ -203,18 +202,18 @@ TEST_F(KeyboardTest, EscInVideoViewStopsTheClipAndASecondEscGoesToTheMainMenu)
     enter_settled(5);
     ASSERT_TRUE(media.open("clip.rmf"));
     ASSERT_TRUE(media.play());
-    form->ViewMode = ViewVideo;
+    form->ViewMode = View::Video;
     form->CursorLocked = true;
     form->CursorLockedPrev = true;
     media.commands.clear();
-    form->FormKeyDown(VK_ESCAPE);
+    form->FormKeyDown(KeyCode::Escape);
     EXPECT_EQ(media.commands, (std::vector<std::string> { "stop", "close" }));
     EXPECT_FALSE(media.is_open());
     EXPECT_EQ(form->CurScene, 5);
-    EXPECT_EQ(form->ViewMode, ViewPage) << "back to the page text";
+    EXPECT_EQ(form->ViewMode, View::Page) << "back to the page text";
     EXPECT_FALSE(form->CursorLocked);
     EXPECT_FALSE(form->Panel1Visible);
-    form->FormKeyDown(VK_ESCAPE);
+    form->FormKeyDown(KeyCode::Escape);
     EXPECT_EQ(form->CurScene, SceneMainMenu);
 }
 
@@ -222,9 +221,9 @@ TEST_F(KeyboardTest, EscStartsTheFrameLoopThatAFailedLoadingLeftStopped)
 {
     form->LoopActive = false;
     int const ticks = form->SceneTicks;
-    form->FormKeyDown(VK_DOWN);
+    form->FormKeyDown(KeyCode::Down);
     EXPECT_EQ(form->SceneTicks, ticks) << "keys make no frame while the loop is stopped";
-    form->FormKeyDown(VK_ESCAPE);
+    form->FormKeyDown(KeyCode::Escape);
     EXPECT_TRUE(form->LoopActive);
     EXPECT_EQ(form->SceneTicks, ticks + 1);
 }
@@ -255,7 +254,7 @@ TEST_F(KeyboardTest, BackspaceShortensTheSearchTextInAnyMode)
         form->IndexMode = row.index_mode;
         form->SearchText = row.search;
         form->IndexSel = row.selected;
-        form->FormKeyDown(VK_BACK);
+        form->FormKeyDown(KeyCode::Back);
         EXPECT_EQ(form->SearchText, row.search_after);
         EXPECT_EQ(form->IndexSel, row.selected_after);
         EXPECT_EQ(form->IndexMode, row.index_mode);
@@ -267,14 +266,14 @@ TEST_F(KeyboardTest, EnterOpensTheSelectedIndexEntryOnlyWhileTheIndexIsShown)
     fill_index();
     enter_settled(6);
     int hides = pointer.hides;
-    form->FormKeyDown(VK_RETURN);
+    form->FormKeyDown(KeyCode::Return);
     EXPECT_EQ(form->CurScene, 6);
-    EXPECT_EQ(form->LinkAction, 0);
+    EXPECT_EQ(form->LinkAction, LinkKind::None);
     EXPECT_EQ(pointer.hides, hides) << "no scene switch outside the index";
 
     form->IndexMode = true;
     form->IndexSel = 0;
-    form->FormKeyDown(VK_RETURN);
+    form->FormKeyDown(KeyCode::Return);
     EXPECT_FALSE(form->IndexMode);
     EXPECT_EQ(form->CurScene, 3);
     EXPECT_EQ(form->CurTopic, 1);
@@ -291,17 +290,17 @@ TEST_F(KeyboardTest, UpAndDownMoveTheIndexSelectionWhileTheIndexIsShown)
     form->IndexSel = 0;
     form->TopicCount = 18;
     struct Step {
-        int key;
+        KeyCode key;
         int selected;
         const char* search;
     };
     const Step steps[] = {
-        { VK_DOWN, 1, "beta" },
-        { VK_DOWN, 2, "betony" },
-        { VK_DOWN, 2, "betony" },
-        { VK_UP, 1, "beta" },
-        { VK_UP, 0, "alpha" },
-        { VK_UP, 0, "alpha" },
+        { KeyCode::Down, 1, "beta" },
+        { KeyCode::Down, 2, "betony" },
+        { KeyCode::Down, 2, "betony" },
+        { KeyCode::Up, 1, "beta" },
+        { KeyCode::Up, 0, "alpha" },
+        { KeyCode::Up, 0, "alpha" },
     };
     for (const Step& step : steps) {
         form->FormKeyDown(step.key);
@@ -314,17 +313,17 @@ TEST_F(KeyboardTest, UpAndDownMoveTheIndexSelectionWhileTheIndexIsShown)
 struct TypedCase {
     const char* name;
     bool index_mode;
-    int key_down; // 0: none
+    KeyCode key_down; // None: none
     std::uint8_t typed;
     const char* search_after;
 };
 
 constexpr TypedCase TypedCases[] = {
-    { "a letter in the index", true, 0, 'b', "b" },
-    { "a letter outside the index", false, 0, 'b', "" },
-    { "Backspace is not typed", true, 0, VK_BACK, "" },
-    { "Esc ends the index before it could be typed", true, VK_ESCAPE, VK_ESCAPE, "" },
-    { "Enter ends the index before it could be typed", true, VK_RETURN, VK_RETURN, "" },
+    { "a letter in the index", true, KeyCode::None, 'b', "b" },
+    { "a letter outside the index", false, KeyCode::None, 'b', "" },
+    { "Backspace is not typed", true, KeyCode::None, platform::BackspaceCharacter, "" },
+    { "Esc ends the index before it could be typed", true, KeyCode::Escape, platform::EscapeCharacter, "" },
+    { "Enter ends the index before it could be typed", true, KeyCode::Return, platform::EnterCharacter, "" },
 };
 
 TEST_F(KeyboardTest, TypedCharactersGoIntoTheSearchTextOnlyWhileTheIndexIsShown)
@@ -338,7 +337,7 @@ TEST_F(KeyboardTest, TypedCharactersGoIntoTheSearchTextOnlyWhileTheIndexIsShown)
         // The entry that Enter opens is a page of the chapter already shown.
         form->IndexEntries[2] = { "betony", "s6b0.txt", "0" };
         form->SearchText.clear();
-        if (row.key_down != 0)
+        if (row.key_down != KeyCode::None)
             form->FormKeyDown(row.key_down);
         form->FormKeyPress(row.typed);
         EXPECT_EQ(form->SearchText, row.search_after);
@@ -356,9 +355,10 @@ struct RedrawCase {
 TEST_F(KeyboardTest, EveryKeyForcesAFullRedrawAndAFrameAtOnce)
 {
     const RedrawCase rows[] = {
-        { "Home, a key without a command", [](TForm1& form) { form.FormKeyDown(VK_HOME); }, true, true },
-        { "Enter outside the index", [](TForm1& form) { form.FormKeyDown(VK_RETURN); }, true, true },
-        { "Esc in the main menu", [](TForm1& form) { form.FormKeyDown(VK_ESCAPE); }, true, true },
+        { "Home, a key without a command", [](TForm1& form) { form.FormKeyDown(KeyCode::Home); }, true,
+            true },
+        { "Enter outside the index", [](TForm1& form) { form.FormKeyDown(KeyCode::Return); }, true, true },
+        { "Esc in the main menu", [](TForm1& form) { form.FormKeyDown(KeyCode::Escape); }, true, true },
         { "a plain tick", [](TForm1& form) { form.Timer1Timer(); }, true, false },
         { "a typed letter alone", [](TForm1& form) { form.FormKeyPress('a'); }, false, false },
     };

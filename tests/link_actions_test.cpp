@@ -86,7 +86,7 @@ protected:
         form->VideoDir = folder.string() + "/";
     }
     // Leaves a pending action for the handler at the end of the next frame.
-    void run_link(int action, const std::string& target, int line = 0)
+    void run_link(LinkKind action, const std::string& target, int line = 0)
     {
         form->LinkAction = action;
         form->LinkTarget = target;
@@ -96,10 +96,10 @@ protected:
     void open_clip()
     {
         use_video_folder();
-        run_link(3, "clip.avi");
-        ASSERT_EQ(form->ViewMode, ViewVideo);
+        run_link(LinkKind::Video, "clip.avi");
+        ASSERT_EQ(form->ViewMode, View::Video);
         // The release of the press that chose the clip.
-        form->PaintBox1MouseUp(MouseButton::Left);
+        form->PaintBox1MouseUp(platform::Button::Left);
         media.commands.clear();
     }
 
@@ -123,12 +123,12 @@ TEST_P(PictureLinks, ThePictureFillsItsFrameOnTheBackdrop)
 {
     const PictureCase& row = GetParam();
     write_graph_file("picture.bmp", platform::encode_bmp(coded_picture(row.width, row.height)));
-    run_link(2, "picture.bmp");
+    run_link(LinkKind::Picture, "picture.bmp");
 
-    EXPECT_EQ(form->ViewMode, ViewPicture);
+    EXPECT_EQ(form->ViewMode, View::Picture);
     EXPECT_TRUE(form->CursorLocked);
     EXPECT_EQ(form->ModeTicks, 0);
-    EXPECT_EQ(form->LinkAction, 0);
+    EXPECT_EQ(form->LinkAction, LinkKind::None);
     ASSERT_FALSE(pointer.moves.empty());
     EXPECT_EQ(pointer.moves.front().x, 460);
     EXPECT_EQ(pointer.moves.front().y, 485);
@@ -167,21 +167,21 @@ TEST_F(LinkActions, LinksThatOpenNothingChangeNothing)
 {
     struct Case {
         const char* name;
-        int action;
+        LinkKind action;
         const char* target;
         bool with_video_folder;
         bool fail_open;
         bool fail_play;
     };
     const Case cases[] = {
-        { "missing picture", 2, "nothere.bmp", false, false, false },
-        { "picture that is no bitmap", 2, "broken.bmp", false, false, false },
-        { "missing page", 1, "s3b9.txt", false, false, false },
-        { "video without a video folder", 3, "clip.avi", false, false, false },
-        { "missing clip", 3, "other.avi", true, false, false },
-        { "clip that cannot be opened", 3, "clip.avi", true, true, false },
-        { "clip that cannot be played", 3, "clip.avi", true, false, true },
-        { "unknown action", 7, "picture.bmp", false, false, false },
+        { "missing picture", LinkKind::Picture, "nothere.bmp", false, false, false },
+        { "picture that is no bitmap", LinkKind::Picture, "broken.bmp", false, false, false },
+        { "missing page", LinkKind::Page, "s3b9.txt", false, false, false },
+        { "video without a video folder", LinkKind::Video, "clip.avi", false, false, false },
+        { "missing clip", LinkKind::Video, "other.avi", true, false, false },
+        { "clip that cannot be opened", LinkKind::Video, "clip.avi", true, true, false },
+        { "clip that cannot be played", LinkKind::Video, "clip.avi", true, false, true },
+        { "unknown action", static_cast<LinkKind>(7), "picture.bmp", false, false, false },
     };
     test::remove_text_file("s3b9.txt");
     write_graph_file("broken.bmp", { 'B', 'M', 1, 2, 3 });
@@ -199,8 +199,8 @@ TEST_F(LinkActions, LinksThatOpenNothingChangeNothing)
         platform::Bitmap const page_before = form->PageBitmap.clone();
 
         run_link(row.action, row.target);
-        EXPECT_EQ(form->LinkAction, 0);
-        EXPECT_EQ(form->ViewMode, ViewPage);
+        EXPECT_EQ(form->LinkAction, LinkKind::None);
+        EXPECT_EQ(form->ViewMode, View::Page);
         EXPECT_FALSE(form->CursorLocked);
         EXPECT_FALSE(form->SkipNextClick);
         EXPECT_FALSE(form->Panel1Visible);
@@ -225,14 +225,14 @@ TEST_F(LinkActions, APageLinkShowsThePageOfItsLine)
     write_page("s5b1.txt", numbered_lines("цель", 80));
     for (const Case& row : cases) {
         SCOPED_TRACE(row.line);
-        run_link(1, "s5b1.txt", row.line);
+        run_link(LinkKind::Page, "s5b1.txt", row.line);
         EXPECT_EQ(form->CurPage, row.page);
         EXPECT_EQ(form->LastLine, 79);
         EXPECT_EQ(form->LastPage, 3);
         EXPECT_EQ(form->PageLines[0], cp("цель 0"));
-        EXPECT_EQ(form->ViewMode, ViewPage);
+        EXPECT_EQ(form->ViewMode, View::Page);
         EXPECT_FALSE(form->PageDirty);
-        EXPECT_EQ(form->LinkAction, 0);
+        EXPECT_EQ(form->LinkAction, LinkKind::None);
         // The chapter and its sub-topic stay.
         EXPECT_EQ(form->CurScene, 3);
         EXPECT_EQ(form->CurTopic, 0);
@@ -254,11 +254,11 @@ TEST_F(LinkActions, BackFromAPictureShowsThePageShownBefore)
     ASSERT_EQ(form->LinkCount, 1);
 
     click_at(240, 165); // the link, first line of page 4
-    ASSERT_EQ(form->ViewMode, ViewPicture);
+    ASSERT_EQ(form->ViewMode, View::Picture);
     EXPECT_EQ(form->LinkTarget, "picture.bmp");
     tick_at(460, 485);
     click_at(395, 500); // the strip's back button
-    EXPECT_EQ(form->ViewMode, ViewPage);
+    EXPECT_EQ(form->ViewMode, View::Page);
     EXPECT_FALSE(form->CursorLocked);
     EXPECT_FALSE(form->CursorLockedPrev);
     EXPECT_EQ(form->CurPage, 3);
@@ -267,23 +267,23 @@ TEST_F(LinkActions, BackFromAPictureShowsThePageShownBefore)
     EXPECT_FALSE(form->PageDirty);
     EXPECT_EQ(form->PageBitmap.pixel(78 + 300, 47 + 200), platform::to_pixel(PageColor));
     EXPECT_EQ(form->LinkCount, 1);
-    EXPECT_EQ(form->LinkAction, 0);
+    EXPECT_EQ(form->LinkAction, LinkKind::None);
 }
 
 TEST_F(LinkActions, AVideoLinkOpensTheClipOnThePlayer)
 {
     use_video_folder();
-    run_link(3, "clip.avi");
+    run_link(LinkKind::Video, "clip.avi");
     EXPECT_EQ(media.commands, (std::vector<std::string> { "close", "open", "play" }));
     ASSERT_EQ(media.opened.size(), 1u);
     EXPECT_EQ(media.opened[0], form->VideoDir + "clip.avi");
     EXPECT_EQ(media.display, VideoWindow);
-    EXPECT_EQ(form->ViewMode, ViewVideo);
+    EXPECT_EQ(form->ViewMode, View::Video);
     EXPECT_TRUE(form->CursorLocked);
     EXPECT_TRUE(form->SkipNextClick);
     EXPECT_TRUE(form->Panel1Visible);
     EXPECT_EQ(form->ModeTicks, 0);
-    EXPECT_EQ(form->LinkAction, 0);
+    EXPECT_EQ(form->LinkAction, LinkKind::None);
     ASSERT_FALSE(pointer.moves.empty());
     EXPECT_EQ(pointer.moves.front().x, 460);
     EXPECT_EQ(pointer.moves.front().y, 485);
@@ -301,11 +301,11 @@ TEST_F(LinkActions, StoppingAClipClosesItEvenWhenStopFails)
         EXPECT_EQ(media.commands, (std::vector<std::string> { "stop", "close" }));
         EXPECT_FALSE(media.is_open());
         EXPECT_FALSE(form->Panel1Visible);
-        EXPECT_EQ(form->LinkAction, 1);
+        EXPECT_EQ(form->LinkAction, LinkKind::Page);
         EXPECT_EQ(form->HoverLink, NoneHit);
         media.fail_commands = false;
-        form->LinkAction = 0;
-        form->ViewMode = ViewPage;
+        form->LinkAction = LinkKind::None;
+        form->ViewMode = View::Page;
         form->CursorLocked = false;
     }
 }
@@ -364,11 +364,11 @@ TEST_F(LinkActions, AnIndexEntryChosenInAViewLeavesTheView)
     struct Case {
         const char* name;
         const char* link;
-        int view;
+        View view;
     };
     const Case cases[] = {
-        { "picture", "_B_picture.bmp_рисунок_ в начале", ViewPicture },
-        { "video", "_V_clip.avi_ролик_ в начале", ViewVideo },
+        { "picture", "_B_picture.bmp_рисунок_ в начале", View::Picture },
+        { "video", "_V_clip.avi_ролик_ в начале", View::Video },
     };
     write_graph_file("picture.bmp", platform::encode_bmp(coded_picture(40, 30)));
     write_page("s5b1.txt", numbered_lines("цель", 80));
@@ -389,17 +389,17 @@ TEST_F(LinkActions, AnIndexEntryChosenInAViewLeavesTheView)
         ASSERT_EQ(form->ViewMode, row.view);
         media.commands.clear();
 
-        form->FormKeyDown(VK_RETURN);
+        form->FormKeyDown(platform::KeyCode::Return);
         tick_at(Neutral.x, Neutral.y);
         EXPECT_EQ(form->CurScene, 5);
         EXPECT_EQ(form->CurPage, 1);
-        EXPECT_EQ(form->ViewMode, ViewPage);
+        EXPECT_EQ(form->ViewMode, View::Page);
         EXPECT_FALSE(form->CursorLocked);
         EXPECT_FALSE(form->CursorLockedPrev);
         EXPECT_FALSE(form->Panel1Visible);
         EXPECT_FALSE(media.is_open());
-        EXPECT_EQ(form->LinkAction, 0);
-        if (row.view == ViewVideo) {
+        EXPECT_EQ(form->LinkAction, LinkKind::None);
+        if (row.view == View::Video) {
             EXPECT_EQ(media.commands, (std::vector<std::string> { "stop", "close" }));
         }
         // The page is on the screen, and the pointer goes where it is moved.
@@ -425,7 +425,7 @@ TEST_F(LinkActions, AClipThatEndsWithoutAPictureLeavesTheView)
     EXPECT_EQ(media.commands, (std::vector<std::string> { "stop", "close" }));
     EXPECT_NE(told.find("clip.avi"), std::string::npos) << told;
     tick_at(100, 100);
-    EXPECT_EQ(form->ViewMode, ViewPage);
+    EXPECT_EQ(form->ViewMode, View::Page);
     EXPECT_FALSE(form->CursorLocked);
     EXPECT_FALSE(form->Panel1Visible);
     EXPECT_EQ(form->MouseX, 100);
@@ -469,13 +469,13 @@ TEST_F(LinkActions, AHeldPressOnABrokenLinkTriesItOnce)
         for (int press = 1; press <= 2; ++press) {
             testing::internal::CaptureStderr();
             pointer.at = { 240, 165 };
-            form->PaintBox1MouseDown(MouseButton::Left, 240, 165);
+            form->PaintBox1MouseDown(platform::Button::Left, 240, 165);
             for (int i = 0; i < 30; ++i)
                 form->Timer1Timer();
             form->PaintBox1Click();
-            form->PaintBox1MouseUp(MouseButton::Left);
+            form->PaintBox1MouseUp(platform::Button::Left);
             EXPECT_EQ(count(testing::internal::GetCapturedStderr()), 1) << "press " << press;
-            EXPECT_EQ(form->ViewMode, ViewPage);
+            EXPECT_EQ(form->ViewMode, View::Page);
         }
         if (std::string(row.file) == "clip.avi") {
             EXPECT_EQ(std::ranges::count(media.commands, std::string("open")), 2);

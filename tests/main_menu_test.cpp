@@ -101,7 +101,7 @@ struct HoverCase {
     int entry; // MenuStates entry lit, -1 none
     int button; // HitButton, 100 none
     int item; // HitItem, 100 none
-    int hint_type;
+    Hint hint_type;
     int hint_index;
     const char* hint;
 };
@@ -109,30 +109,38 @@ struct HoverCase {
 constexpr const char* MainTitle = "  Главная страница  ";
 
 constexpr HoverCase HoverCases[] = {
-    { "techniques header", { 150, 210 }, Groups::Closed, 13, 0, NoneHit, 2, 0, "  Виды и техника массажа  " },
-    { "techniques header, left edge", { 80, 210 }, Groups::Closed, -1, NoneHit, NoneHit, 0, 0, MainTitle },
-    { "techniques header, just inside", { 81, 229 }, Groups::Closed, 13, 0, NoneHit, 2, 0,
+    { "techniques header", { 150, 210 }, Groups::Closed, 13, 0, NoneHit, Hint::Button, 0,
         "  Виды и техника массажа  " },
-    { "history header", { 400, 255 }, Groups::Open, 14, 1, NoneHit, 2, 1, "  История массажа  " },
-    { "fundamentals header", { 650, 300 }, Groups::Closed, 15, 2, NoneHit, 2, 2, "  Основы массажа  " },
-    { "authors", { 550, 550 }, Groups::Closed, 16, 3, NoneHit, 2, 3, "  Информация об авторах  " },
-    { "exit", { 700, 552 }, Groups::Closed, 17, 4, NoneHit, 2, 4, "  Выход в Windows  " },
-    { "emergency help", { 650, 470 }, Groups::Closed, 18, 5, NoneHit, 2, 5, "  Скорая помощь  " },
-    { "techniques item 1", { 150, 254 }, Groups::Open, 0, NoneHit, 0, 1, 0, "  Классический массаж  " },
-    { "techniques item 1, bottom edge", { 150, 267 }, Groups::Open, -1, NoneHit, NoneHit, 0, 0, MainTitle },
-    { "techniques item 7", { 150, 506 }, Groups::Open, 6, NoneHit, 6, 1, 6, "  Другие виды массажа  " },
-    { "history item 2", { 400, 344 }, Groups::Open, 8, NoneHit, 1, 1, 8,
+    { "techniques header, left edge", { 80, 210 }, Groups::Closed, -1, NoneHit, NoneHit, Hint::None, 0,
+        MainTitle },
+    { "techniques header, just inside", { 81, 229 }, Groups::Closed, 13, 0, NoneHit, Hint::Button, 0,
+        "  Виды и техника массажа  " },
+    { "history header", { 400, 255 }, Groups::Open, 14, 1, NoneHit, Hint::Button, 1, "  История массажа  " },
+    { "fundamentals header", { 650, 300 }, Groups::Closed, 15, 2, NoneHit, Hint::Button, 2,
+        "  Основы массажа  " },
+    { "authors", { 550, 550 }, Groups::Closed, 16, 3, NoneHit, Hint::Button, 3, "  Информация об авторах  " },
+    { "exit", { 700, 552 }, Groups::Closed, 17, 4, NoneHit, Hint::Button, 4, "  Выход в Windows  " },
+    { "emergency help", { 650, 470 }, Groups::Closed, 18, 5, NoneHit, Hint::Button, 5, "  Скорая помощь  " },
+    { "techniques item 1", { 150, 254 }, Groups::Open, 0, NoneHit, 0, Hint::ListItem, 0,
+        "  Классический массаж  " },
+    { "techniques item 1, bottom edge", { 150, 267 }, Groups::Open, -1, NoneHit, NoneHit, Hint::None, 0,
+        MainTitle },
+    { "techniques item 7", { 150, 506 }, Groups::Open, 6, NoneHit, 6, Hint::ListItem, 6,
+        "  Другие виды массажа  " },
+    { "history item 2", { 400, 344 }, Groups::Open, 8, NoneHit, 1, Hint::ListItem, 8,
         "  Массаж в средневековой Европе  " },
-    { "history item 4", { 400, 428 }, Groups::Open, 10, NoneHit, 3, 1, 10,
+    { "history item 4", { 400, 428 }, Groups::Open, 10, NoneHit, 3, Hint::ListItem, 10,
         "  Отечественная школа массажа  " },
-    { "fundamentals item 1", { 650, 347 }, Groups::Open, 11, NoneHit, 0, 1, 11,
+    { "fundamentals item 1", { 650, 347 }, Groups::Open, 11, NoneHit, 0, Hint::ListItem, 11,
         "  Механизм действия массажа  " },
-    { "fundamentals item 2", { 650, 389 }, Groups::Open, 12, NoneHit, 1, 1, 12,
+    { "fundamentals item 2", { 650, 389 }, Groups::Open, 12, NoneHit, 1, Hint::ListItem, 12,
         "  Основы проведения массажа  " },
-    { "item of a closed group", { 150, 254 }, Groups::Closed, -1, NoneHit, NoneHit, 0, 0, MainTitle },
-    { "item of a group still unfolding", { 650, 389 }, Groups::Unfolding, 12, NoneHit, 1, 1, 12,
+    { "item of a closed group", { 150, 254 }, Groups::Closed, -1, NoneHit, NoneHit, Hint::None, 0,
+        MainTitle },
+    { "item of a group still unfolding", { 650, 389 }, Groups::Unfolding, 12, NoneHit, 1, Hint::ListItem, 12,
         "  Основы проведения массажа  " },
-    { "item of a group being folded", { 400, 344 }, Groups::Folding, -1, NoneHit, NoneHit, 0, 0, MainTitle },
+    { "item of a group being folded", { 400, 344 }, Groups::Folding, -1, NoneHit, NoneHit, Hint::None, 0,
+        MainTitle },
 };
 
 TEST_F(MainMenuTest, HoverLightsTheControlUnderTheCursorAndNamesItInTheStatusLine)
@@ -200,7 +208,7 @@ TEST_F(MainMenuTest, AClickPressesTheControlAndRequestsItsScene)
         // Every item lit, so that the reset of a group's items shows.
         for (int entry = 0; entry < 13; ++entry)
             form->MenuStates[entry] = 2;
-        form->HintType = 2;
+        form->HintType = Hint::Button;
         form->HintIndex = 4;
         form->ReturnScene = 9;
         click_at(row.point.x, row.point.y);
@@ -228,11 +236,11 @@ TEST_F(MainMenuTest, AClickPressesTheControlAndRequestsItsScene)
 
 TEST_F(MainMenuTest, AClickOnTheExitButtonGivesTheStatusLineNoHint)
 {
-    form->HintType = 2;
+    form->HintType = Hint::Button;
     form->HintIndex = 4;
     form->StatusTitle = "junk";
     click_at(700, 552);
-    EXPECT_EQ(form->HintType, 0);
+    EXPECT_EQ(form->HintType, Hint::None);
     EXPECT_EQ(form->HintIndex, 0);
     EXPECT_EQ(form->StatusTitle, cp(MainTitle));
     EXPECT_EQ(form->NextScene, SceneExit);
@@ -286,14 +294,14 @@ TEST_F(MainMenuTest, AGroupUnfoldsInNineFramesAndTurnsBackHalfway)
 TEST_F(MainMenuTest, ADoubleClickOnAHeaderLeavesTheGroupAsItWas)
 {
     pointer.at = { 150, 210 };
-    form->PaintBox1MouseDown(MouseButton::Left, 150, 210);
+    form->PaintBox1MouseDown(platform::Button::Left, 150, 210);
     form->PaintBox1Click();
-    form->PaintBox1MouseUp(MouseButton::Left);
+    form->PaintBox1MouseUp(platform::Button::Left);
     EXPECT_TRUE(form->GroupOpen[0]);
     // The second press brings the double click first, then its mouse down.
     form->PaintBox1Click();
-    form->PaintBox1MouseDown(MouseButton::Left, 150, 210);
-    form->PaintBox1MouseUp(MouseButton::Left);
+    form->PaintBox1MouseDown(platform::Button::Left, 150, 210);
+    form->PaintBox1MouseUp(platform::Button::Left);
     EXPECT_FALSE(form->GroupOpen[0]);
     EXPECT_EQ(form->GroupSlide[0], 0);
     EXPECT_EQ(form->MenuStates[13], 2);
@@ -330,10 +338,10 @@ TEST_F(MainMenuTest, ALitControlShowsItsLitFrameAndItsPressedFrameWhileTheButton
         EXPECT_NE(back_pixel(row.probe.x, row.probe.y), frame_color(1)) << "idle controls are not drawn";
         tick_at(row.hover.x, row.hover.y);
         EXPECT_EQ(back_pixel(row.probe.x, row.probe.y), frame_color(1));
-        form->PaintBox1MouseDown(MouseButton::Left, row.hover.x, row.hover.y);
+        form->PaintBox1MouseDown(platform::Button::Left, row.hover.x, row.hover.y);
         form->Timer1Timer();
         EXPECT_EQ(back_pixel(row.probe.x, row.probe.y), frame_color(2));
-        form->PaintBox1MouseUp(MouseButton::Left);
+        form->PaintBox1MouseUp(platform::Button::Left);
         form->Timer1Timer();
         EXPECT_EQ(back_pixel(row.probe.x, row.probe.y), frame_color(1));
     }
@@ -379,11 +387,11 @@ TEST_F(MainMenuTest, TheAuthorsAndExitButtonsShareOnePictureAndTheExitIsDrawnLas
         form->MenuStates[16] = row.authors;
         form->MenuStates[17] = row.exit;
         if (row.held)
-            form->PaintBox1MouseDown(MouseButton::Left, Rest.x, Rest.y);
+            form->PaintBox1MouseDown(platform::Button::Left, Rest.x, Rest.y);
         form->Timer1Timer();
         EXPECT_EQ(back_pixel(600, 550), row.row >= 0 ? frame_color(row.row) : test::slot_color(1));
         EXPECT_EQ(back_pixel(484, 550), test::slot_color(1)) << "nothing left of the picture";
-        form->PaintBox1MouseUp(MouseButton::Left);
+        form->PaintBox1MouseUp(platform::Button::Left);
     }
 }
 

@@ -142,7 +142,7 @@ TEST_P(PageCounts, LastLineLastPageAndHeader)
     EXPECT_EQ(form->LastPage, row.last_page);
     EXPECT_EQ(form->CurPage, 0);
     EXPECT_FALSE(form->PageDirty);
-    EXPECT_EQ(form->ViewMode, ViewPage);
+    EXPECT_EQ(form->ViewMode, View::Page);
     EXPECT_TRUE(header_shows(1, row.last_page + 1));
     int const shown = std::min(row.lines, 25);
     for (int i = 0; i < shown; ++i) {
@@ -185,7 +185,7 @@ TEST_F(PageLayout, ALinePastTheEndOpensTheLastPage)
     // Page links to line 60 of a 30-line file, and to the largest line there is.
     for (int line : { 60, 2147483647 }) {
         SCOPED_TRACE(line);
-        form->LinkAction = 1;
+        form->LinkAction = LinkKind::Page;
         form->LinkTarget = "s3b1.txt";
         form->LinkLine = line;
         tick_at(795, 100);
@@ -208,7 +208,7 @@ TEST_F(PageLayout, ALinePastTheEndOpensTheLastPage)
 }
 
 struct ExpectedLink {
-    int kind;
+    LinkKind kind;
     const char* target;
     const char* caption;
     int left; // in characters of the shown text
@@ -263,18 +263,20 @@ TEST_P(Markup, ShownTextAndLinkRecords)
 
 const MarkupCase markup_cases[] = {
     { "example_line", "Смотри _B_ris12.bmp_рисунок 12_ ниже.", "Смотри рисунок 12 ниже.",
-        { { 2, "ris12.bmp", "рисунок 12", 7, 17 } } },
+        { { LinkKind::Picture, "ris12.bmp", "рисунок 12", 7, 17 } } },
     { "link_at_the_start", "_b_ris1.bmp_рис. 1_ и далее", "рис. 1 и далее",
-        { { 2, "ris1.bmp", "рис. 1", 0, 6 } } },
+        { { LinkKind::Picture, "ris1.bmp", "рис. 1", 0, 6 } } },
     { "two_links_in_order", "См. _V_clip1.avi_ролик_ и _B_p2.bmp_схему_.", "См. ролик и схему.",
-        { { 3, "clip1.avi", "ролик", 4, 9 }, { 2, "p2.bmp", "схему", 12, 17 } } },
-    { "lower_case_video_letter", "_v_a.avi_b_", "b", { { 3, "a.avi", "b", 0, 1 } } },
+        { { LinkKind::Video, "clip1.avi", "ролик", 4, 9 },
+            { LinkKind::Picture, "p2.bmp", "схему", 12, 17 } } },
+    { "lower_case_video_letter", "_v_a.avi_b_", "b", { { LinkKind::Video, "a.avi", "b", 0, 1 } } },
     { "unknown_letter_has_no_kind", "_X_file.txt_текст_ дальше", "текст дальше",
-        { { 0, "file.txt", "текст", 0, 5 } } },
+        { { LinkKind::None, "file.txt", "текст", 0, 5 } } },
     { "no_closing_underscore", "Начало _B_ris.bmp_подпись", "Начало подпись", {} },
     { "no_caption", "Начало _B_ris.bmp", "Начало ", {} },
     { "underscore_at_the_end", "Конец _", "Конец ", {} },
-    { "complete_link_then_incomplete", "a _B_x.bmp_y_ b _V_z", "a y b ", { { 2, "x.bmp", "y", 2, 3 } } },
+    { "complete_link_then_incomplete", "a _B_x.bmp_y_ b _V_z", "a y b ",
+        { { LinkKind::Picture, "x.bmp", "y", 2, 3 } } },
     { "no_markup", "Просто строка текста.", "Просто строка текста.", {} },
 };
 
@@ -287,10 +289,10 @@ TEST_F(PageLayout, AnUnknownLetterDoesNotKeepTheKindOfAnEarlierPage)
     write_page("unknown.txt", { "_Q_a.avi_ролик_" });
     show("video.txt", 0);
     ASSERT_EQ(form->LinkCount, 1);
-    EXPECT_EQ(form->Links[0].Kind, 3);
+    EXPECT_EQ(form->Links[0].Kind, LinkKind::Video);
     show("unknown.txt", 0);
     ASSERT_EQ(form->LinkCount, 1);
-    EXPECT_EQ(form->Links[0].Kind, 0);
+    EXPECT_EQ(form->Links[0].Kind, LinkKind::None);
 }
 
 TEST_F(PageLayout, OnlyTheFirstHundredLinksAreRecordedTheRestStayPlainText)
@@ -353,9 +355,9 @@ TEST_F(PageLayout, LayoutRunsOnlyWhenThePageIsMarked)
     EXPECT_TRUE(is_blank(form->PageBitmap, form->PageBitmap.rect()));
     // Laid out again from a picture view: the surface is cleared first.
     form->PageBitmap.set_pixel(300, 300, platform::white_pixel);
-    form->ViewMode = ViewPicture;
+    form->ViewMode = View::Picture;
     form->FillInfo();
-    EXPECT_EQ(form->ViewMode, ViewPage);
+    EXPECT_EQ(form->ViewMode, View::Page);
     EXPECT_FALSE(form->PageDirty);
     EXPECT_EQ(form->PageBitmap.pixel(300, 300), PagePixel);
     EXPECT_TRUE(header_shows(1, 1));

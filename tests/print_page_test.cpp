@@ -243,10 +243,10 @@ TEST_F(PrintPage, EveryPressPrintsOnceWhateverTheClickCountAndTiming)
         for (Step step : row.steps) {
             switch (step) {
             case Down:
-                form->PaintBox1MouseDown(MouseButton::Left, 70, 570);
+                form->PaintBox1MouseDown(platform::Button::Left, 70, 570);
                 break;
             case Up:
-                form->PaintBox1MouseUp(MouseButton::Left);
+                form->PaintBox1MouseUp(platform::Button::Left);
                 break;
             case Click:
                 form->PaintBox1Click();

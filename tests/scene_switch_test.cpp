@@ -13,6 +13,43 @@ namespace {
 
 using platform::Pixel;
 
+// Where each range of scene ids begins and ends.
+TEST(SceneRanges, EachRangeEndsWhereItsRoutinesTestIt)
+{
+    struct Row {
+        int scene;
+        bool chapter;
+        bool chapter_hints;
+        bool chapter_setup;
+        bool chapter_return;
+        bool page_reading;
+    };
+    constexpr Row rows[] = {
+        { -1, false, false, false, false, false },
+        { SceneMainMenu, false, false, false, false, false },
+        { 1, true, true, true, true, true },
+        { 15, true, true, true, true, true },
+        { 16, false, true, true, true, true },
+        { 19, false, true, true, true, true },
+        { 20, false, false, true, true, true },
+        { 30, false, false, true, true, true },
+        { 31, false, false, false, true, true },
+        { 89, false, false, false, true, true },
+        { 90, false, false, false, false, true },
+        { 99, false, false, false, false, true },
+        { SceneAtlas, false, false, false, false, false },
+        { SceneExit, false, false, false, false, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.scene);
+        EXPECT_EQ(is_chapter_scene(row.scene), row.chapter);
+        EXPECT_EQ(is_chapter_hint_scene(row.scene), row.chapter_hints);
+        EXPECT_EQ(is_chapter_setup_scene(row.scene), row.chapter_setup);
+        EXPECT_EQ(is_chapter_return_scene(row.scene), row.chapter_return);
+        EXPECT_EQ(is_page_reading_scene(row.scene), row.page_reading);
+    }
+}
+
 class SceneSwitchTest : public test::FormFixture {
 protected:
     void SetUp() override
@@ -152,7 +189,7 @@ TEST_F(SceneSwitchTest, EverySwitchResetsTheSceneStateAndLeavesTheRest)
         form->LastLine = 5;
         form->PageLines[0] = "line";
         form->PageLines[299] = "last";
-        form->HintType = 2;
+        form->HintType = Hint::Button;
         form->HintIndex = 4;
         form->TopicCount = 9;
         form->AtlasBackState = 2;
@@ -170,8 +207,8 @@ TEST_F(SceneSwitchTest, EverySwitchResetsTheSceneStateAndLeavesTheRest)
         form->CurTopic = 2;
         form->CurPage = 1;
         form->LastPage = 3;
-        form->ViewMode = ViewPicture;
-        form->LinkAction = 0;
+        form->ViewMode = View::Picture;
+        form->LinkAction = LinkKind::None;
         form->LinkTarget = "s5b0.txt";
         form->LinkLine = 7;
         form->ReturnScene = 4;
@@ -197,7 +234,7 @@ TEST_F(SceneSwitchTest, EverySwitchResetsTheSceneStateAndLeavesTheRest)
         EXPECT_EQ(form->TitleY, row.title_y >= 0 ? row.title_y : 2);
         EXPECT_EQ(form->MarqueeOn, row.marquee_on >= 0 ? row.marquee_on == 1 : marquee_before);
         EXPECT_EQ(form->MarqueeTick, row.menu_reset || row.chapter_reset ? 0 : 3);
-        EXPECT_EQ(form->HintType, row.menu_reset || row.chapter_reset ? 0 : 2);
+        EXPECT_EQ(form->HintType, row.menu_reset || row.chapter_reset ? Hint::None : Hint::Button);
         EXPECT_EQ(form->MenuStates[0], row.menu_reset ? 0 : 1);
         EXPECT_EQ(form->MenuStates[18], row.menu_reset ? 0 : 1);
         EXPECT_EQ(form->LastLine, row.menu_reset ? 0 : 5);
@@ -222,8 +259,8 @@ TEST_F(SceneSwitchTest, EverySwitchResetsTheSceneStateAndLeavesTheRest)
         EXPECT_EQ(form->CurTopic, 2);
         EXPECT_EQ(form->CurPage, 1);
         EXPECT_EQ(form->LastPage, 3);
-        EXPECT_EQ(form->ViewMode, ViewPicture);
-        EXPECT_EQ(form->LinkAction, 0);
+        EXPECT_EQ(form->ViewMode, View::Picture);
+        EXPECT_EQ(form->LinkAction, LinkKind::None);
         EXPECT_EQ(form->LinkTarget, "s5b0.txt");
         EXPECT_EQ(form->LinkLine, 7);
         EXPECT_EQ(form->ReturnScene, 4);
@@ -233,12 +270,17 @@ TEST_F(SceneSwitchTest, EverySwitchResetsTheSceneStateAndLeavesTheRest)
 TEST_F(SceneSwitchTest, APendingLinkShowsTheTopicPanelAtOnce)
 {
     struct Row {
-        int link_action;
+        LinkKind link_action;
         int topic_slide;
     };
-    const Row rows[] = { { 0, 188 }, { 1, -5 }, { 2, -5 }, { 3, -5 } };
+    const Row rows[] = {
+        { LinkKind::None, 188 },
+        { LinkKind::Page, -5 },
+        { LinkKind::Picture, -5 },
+        { LinkKind::Video, -5 },
+    };
     for (const Row& row : rows) {
-        SCOPED_TRACE("link action " + std::to_string(row.link_action));
+        SCOPED_TRACE("link action " + std::to_string(static_cast<int>(row.link_action)));
         form->LinkAction = row.link_action;
         switch_to(7);
         EXPECT_EQ(form->TopicSlide, row.topic_slide);
@@ -257,7 +299,7 @@ TEST_F(SceneSwitchTest, TheMainMenuComesBackWithItsGroupsAsTheyWereAndGoesOnUnfo
     tick_at(400, 100);
     ASSERT_EQ(form->CurScene, 1);
     EXPECT_EQ(form->GroupSlide[0], 4) << "the click frame still unfolds; the chapter does not";
-    form->FormKeyDown(VK_ESCAPE);
+    form->FormKeyDown(platform::KeyCode::Escape);
     EXPECT_EQ(form->CurScene, SceneMainMenu);
     EXPECT_TRUE(form->GroupOpen[0]);
     EXPECT_EQ(form->GroupSlide[0], 5);
@@ -278,7 +320,7 @@ TEST_F(SceneSwitchTest, AnIndexEntryOfTheChapterShownRunsTheWholeChapterReset)
     form->IndexMode = true;
     form->IndexSel = 0;
     int const hides = pointer.hides;
-    form->FormKeyDown(VK_RETURN);
+    form->FormKeyDown(platform::KeyCode::Return);
     EXPECT_GT(pointer.hides, hides);
     EXPECT_EQ(form->CurScene, 8);
     EXPECT_EQ(form->CurTopic, 2);

@@ -28,6 +28,13 @@ TEST_F(FormFixture, LoadingEndsInTheMainMenuWithTheLoopRunning)
     EXPECT_EQ(back_pixel(400, 300), platform::rgb(255, 0, 0));
 }
 
+TEST_F(FormFixture, LoadingShowsTheSplashPictureAtOnceWithoutAnIntro)
+{
+    load();
+    // Shown while the images are read, before the event loop could show it.
+    EXPECT_EQ(screen.presents, 1);
+}
+
 TEST_F(FormFixture, BeforeLoadingEndsAClickRendersNothing)
 {
     form->FormCreate();

@@ -34,15 +34,15 @@ TEST_F(StatusLineTest, TheSameHintAsLastTimeChangesNothing)
     struct Row {
         const char* name;
         int scene;
-        int type;
+        Hint type;
         int index;
     };
     const Row rows[] = {
-        { "main menu button", SceneMainMenu, 2, 3 },
-        { "main menu, nothing", SceneMainMenu, 0, 0 },
-        { "chapter row", 4, 1, 2 },
-        { "chapter button", 4, 2, 6 },
-        { "chapter, nothing", 7, 0, 0 },
+        { "main menu button", SceneMainMenu, Hint::Button, 3 },
+        { "main menu, nothing", SceneMainMenu, Hint::None, 0 },
+        { "chapter row", 4, Hint::ListItem, 2 },
+        { "chapter button", 4, Hint::Button, 6 },
+        { "chapter, nothing", 7, Hint::None, 0 },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -52,7 +52,7 @@ TEST_F(StatusLineTest, TheSameHintAsLastTimeChangesNothing)
         form->StatusTitle = "unchanged";
         form->RecalcStatus(row.type, row.index);
         EXPECT_EQ(form->StatusTitle, "unchanged");
-        form->RecalcStatus(row.type == 2 ? 1 : 2, row.index);
+        form->RecalcStatus(row.type == Hint::Button ? Hint::ListItem : Hint::Button, row.index);
         EXPECT_NE(form->StatusTitle, "unchanged") << "another pair does change it";
     }
 }
@@ -60,53 +60,54 @@ TEST_F(StatusLineTest, TheSameHintAsLastTimeChangesNothing)
 struct HintCase {
     const char* name;
     int scene;
-    int type;
+    Hint type;
     int index;
     const char* text; // null: the title stays
 };
 
 constexpr HintCase HintCases[] = {
-    { "menu, nothing", SceneMainMenu, 0, 0, "  Главная страница  " },
-    { "menu, nothing with an index", SceneMainMenu, 0, 7, "  Главная страница  " },
-    { "menu item 0", SceneMainMenu, 1, 0, "  Классический массаж  " },
-    { "menu item 8", SceneMainMenu, 1, 8, "  Массаж в средневековой Европе  " },
-    { "menu item 12", SceneMainMenu, 1, 12, "  Основы проведения массажа  " },
-    { "menu item 13", SceneMainMenu, 1, 13, nullptr },
-    { "menu button 0", SceneMainMenu, 2, 0, "  Виды и техника массажа  " },
-    { "menu button 4", SceneMainMenu, 2, 4, "  Выход в Windows  " },
-    { "menu button 5", SceneMainMenu, 2, 5, "  Скорая помощь  " },
-    { "menu button 6", SceneMainMenu, 2, 6, nullptr },
-    { "chapter 1, nothing", 1, 0, 0, "  Информация об авторах  " },
-    { "chapter 1, row 0", 1, 1, 0, "  Информация об авторах  " },
-    { "chapter 1, row 1", 1, 1, 1, nullptr },
-    { "chapter 2, nothing", 2, 0, 3, "  Классический массаж  " },
-    { "chapter 2, row 7 beyond its topic count", 2, 1, 7, "  Массаж при травмах и заболеваниях мышц  " },
-    { "chapter 3, row 0", 3, 1, 0, "  Косметический массаж  " },
-    { "chapter 3, row 3", 3, 1, 3, "  Лечебный косметический массаж  " },
-    { "chapter 3, row 4", 3, 1, 4, nullptr },
-    { "chapter 4, row 14", 4, 1, 14, "  Точечный массаж при остеохондрозе  " },
-    { "chapter 4, row 15 without caption", 4, 1, 15, nullptr },
-    { "chapter 6, row 3", 6, 1, 3, "  Успокаивающий и возбуждающий спортивный массаж  " },
-    { "chapter 7, nothing", 7, 0, 0, "  Национальные виды  " },
-    { "chapter 7, row 10", 7, 1, 10, "  Массаж шиатсу японский  " },
-    { "chapter 7, row 11 without caption", 7, 1, 11, nullptr },
-    { "chapter 8, row 17", 8, 1, 17, "  Взаимный массаж  " },
-    { "chapter 8, row 18 without caption", 8, 1, 18, nullptr },
-    { "chapter 10, nothing", 10, 0, 0, "  Массаж в средневековой Европе  " },
-    { "chapter 13, row 1", 13, 1, 1, "  Механизм воздействия массажа  " },
-    { "chapter 14, row 1", 14, 1, 1, "  Требования, предъявляемые к массажисту  " },
-    { "chapter 15, row 0", 15, 1, 0, "  Массаж при зубной боли  " },
-    { "chapter 15, row 1", 15, 1, 1, "  Массаж при головной боли  " },
-    { "chapter 15, row 13", 15, 1, 13, "  Массаж при похмелье  " },
-    { "chapter 15, row 14 without caption", 15, 1, 14, nullptr },
-    { "chapter button 0", 2, 2, 0, "  На главную страницу энциклопедии  " },
-    { "chapter button 4", 9, 2, 4, "  Печать на текущем принтере  " },
-    { "chapter button 8", 15, 2, 8, "  Следующая страница  " },
-    { "chapter button 9", 15, 2, 9, nullptr },
-    { "scene 19, button", 19, 2, 6, "  Атлас тела  " },
-    { "scene 19, nothing", 19, 0, 0, nullptr },
-    { "scene 20, button", 20, 2, 6, nullptr },
-    { "atlas, nothing", SceneAtlas, 0, 0, nullptr },
+    { "menu, nothing", SceneMainMenu, Hint::None, 0, "  Главная страница  " },
+    { "menu, nothing with an index", SceneMainMenu, Hint::None, 7, "  Главная страница  " },
+    { "menu item 0", SceneMainMenu, Hint::ListItem, 0, "  Классический массаж  " },
+    { "menu item 8", SceneMainMenu, Hint::ListItem, 8, "  Массаж в средневековой Европе  " },
+    { "menu item 12", SceneMainMenu, Hint::ListItem, 12, "  Основы проведения массажа  " },
+    { "menu item 13", SceneMainMenu, Hint::ListItem, 13, nullptr },
+    { "menu button 0", SceneMainMenu, Hint::Button, 0, "  Виды и техника массажа  " },
+    { "menu button 4", SceneMainMenu, Hint::Button, 4, "  Выход в Windows  " },
+    { "menu button 5", SceneMainMenu, Hint::Button, 5, "  Скорая помощь  " },
+    { "menu button 6", SceneMainMenu, Hint::Button, 6, nullptr },
+    { "chapter 1, nothing", 1, Hint::None, 0, "  Информация об авторах  " },
+    { "chapter 1, row 0", 1, Hint::ListItem, 0, "  Информация об авторах  " },
+    { "chapter 1, row 1", 1, Hint::ListItem, 1, nullptr },
+    { "chapter 2, nothing", 2, Hint::None, 3, "  Классический массаж  " },
+    { "chapter 2, row 7 beyond its topic count", 2, Hint::ListItem, 7,
+        "  Массаж при травмах и заболеваниях мышц  " },
+    { "chapter 3, row 0", 3, Hint::ListItem, 0, "  Косметический массаж  " },
+    { "chapter 3, row 3", 3, Hint::ListItem, 3, "  Лечебный косметический массаж  " },
+    { "chapter 3, row 4", 3, Hint::ListItem, 4, nullptr },
+    { "chapter 4, row 14", 4, Hint::ListItem, 14, "  Точечный массаж при остеохондрозе  " },
+    { "chapter 4, row 15 without caption", 4, Hint::ListItem, 15, nullptr },
+    { "chapter 6, row 3", 6, Hint::ListItem, 3, "  Успокаивающий и возбуждающий спортивный массаж  " },
+    { "chapter 7, nothing", 7, Hint::None, 0, "  Национальные виды  " },
+    { "chapter 7, row 10", 7, Hint::ListItem, 10, "  Массаж шиатсу японский  " },
+    { "chapter 7, row 11 without caption", 7, Hint::ListItem, 11, nullptr },
+    { "chapter 8, row 17", 8, Hint::ListItem, 17, "  Взаимный массаж  " },
+    { "chapter 8, row 18 without caption", 8, Hint::ListItem, 18, nullptr },
+    { "chapter 10, nothing", 10, Hint::None, 0, "  Массаж в средневековой Европе  " },
+    { "chapter 13, row 1", 13, Hint::ListItem, 1, "  Механизм воздействия массажа  " },
+    { "chapter 14, row 1", 14, Hint::ListItem, 1, "  Требования, предъявляемые к массажисту  " },
+    { "chapter 15, row 0", 15, Hint::ListItem, 0, "  Массаж при зубной боли  " },
+    { "chapter 15, row 1", 15, Hint::ListItem, 1, "  Массаж при головной боли  " },
+    { "chapter 15, row 13", 15, Hint::ListItem, 13, "  Массаж при похмелье  " },
+    { "chapter 15, row 14 without caption", 15, Hint::ListItem, 14, nullptr },
+    { "chapter button 0", 2, Hint::Button, 0, "  На главную страницу энциклопедии  " },
+    { "chapter button 4", 9, Hint::Button, 4, "  Печать на текущем принтере  " },
+    { "chapter button 8", 15, Hint::Button, 8, "  Следующая страница  " },
+    { "chapter button 9", 15, Hint::Button, 9, nullptr },
+    { "scene 19, button", 19, Hint::Button, 6, "  Атлас тела  " },
+    { "scene 19, nothing", 19, Hint::None, 0, nullptr },
+    { "scene 20, button", 20, Hint::Button, 6, nullptr },
+    { "atlas, nothing", SceneAtlas, Hint::None, 0, nullptr },
 };
 
 TEST_F(StatusLineTest, EachSceneHasItsOwnHintTexts)
@@ -114,7 +115,7 @@ TEST_F(StatusLineTest, EachSceneHasItsOwnHintTexts)
     for (const HintCase& row : HintCases) {
         SCOPED_TRACE(row.name);
         form->CurScene = row.scene;
-        form->HintType = 9;
+        form->HintType = static_cast<Hint>(9); // no scene gives it
         form->HintIndex = 99;
         form->StatusTitle = "unchanged";
         form->RecalcStatus(row.type, row.index);
@@ -127,7 +128,7 @@ TEST_F(StatusLineTest, EachSceneHasItsOwnHintTexts)
 struct TickerCase {
     const char* name;
     int scene;
-    int view_mode;
+    View view_mode;
     bool on;
     int tick;
     std::string buffer;
@@ -140,21 +141,23 @@ TEST_F(StatusLineTest, TheTickerFeedsItsBufferEveryFourthFrameBelowTheSceneThres
     std::string const title = "  T  ";
     auto xs = [](std::size_t n) { return std::string(n, 'x'); };
     const std::vector<TickerCase> rows = {
-        { "between steps", SceneMainMenu, ViewNone, true, 1, xs(20), 2, xs(20) },
-        { "third frame", SceneMainMenu, ViewNone, true, 2, xs(20), 3, xs(20) },
-        { "menu, 35 characters are not fed", SceneMainMenu, ViewNone, true, 3, xs(35), 0, xs(34) },
-        { "menu, 34 characters are fed", SceneMainMenu, ViewNone, true, 3, xs(34), 0, xs(33) + Gap + title },
-        { "chapter, 40 characters are not fed", 2, ViewPage, true, 3, xs(40), 0, xs(39) },
-        { "chapter, 39 characters are fed", 2, ViewPage, true, 3, xs(39), 0, xs(38) + Gap + title },
-        { "chapter, 35 characters are fed", 2, ViewPage, true, 3, xs(35), 0, xs(34) + Gap + title },
-        { "10 characters are appended to", SceneMainMenu, ViewNone, true, 3, xs(10), 0, xs(9) + Gap + title },
-        { "9 characters are dropped for the title twice", SceneMainMenu, ViewNone, true, 3, xs(9), 0,
+        { "between steps", SceneMainMenu, View::None, true, 1, xs(20), 2, xs(20) },
+        { "third frame", SceneMainMenu, View::None, true, 2, xs(20), 3, xs(20) },
+        { "menu, 35 characters are not fed", SceneMainMenu, View::None, true, 3, xs(35), 0, xs(34) },
+        { "menu, 34 characters are fed", SceneMainMenu, View::None, true, 3, xs(34), 0,
+            xs(33) + Gap + title },
+        { "chapter, 40 characters are not fed", 2, View::Page, true, 3, xs(40), 0, xs(39) },
+        { "chapter, 39 characters are fed", 2, View::Page, true, 3, xs(39), 0, xs(38) + Gap + title },
+        { "chapter, 35 characters are fed", 2, View::Page, true, 3, xs(35), 0, xs(34) + Gap + title },
+        { "10 characters are appended to", SceneMainMenu, View::None, true, 3, xs(10), 0,
+            xs(9) + Gap + title },
+        { "9 characters are dropped for the title twice", SceneMainMenu, View::None, true, 3, xs(9), 0,
             title.substr(1) + Gap + title },
-        { "an empty buffer takes the title twice", 2, ViewPage, true, 3, "", 0,
+        { "an empty buffer takes the title twice", 2, View::Page, true, 3, "", 0,
             title.substr(1) + Gap + title },
-        { "picture view stands still", 2, ViewPicture, true, 3, xs(5), 3, xs(5) },
-        { "video view stands still", 2, ViewVideo, true, 2, xs(50), 2, xs(50) },
-        { "switched off", SceneAtlas, ViewNone, false, 3, xs(5), 3, xs(5) },
+        { "picture view stands still", 2, View::Picture, true, 3, xs(5), 3, xs(5) },
+        { "video view stands still", 2, View::Video, true, 2, xs(50), 2, xs(50) },
+        { "switched off", SceneAtlas, View::None, false, 3, xs(5), 3, xs(5) },
     };
     for (const TickerCase& row : rows) {
         SCOPED_TRACE(row.name);
@@ -221,7 +224,7 @@ TEST_F(StatusLineTest, TheLastHintIndexDecidesWhetherTheSwitchTitleOrTheChapterT
         form->HintIndex = row.hint_index;
         form->NextScene = row.scene;
         form->AnClick();
-        EXPECT_EQ(form->HintType, 0);
+        EXPECT_EQ(form->HintType, Hint::None);
         EXPECT_EQ(form->HintIndex, row.hint_index);
         for (int frame = 0; frame < 4; ++frame)
             tick_at(700, 100);

@@ -5,10 +5,12 @@
 // are defined in the folder of their concern (app/, navigation/, reader/, extras/).
 
 #include "content/image_slots.h"
+#include "navigation/scene_ids.h"
 #include "platform/bitmap.h"
 #include "platform/dirty_rects.h"
 #include "platform/file_system.h"
 #include "platform/font.h"
+#include "platform/input.h"
 
 #include <array>
 #include <cstdint>
@@ -23,60 +25,55 @@ class BitmapPrefetch;
 class MediaPlayer;
 class Pointer;
 class Printer;
+class Screen;
 class WavePlayer;
 class Window;
 }
 
-// Scene ids.
-constexpr int SceneMainMenu = 0;
-constexpr int SceneAtlas = 100;
-constexpr int SceneExit = 101;
+// What a chapter shows in its page area: nothing laid out yet (before the
+// first page), the page text, a picture, a clip.
+enum class View {
+    None = 0,
+    Page = 1,
+    Picture = 2,
+    Video = 3,
+};
 
-// View modes of a chapter.
-constexpr int ViewNone = 0;
-constexpr int ViewPage = 1;
-constexpr int ViewPicture = 2;
-constexpr int ViewVideo = 3;
+// What a link opens: a page of the text folder, a picture of the graph folder,
+// a clip of the video folder. Also the pending link action (None: nothing waits).
+enum class LinkKind {
+    None = 0,
+    Page = 1,
+    Picture = 2,
+    Video = 3,
+};
 
 // The value of the hit fields when nothing is hit.
 constexpr int NoneHit = 100;
 
 // What a scene's input step names to the status line: nothing, a list item, a button.
-constexpr int HintNone = 0;
-constexpr int HintListItem = 1;
-constexpr int HintButton = 2;
+enum class Hint {
+    None = 0,
+    ListItem = 1,
+    Button = 2,
+};
 
 // The looks of a sub-topic row above the fading ones: lit under the cursor, selected.
 constexpr int RowLit = 7;
 constexpr int RowSelected = 8;
 
-// Input kinds of a frame.
-constexpr int KindIdle = 0;
-constexpr int KindMove = 1;
-constexpr int KindClick = 2;
-
-// Virtual-key codes the keyboard handler knows.
-constexpr int VK_BACK = 8;
-constexpr int VK_RETURN = 13;
-constexpr int VK_ESCAPE = 27;
-constexpr int VK_PRIOR = 33;
-constexpr int VK_NEXT = 34;
-constexpr int VK_LEFT = 37;
-constexpr int VK_UP = 38;
-constexpr int VK_RIGHT = 39;
-constexpr int VK_DOWN = 40;
+// The input a frame carries: none, a move of the mouse, a click (or a held press).
+enum class FrameInput {
+    Idle = 0,
+    Move = 1,
+    Click = 2,
+};
 
 constexpr platform::TColor PageColor = 0x0091E5F3;
 
-enum class MouseButton {
-    Left,
-    Right,
-    Middle,
-};
-
 // One link of the shown page.
 struct HyperLink {
-    int Kind { 0 };
+    LinkKind Kind { LinkKind::None };
     std::string Target;
     std::string Caption;
     int Left { 0 };
@@ -99,14 +96,16 @@ struct FormServices {
     platform::MediaPlayer& media_player;
     platform::Printer& printer;
     platform::Window& window;
+    platform::Screen& screen;
+    // The front surface the screen shows (800×600) and the list of what changed on it.
+    platform::Bitmap& front;
+    platform::DirtyRects& front_damage;
     const platform::GlyphFont& caption_font; // "MS Sans Serif", 8 pt
     const platform::GlyphFont& system_font; // "System", fixed pitch
     // The data folder (absolute, ending in a slash); empty: the current directory.
     std::string data_folder;
     // The mounted file systems, for the video folder scan.
     std::function<std::vector<platform::MountPoint>()> mounts = platform::read_mount_table;
-    // Puts the front surface on the screen at once (used while the intro plays).
-    std::function<void()> present = [] {};
 };
 
 class TForm1 {
@@ -130,10 +129,10 @@ public:
     void DXTimer1Timer() { Timer1Timer(); }
     void PaintBox1MouseMove();
     void PaintBox1Click();
-    void PaintBox1MouseDown(MouseButton button, int x, int y);
-    void PaintBox1MouseUp(MouseButton button);
-    void RenderFrame(int Kind);
-    void Recalc(int Kind);
+    void PaintBox1MouseDown(platform::Button button, int x, int y);
+    void PaintBox1MouseUp(platform::Button button);
+    void RenderFrame(FrameInput Kind);
+    void Recalc(FrameInput Kind);
     void BuildImage();
     void Flip();
     void Blit(int slot, int dl, int dt, int dr, int db, int sl, int st, int sr, int sb);
@@ -144,14 +143,14 @@ public:
     bool CursorStaysDrawn(platform::Rect repainted) const;
 
     // --- Keyboard ------------------------------------------------------------
-    void FormKeyDown(int Key);
+    void FormKeyDown(platform::KeyCode Key);
     void FormKeyPress(std::uint8_t Key);
 
     // --- Navigation ----------------------------------------------------------
     void AnClick();
-    void Scene0Recalc(int Kind);
+    void Scene0Recalc(FrameInput Kind);
     void Scene0Build();
-    void RecalcStatus(int type, int index);
+    void RecalcStatus(Hint type, int index);
     void MarqueeStep();
     void DrawStatusLine(int clip_width);
     void RestoreStatusStrip(int slot, platform::Rect strip);
@@ -161,7 +160,7 @@ public:
         platform::Bitmap& Canvas, int X, int Y, std::string_view Text, platform::TColor Color, int Width);
 
     // --- Chapter reader ------------------------------------------------------
-    void Scene1Recalc(int Kind);
+    void Scene1Recalc(FrameInput Kind);
     void Scene1Build();
     void LoadPage(const std::string& path, int first_page);
     void ResetPage();
@@ -174,9 +173,9 @@ public:
     void DrawStrip();
 
     // --- Atlas, exit screen, index, printing ---------------------------------
-    void AtlasRecalc(int Kind);
+    void AtlasRecalc(FrameInput Kind);
     void AtlasBuild();
-    void FinalRecalc(int Kind);
+    void FinalRecalc(FrameInput Kind);
     void FinalBuild();
     void SearchIndex();
     void IndexKeyUp();
@@ -191,9 +190,6 @@ public:
     // --- Helpers of the program's own ---------------------------------------
     // The file named by the data inside one of the data folders, if it exists.
     std::optional<std::string> DataFile(const std::string& folder, std::string_view name) const;
-    platform::DirtyRects& front_damage() { return FrontDamage; }
-    const platform::Bitmap& front() const { return PaintBox1; }
-    platform::Bitmap& front_surface() { return PaintBox1; }
 
     // --- Scene control -------------------------------------------------------
     int CurScene { 0 };
@@ -233,7 +229,7 @@ public:
     int CurPage { 0 };
     int LastPage { 0 };
     bool PageDirty { false };
-    int ViewMode { 0 };
+    View ViewMode { View::None };
     int ModeTicks { 0 };
     int HoverLink { 0 };
     int StripHover { 0 };
@@ -242,7 +238,7 @@ public:
     int PauseFrame { 0 };
 
     // --- Links -----------------------------------------------------------------
-    int LinkAction { 0 };
+    LinkKind LinkAction { LinkKind::None };
     std::string LinkTarget;
     int LinkLine { 0 };
     std::array<HyperLink, 100> Links;
@@ -277,12 +273,12 @@ public:
     std::string StatusTitle;
     std::string MarqueeText;
     bool MarqueeOn { false };
-    int HintType { 0 };
+    Hint HintType { Hint::None };
     int HintIndex { 0 };
 
     // --- Surfaces and images -------------------------------------------------
     platform::Bitmap Image1; // the back buffer every scene draws into
-    platform::Bitmap PaintBox1; // the front surface the screen shows
+    platform::Bitmap& PaintBox1; // the front surface the screen shows, lent by main()
     platform::Bitmap PageBitmap;
     platform::Bitmap PictureBitmap;
     platform::Bitmap CursorUnder;
@@ -304,7 +300,7 @@ public:
 private:
     // The hint pair a scene's input step hands to RecalcStatus.
     struct StatusHint {
-        int type { HintNone };
+        Hint type { Hint::None };
         int index { 0 };
     };
 
@@ -319,6 +315,11 @@ private:
     bool topic_row_holds(int row, int x, int y) const;
     void load_topic(int topic);
     void chapter_buttons_clicked(StatusHint& hint);
+    void press_chapter_button(int id, StatusHint& hint);
+    void chapter_scene_buttons_clicked(StatusHint& hint);
+    void chapter_list_arrows_clicked(StatusHint& hint);
+    void chapter_tool_buttons_clicked(StatusHint& hint);
+    void chapter_page_arrows_clicked(StatusHint& hint);
     void chapter_rows_clicked(StatusHint& hint);
     void chapter_buttons_hovered(StatusHint& hint);
     void chapter_rows_hovered(StatusHint& hint);
@@ -345,6 +346,9 @@ private:
     void blit_same_place(content::Slot slot, platform::Rect area);
     void dim_screen();
 
+    // The keyboard's Esc.
+    void escape_pressed();
+
     // Link actions. A page chosen while a picture or a clip is shown closes that view first.
     void leave_view();
     void open_picture();
@@ -359,11 +363,14 @@ private:
     bool StripDrawnWhole() const;
     int KnobLeft() const;
     int PositionAt(int x) const;
+    void draw_whole_strip();
+    void draw_strip_changes();
+    void draw_seek_track();
 
     FormServices m_services;
     std::unique_ptr<platform::BitmapPrefetch> m_prefetch;
     platform::DirtyRects BackDamage;
-    platform::DirtyRects FrontDamage;
+    platform::DirtyRects& FrontDamage;
     // The front surface no longer matches the back buffer outside the damage
     // (the video panel painted over it): the next full Flip copies everything.
     bool m_front_stale { true };
@@ -371,7 +378,7 @@ private:
     bool m_print_press_used { false };
     // A picture or clip link whose file could not be shown: a held press
     // repeats its click every frame, and the file is tried once a press.
-    int m_failed_link_kind { 0 };
+    LinkKind m_failed_link_kind { LinkKind::None };
     std::string m_failed_link_target;
     int m_cursor_drawn_column { -1 };
     // What Text3D2 last composed on the caption scratch bitmap.

@@ -6,6 +6,6 @@ void FormEvents::media_poll()
 {
     // The clip owns its panel on the screen only while the video view is shown.
     platform::Painting const painting
-        = m_form.ViewMode == ViewVideo ? platform::Painting::Shown : platform::Painting::Hidden;
-    m_media_player.poll(m_form.front_surface(), m_form.front_damage(), painting);
+        = m_form.ViewMode == View::Video ? platform::Painting::Shown : platform::Painting::Hidden;
+    m_media_player.poll(m_front, m_front_damage, painting);
 }

@@ -45,14 +45,14 @@ void TForm1::SampleCursor()
         return;
     }
     MouseX = std::clamp(p.x, StripLeft, StripRight);
-    MouseY = std::clamp(p.y, ViewMode == ViewVideo ? StripTopVideo : StripTopPicture, StripBottom);
+    MouseY = std::clamp(p.y, ViewMode == View::Video ? StripTopVideo : StripTopPicture, StripBottom);
     if (p.x != MouseX || p.y != MouseY)
         m_services.pointer.set_position({ MouseX, MouseY });
 }
 
 static bool held_click(const TForm1& form)
 {
-    return form.LeftDown && is_chapter_frame_scene(form.CurScene) && form.ViewMode != ViewVideo
+    return form.LeftDown && is_page_reading_scene(form.CurScene) && form.ViewMode != View::Video
         && form.MouseX < 650;
 }
 
@@ -61,7 +61,7 @@ void TForm1::Timer1Timer()
     SampleCursor();
     if (!LoopActive)
         return;
-    RenderFrame(held_click(*this) ? KindClick : KindIdle);
+    RenderFrame(held_click(*this) ? FrameInput::Click : FrameInput::Idle);
 }
 
 void TForm1::PaintBox1MouseMove()
@@ -70,25 +70,25 @@ void TForm1::PaintBox1MouseMove()
     if (!LoopActive)
         return;
     if (held_click(*this))
-        RenderFrame(KindClick);
-    else if (LeftDown && CurScene >= 1 && ViewMode != ViewVideo)
-        RenderFrame(KindIdle);
+        RenderFrame(FrameInput::Click);
+    else if (LeftDown && CurScene >= 1 && ViewMode != View::Video)
+        RenderFrame(FrameInput::Idle);
     else
-        RenderFrame(KindMove);
+        RenderFrame(FrameInput::Move);
 }
 
 void TForm1::PaintBox1Click()
 {
     SampleCursor();
     if (LoopActive)
-        RenderFrame(SkipNextClick ? KindMove : KindClick);
+        RenderFrame(SkipNextClick ? FrameInput::Move : FrameInput::Click);
 }
 
-void TForm1::PaintBox1MouseDown(MouseButton button, int x, int y)
+void TForm1::PaintBox1MouseDown(platform::Button button, int x, int y)
 {
     CursorDrawnX = MouseX;
     CursorDrawnY = MouseY;
-    if (button == MouseButton::Left) {
+    if (button == platform::Button::Left) {
         m_services.audio.play();
         MouseX = x;
         MouseY = y;
@@ -97,20 +97,20 @@ void TForm1::PaintBox1MouseDown(MouseButton button, int x, int y)
     NeedsRedraw = true;
 }
 
-void TForm1::PaintBox1MouseUp(MouseButton button)
+void TForm1::PaintBox1MouseUp(platform::Button button)
 {
-    if (ViewMode == ViewVideo)
+    if (ViewMode == View::Video)
         SkipNextClick = false;
     NeedsRedraw = true;
-    if (button == MouseButton::Left) {
+    if (button == platform::Button::Left) {
         LeftDown = false;
         m_print_press_used = false;
-        m_failed_link_kind = 0;
+        m_failed_link_kind = LinkKind::None;
         m_failed_link_target.clear();
     }
 }
 
-void TForm1::RenderFrame(int Kind)
+void TForm1::RenderFrame(FrameInput Kind)
 {
     SceneTicks += 1;
     CurScene = NextScene;
@@ -119,7 +119,7 @@ void TForm1::RenderFrame(int Kind)
     BuildImage();
     Flip();
     CursorLockedPrev = CursorLocked;
-    bool const panel_shown = ViewMode == ViewVideo;
+    bool const panel_shown = ViewMode == View::Video;
     if (panel_shown && !Panel1Visible) {
         // The video panel is black until the clip's first frame arrives.
         platform::fill_rect(PaintBox1, VideoPanel, platform::black_pixel);
@@ -137,7 +137,7 @@ void TForm1::RenderFrame(int Kind)
     MediaChanged = false;
 }
 
-void TForm1::Recalc(int Kind)
+void TForm1::Recalc(FrameInput Kind)
 {
     CursorColumn = LeftDown ? 1 : 0;
     if (CurScene == SceneMainMenu)
@@ -167,7 +167,7 @@ void TForm1::Flip()
 {
     // Only pixels that differ reach the front surface and count as changed
     // there: a full frame drawn again the same costs the screen nothing.
-    if (ViewMode != ViewVideo) {
+    if (ViewMode != View::Video) {
         // Only what was drawn since the last frame can differ between the two surfaces.
         if (m_front_stale || BackDamage.is_full()) {
             platform::copy_changes(PaintBox1, Image1, Image1.rect());

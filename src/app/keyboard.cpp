@@ -10,14 +10,16 @@
 
 namespace {
 
+using platform::KeyCode;
+
 constexpr int PageScrollStep = 120;
 
 }
 
-void TForm1::FormKeyDown(int Key)
+void TForm1::FormKeyDown(KeyCode Key)
 {
     switch (Key) {
-    case VK_BACK:
+    case KeyCode::Back:
         if (SearchText.size() <= 1) {
             SearchText.clear();
             IndexSel = 0;
@@ -26,59 +28,40 @@ void TForm1::FormKeyDown(int Key)
             SearchIndex();
         }
         break;
-    case VK_RETURN:
+    case KeyCode::Return:
         if (IndexMode)
             OpenIndexEntry();
         break;
-    case VK_ESCAPE:
-        if (IndexMode) {
-            IndexMode = false;
-            break;
-        }
-        if (ViewMode == ViewPicture || ViewMode == ViewVideo) {
-            LinkAction = 1;
-            LinkTarget.clear();
-            if (ViewMode == ViewVideo)
-                StopVideo();
-        } else {
-            if (CurScene != SceneMainMenu)
-                NextScene = SceneMainMenu;
-            if (CurScene == SceneAtlas || CurScene == SceneExit)
-                NextScene = ReturnScene;
-            if (CurScene != SceneMainMenu)
-                AnClick();
-        }
-        CursorLocked = false;
-        CursorLockedPrev = false;
-        LoopActive = true;
+    case KeyCode::Escape:
+        escape_pressed();
         break;
-    case VK_PRIOR:
+    case KeyCode::PageUp:
         if (!IndexMode && TopicCount >= 8)
             TopicScroll = std::max(TopicScroll - PageScrollStep, 0);
         break;
-    case VK_NEXT:
+    case KeyCode::PageDown:
         if (!IndexMode && TopicCount >= 8)
             TopicScroll = std::min(TopicScroll + PageScrollStep, topic_scroll_limit(TopicCount));
         break;
-    case VK_LEFT:
-        if (is_chapter_frame_scene(CurScene) && CurPage != 0) {
+    case KeyCode::Left:
+        if (is_page_reading_scene(CurScene) && CurPage != 0) {
             CurPage -= 1;
             ResetPage();
         }
         break;
-    case VK_RIGHT:
-        if (is_chapter_frame_scene(CurScene) && CurPage < LastPage) {
+    case KeyCode::Right:
+        if (is_page_reading_scene(CurScene) && CurPage < LastPage) {
             CurPage += 1;
             ResetPage();
         }
         break;
-    case VK_UP:
+    case KeyCode::Up:
         if (IndexMode)
             IndexKeyUp();
         else if (TopicCount >= 8)
             TopicScroll = std::max(TopicScroll - TopicScrollStep, 0);
         break;
-    case VK_DOWN:
+    case KeyCode::Down:
         if (IndexMode)
             IndexKeyDown();
         else if (TopicCount >= 8)
@@ -92,9 +75,36 @@ void TForm1::FormKeyDown(int Key)
         Timer1Timer();
 }
 
+// Esc closes the index; else it leaves a picture or a clip for the page text,
+// else the scene: a chapter for the main menu, the atlas and the exit screen
+// for the scene they came from.
+void TForm1::escape_pressed()
+{
+    if (IndexMode) {
+        IndexMode = false;
+        return;
+    }
+    if (ViewMode == View::Picture || ViewMode == View::Video) {
+        LinkAction = LinkKind::Page;
+        LinkTarget.clear();
+        if (ViewMode == View::Video)
+            StopVideo();
+    } else {
+        if (CurScene != SceneMainMenu)
+            NextScene = SceneMainMenu;
+        if (CurScene == SceneAtlas || CurScene == SceneExit)
+            NextScene = ReturnScene;
+        if (CurScene != SceneMainMenu)
+            AnClick();
+    }
+    CursorLocked = false;
+    CursorLockedPrev = false;
+    LoopActive = true;
+}
+
 void TForm1::FormKeyPress(std::uint8_t Key)
 {
-    if (!IndexMode || Key == VK_BACK)
+    if (!IndexMode || Key == platform::BackspaceCharacter)
         return;
     SearchText += static_cast<char>(Key);
     SearchIndex();

@@ -6,12 +6,12 @@
 #include "app/form1.h"
 #include "app/form_events.h"
 
-#include "platform/error.h"
-#include "platform/file_system.h"
-#include "platform/log.h"
 #include "platform/deferred_media_player.h"
 #include "platform/deferred_printer.h"
+#include "platform/error.h"
+#include "platform/file_system.h"
 #include "platform/loadable_module.h"
+#include "platform/log.h"
 #include "platform/modules.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_event_loop.h"
@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -29,7 +30,8 @@
 #error "VELMORA_INSTALLED_DATA names the installed data folder as seen from the installed program's folder"
 #endif
 #ifndef VELMORA_INSTALLED_MODULES
-#error "VELMORA_INSTALLED_MODULES names the installed module folder as seen from the installed program's folder"
+#error                                                                                                       \
+    "VELMORA_INSTALLED_MODULES names the installed module folder as seen from the installed program's folder"
 #endif
 
 namespace {
@@ -45,12 +47,9 @@ std::string data_folder_for(const CommandLine& command)
     return platform::choose_data_folder(search).path;
 }
 
-}
-
-int main(int argc, char** argv)
+// Help, version and usage errors are answered without opening a window.
+std::optional<int> answer_without_running(const CommandLine& command)
 {
-    std::vector<std::string_view> const arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    CommandLine const command = parse_command_line(arguments);
     switch (command.action) {
     case CommandLine::Action::ShowHelp:
         std::fputs(help_text().c_str(), stdout);
@@ -64,6 +63,62 @@ int main(int argc, char** argv)
     case CommandLine::Action::Run:
         break;
     }
+    return std::nullopt;
+}
+
+// Makes the other services, lends them to the form and runs until the window closes.
+void run(const CommandLine& command, platform::sdl::SdlScreen& screen)
+{
+    platform::GlyphFont const caption_font
+        = platform::text::load_screen_font(platform::text::ScreenFace::Caption);
+    platform::GlyphFont const system_font
+        = platform::text::load_screen_font(platform::text::ScreenFace::System);
+    // One audio device for the click and the clips' sound.
+    auto audio_device = platform::sdl::SdlAudioDevice::open();
+    auto audio = platform::sdl::SdlWavePlayer::create(*audio_device);
+    // The clip player and the printer are loaded when first used.
+    std::vector<std::string> const module_folders
+        = platform::module_folders(platform::executable_path(), VELMORA_INSTALLED_MODULES);
+    auto media_player = std::make_unique<platform::DeferredMediaPlayer>([&](std::string& error) {
+        return platform::load_media_player(module_folders, *audio_device, error);
+    });
+    auto printer = std::make_unique<platform::DeferredPrinter>(
+        [&](std::string& error) { return platform::load_printer(module_folders, error); });
+
+    // The front surface the screen shows, and what changed on it since it was last shown.
+    platform::Bitmap front(800, 600);
+    platform::DirtyRects front_damage;
+    platform::log_debug(platform::LogChannel::Startup, "services made");
+    auto form = std::make_unique<TForm1>(FormServices {
+        .pointer = screen,
+        .audio = *audio,
+        .media_player = *media_player,
+        .printer = *printer,
+        .window = screen,
+        .screen = screen,
+        .front = front,
+        .front_damage = front_damage,
+        .caption_font = caption_font,
+        .system_font = system_font,
+        .data_folder = data_folder_for(command),
+    });
+    media_player->set_notify_handler([&] { form->MediaPlayer1Notify(); });
+
+    form->FormCreate();
+    platform::log_debug(platform::LogChannel::Startup, "form made");
+    FormEvents events(*form, *media_player, front, front_damage);
+    platform::sdl::run_event_loop(screen, events, front, front_damage);
+    form->FormDestroy();
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string_view> const arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    CommandLine const command = parse_command_line(arguments);
+    if (std::optional<int> const status = answer_without_running(command))
+        return *status;
 
     platform::log_debug(platform::LogChannel::Startup, "program entered");
     std::unique_ptr<platform::sdl::SdlScreen> screen;
@@ -71,49 +126,7 @@ int main(int argc, char** argv)
         // The window first: the loading timer runs from its making.
         screen = platform::sdl::SdlScreen::create(
             command.window ? platform::sdl::WindowMode::Window : platform::sdl::WindowMode::FullScreen);
-        platform::GlyphFont const caption_font
-            = platform::text::load_screen_font(platform::text::ScreenFace::Caption);
-        platform::GlyphFont const system_font
-            = platform::text::load_screen_font(platform::text::ScreenFace::System);
-        // One audio device for the click and the clips' sound.
-        auto audio_device = platform::sdl::SdlAudioDevice::open();
-        auto audio = platform::sdl::SdlWavePlayer::create(*audio_device);
-        // The clip player and the printer are loaded when first used.
-        std::vector<std::string> const module_folders
-            = platform::module_folders(platform::executable_path(), VELMORA_INSTALLED_MODULES);
-        auto media_player = std::make_unique<platform::DeferredMediaPlayer>([&](std::string& error) {
-            return platform::load_media_player(module_folders, *audio_device, error);
-        });
-        auto printer = std::make_unique<platform::DeferredPrinter>(
-            [&](std::string& error) { return platform::load_printer(module_folders, error); });
-
-        TForm1* form_pointer = nullptr;
-        FormServices services {
-            .pointer = *screen,
-            .audio = *audio,
-            .media_player = *media_player,
-            .printer = *printer,
-            .window = *screen,
-            .caption_font = caption_font,
-            .system_font = system_font,
-            .data_folder = data_folder_for(command),
-        };
-        services.present = [&] {
-            if (form_pointer) {
-                screen->present(form_pointer->front(), form_pointer->front_damage());
-                form_pointer->front_damage().clear();
-            }
-        };
-        platform::log_debug(platform::LogChannel::Startup, "services made");
-        auto form = std::make_unique<TForm1>(services);
-        form_pointer = form.get();
-        media_player->set_notify_handler([&] { form->MediaPlayer1Notify(); });
-
-        form->FormCreate();
-        platform::log_debug(platform::LogChannel::Startup, "form made");
-        FormEvents events(*form, *media_player);
-        platform::sdl::run_event_loop(*screen, events, form->front(), form->front_damage());
-        form->FormDestroy();
+        run(command, *screen);
         return 0;
     } catch (const std::exception& error) {
         if (screen)

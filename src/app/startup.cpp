@@ -15,6 +15,7 @@
 #include "platform/media_player.h"
 #include "platform/pointer.h"
 #include "platform/raster.h"
+#include "platform/screen.h"
 #include "platform/text_file.h"
 #include "platform/wave_player.h"
 
@@ -37,7 +38,9 @@ std::string folder_in(const std::string& app_dir, std::string_view name)
 }
 
 TForm1::TForm1(FormServices services)
-    : m_services(std::move(services))
+    : PaintBox1(services.front)
+    , m_services(std::move(services))
+    , FrontDamage(m_services.front_damage)
 {
 }
 
@@ -70,7 +73,7 @@ void TForm1::FormCreate()
     CaptionBitmap.canvas().font = &m_services.caption_font;
 
     Image1 = platform::Bitmap(800, 600);
-    PaintBox1 = platform::Bitmap(800, 600);
+    platform::fill_rect(PaintBox1, PaintBox1.rect(), platform::black_pixel);
     Image1.canvas().font = &m_services.caption_font;
     Image1.set_damage_tracker(&BackDamage);
     PaintBox1.set_damage_tracker(&FrontDamage);
@@ -116,7 +119,9 @@ void TForm1::Timer2Timer()
             platform::MediaPlayer& player = m_services.media_player;
             if (player.open(*intro)) {
                 player.set_display_rect({ 0, 0, 800, 600 });
-                if (!player.play_and_wait(PaintBox1, FrontDamage, m_services.present))
+                auto const present = [&screen = m_services.screen, &front = PaintBox1,
+                                         &damage = FrontDamage] { screen.present_and_clear(front, damage); };
+                if (!player.play_and_wait(PaintBox1, FrontDamage, present))
                     platform::log_warning("the intro clip " + *intro + " could not be played");
             } else {
                 platform::log_warning("the intro clip " + *intro + " could not be opened");
@@ -128,7 +133,7 @@ void TForm1::Timer2Timer()
 
     Flip();
     // The splash picture stays on the screen while the rest is loaded.
-    m_services.present();
+    m_services.screen.present_and_clear(PaintBox1, FrontDamage);
     LoadIndexFile();
     for (std::size_t slot = 0; slot < content::slot_files.size(); ++slot) {
         auto path = DataFile(GraphDir, content::slot_files[slot]);
@@ -175,8 +180,8 @@ void TForm1::Init()
     CurScene = SceneMainMenu;
     NextScene = SceneMainMenu;
     LeftDown = false;
-    LinkAction = 0;
-    ViewMode = ViewNone;
+    LinkAction = LinkKind::None;
+    ViewMode = View::None;
     LastLine = 0;
 }
 

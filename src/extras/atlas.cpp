@@ -26,7 +26,7 @@ bool on_back_arrow(int x, int y)
 
 }
 
-void TForm1::AtlasRecalc(int Kind)
+void TForm1::AtlasRecalc(FrameInput Kind)
 {
     int const x = MouseX;
     int const y = MouseY;
@@ -38,10 +38,10 @@ void TForm1::AtlasRecalc(int Kind)
             continue;
         if (n <= last_hand_region)
             CursorColumn += 2;
-        if (Kind == KindClick) {
+        if (Kind == FrameInput::Click) {
             NeedsRedraw = true;
             NextScene = region.chapter;
-            LinkAction = 1;
+            LinkAction = LinkKind::Page;
             LinkTarget = content::page_file_name(region.chapter, region.topic);
             CurTopic = region.topic;
             LinkLine = 0;
@@ -50,7 +50,7 @@ void TForm1::AtlasRecalc(int Kind)
         result = n;
     }
     if (on_back_arrow(x, y)) {
-        if (Kind == KindClick) {
+        if (Kind == FrameInput::Click) {
             NeedsRedraw = true;
             AtlasBackState = 2;
             NextScene = ReturnScene;

@@ -22,12 +22,12 @@ bool on_no(int x, int y)
 
 }
 
-void TForm1::FinalRecalc(int Kind)
+void TForm1::FinalRecalc(FrameInput Kind)
 {
     int const x = MouseX;
     int const y = MouseY;
     int result = NoneHit;
-    if (Kind == KindClick) {
+    if (Kind == FrameInput::Click) {
         if (on_yes(x, y)) {
             YesState = 2;
             NeedsRedraw = true;
@@ -75,7 +75,7 @@ void TForm1::FinalBuild()
     // Take the pressed exit button and the cursor over it out of the frozen picture.
     if (ReturnScene == SceneMainMenu)
         platform::copy_rect(backdrop, { 600, 500, 800, 600 }, Images[1], { 600, 500, 800, 600 });
-    else if (ReturnScene >= 1 && ReturnScene <= 89)
+    else if (is_chapter_return_scene(ReturnScene))
         platform::copy_rect(backdrop, { 200, 0, 600, 100 }, Images[2], { 200, 0, 600, 100 });
     Blit(45, 0, 0, 800, 600, 0, 0, 800, 600);
     const platform::Bitmap& panel = Images[42];

@@ -105,7 +105,7 @@ void TForm1::OpenIndexEntry()
     auto line = parse_decimal(entry.LineText);
     if (!target || !line || *line < 0)
         return;
-    LinkAction = 1;
+    LinkAction = LinkKind::Page;
     LinkTarget = entry.Target;
     LinkLine = *line;
     NextScene = target->scene;

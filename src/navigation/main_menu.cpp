@@ -65,13 +65,13 @@ constexpr platform::Rect StatusStrip { 85, 552, 440, 575 };
 
 }
 
-void TForm1::Scene0Recalc(int Kind)
+void TForm1::Scene0Recalc(FrameInput Kind)
 {
     HitFound = false;
     HitButton = NoneHit;
     StatusHint hint;
     bool steady_hover = false;
-    if (Kind == KindClick) {
+    if (Kind == FrameInput::Click) {
         menu_buttons_clicked(hint);
         menu_items_clicked(hint);
     } else {
@@ -79,7 +79,7 @@ void TForm1::Scene0Recalc(int Kind)
         steady_hover = menu_items_hovered(hint);
     }
     menu_looks_fade(steady_hover);
-    if (Kind == KindClick && HitButton < NoneHit)
+    if (Kind == FrameInput::Click && HitButton < NoneHit)
         MenuStates[13 + HitButton] = 2;
     RecalcStatus(hint.type, hint.index);
 }
@@ -91,7 +91,7 @@ void TForm1::menu_buttons_clicked(StatusHint& hint)
     auto press = [&](int button) {
         NeedsRedraw = true;
         HitButton = button;
-        hint = { HintButton, button };
+        hint = { Hint::Button, button };
         MenuStates[13 + button] = 2;
         HitFound = true;
     };
@@ -132,7 +132,7 @@ void TForm1::menu_items_clicked(StatusHint& hint)
             NeedsRedraw = true;
             HitItem = i;
             MenuStates[group.first_state + i] = 3;
-            hint = { HintListItem, group.first_state + i };
+            hint = { Hint::ListItem, group.first_state + i };
             NextScene = group.first_scene + i;
             HitFound = true;
         }
@@ -147,7 +147,7 @@ void TForm1::menu_buttons_hovered(StatusHint& hint)
         if (MenuStates[13 + k] == 0)
             NeedsRedraw = true;
         HitButton = k;
-        hint = { HintButton, k };
+        hint = { Hint::Button, k };
         MenuStates[13 + k] = 1;
         HitFound = true;
     }
@@ -169,7 +169,7 @@ bool TForm1::menu_items_hovered(StatusHint& hint)
             HitItem = i;
             if (state == 1)
                 steady_hover = true;
-            hint = { HintListItem, group.first_state + i };
+            hint = { Hint::ListItem, group.first_state + i };
             state = 2;
             HitFound = true;
         }

@@ -58,7 +58,7 @@ void TForm1::AnClick()
         LastLine = 0;
         for (std::string& line : PageLines)
             line.clear();
-        HintType = 0;
+        HintType = Hint::None;
     } else if (is_chapter_scene(NextScene)) {
         const ChapterEntry& chapter = chapter_entry(NextScene);
         StatusTitle = chapter.status_title;
@@ -74,16 +74,16 @@ void TForm1::AnClick()
         MarqueeOn = false;
     }
 
-    if (NextScene >= 1 && NextScene <= 30) {
+    if (is_chapter_setup_scene(NextScene)) {
         TitleX = 245;
         TitleY = 570;
         MarqueeTick = 0;
         MarqueeOn = true;
         ChapterButtonStates = {};
-        TopicSlide = LinkAction == 0 ? 188 : -5;
+        TopicSlide = LinkAction == LinkKind::None ? 188 : -5;
         TopicBase = 0;
         ResetPage();
-        HintType = 0;
+        HintType = Hint::None;
     }
     IndexMode = false;
 }

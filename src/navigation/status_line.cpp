@@ -146,22 +146,22 @@ const HintTexts& hint_texts()
 }
 
 // The text for a hint, or nothing when the scene has none for it.
-const std::string* hint_text(int scene, int type, int index)
+const std::string* hint_text(int scene, Hint type, int index)
 {
     const HintTexts& t = hint_texts();
-    if (scene == 0) {
-        if (type == 0)
+    if (scene == SceneMainMenu) {
+        if (type == Hint::None)
             return &t.menu_title;
-        if (type == 1 && index >= 0 && index < static_cast<int>(t.menu_items.size()))
+        if (type == Hint::ListItem && index >= 0 && index < static_cast<int>(t.menu_items.size()))
             return &t.menu_items[index];
-        if (type == 2 && index >= 0 && index < static_cast<int>(t.menu_buttons.size()))
+        if (type == Hint::Button && index >= 0 && index < static_cast<int>(t.menu_buttons.size()))
             return &t.menu_buttons[index];
         return nullptr;
     }
-    if (scene >= 1 && scene <= 15) {
-        if (type == 0)
+    if (is_chapter_scene(scene)) {
+        if (type == Hint::None)
             return &t.chapter_type0[scene];
-        if (type == 1 && index >= 0 && index < static_cast<int>(t.chapter_rows[scene].size()))
+        if (type == Hint::ListItem && index >= 0 && index < static_cast<int>(t.chapter_rows[scene].size()))
             return &t.chapter_rows[scene][index];
     }
     return nullptr;
@@ -174,13 +174,13 @@ const std::string& main_menu_title()
     return hint_texts().menu_title;
 }
 
-void TForm1::RecalcStatus(int type, int index)
+void TForm1::RecalcStatus(Hint type, int index)
 {
     if (type == HintType && index == HintIndex)
         return;
     if (const std::string* text = hint_text(CurScene, type, index))
         StatusTitle = *text;
-    if (CurScene > 0 && CurScene < 20 && type == 2 && index >= 0
+    if (is_chapter_hint_scene(CurScene) && type == Hint::Button && index >= 0
         && index < static_cast<int>(hint_texts().chapter_buttons.size()))
         StatusTitle = hint_texts().chapter_buttons[index];
     HintType = type;
@@ -189,7 +189,7 @@ void TForm1::RecalcStatus(int type, int index)
 
 void TForm1::MarqueeStep()
 {
-    if (!MarqueeOn || ViewMode == ViewPicture || ViewMode == ViewVideo)
+    if (!MarqueeOn || ViewMode == View::Picture || ViewMode == View::Video)
         return;
     MarqueeTick += 1;
     if (MarqueeTick % 4 != 0)

@@ -1,16 +1,11 @@
 #pragma once
 
 #include "platform/geometry.h"
+#include "platform/input.h"
 
 #include <cstdint>
 
 namespace platform {
-
-enum class Button {
-    Left,
-    Right,
-    Middle,
-};
 
 // What the event loop delivers to the program, in the order the program
 // relies on: for one left press mouse down, then at release click, then mouse
@@ -24,7 +19,7 @@ public:
     virtual void mouse_up(Button, Point) = 0;
     virtual void mouse_move() = 0;
     virtual void click() = 0;
-    virtual void key_down(int virtual_key) = 0;
+    virtual void key_down(KeyCode) = 0;
     virtual void key_press(std::uint8_t cp1251_character) = 0;
 
     // Timers: the 10 ms frame timer, the idle timer (at least 5 ms apart, only

@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include "platform/cp1251.h"
+#include "platform/handle.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -195,10 +196,10 @@ bool file_exists(const std::string& path)
 std::vector<MountPoint> read_mount_table()
 {
     std::vector<MountPoint> mounts;
-    FILE* table = setmntent("/proc/self/mounts", "r");
+    Handle<FILE, endmntent> const table(setmntent("/proc/self/mounts", "r"));
     if (!table)
         return mounts;
-    while (mntent* entry = getmntent(table)) {
+    while (mntent* entry = getmntent(table.get())) {
         MountPoint mount;
         mount.path = entry->mnt_dir;
         struct statvfs info { };
@@ -206,7 +207,6 @@ std::vector<MountPoint> read_mount_table()
             mount.full = info.f_blocks > 0 && info.f_bfree == 0;
         mounts.push_back(std::move(mount));
     }
-    endmntent(table);
     return mounts;
 }
 

@@ -46,7 +46,7 @@ void TForm1::CopyPageToScreen()
 
 void TForm1::Scene1Build()
 {
-    if (!(NeedsRedraw || ViewMode == ViewPicture || ViewMode == ViewVideo)) {
+    if (!(NeedsRedraw || ViewMode == View::Picture || ViewMode == View::Video)) {
         chapter_quiet_frame();
         return;
     }
@@ -61,14 +61,14 @@ void TForm1::Scene1Build()
             chapter_topic_rows();
         chapter_buttons();
         DrawStatusLine(380);
-        if (ViewMode == ViewPicture || ViewMode == ViewVideo)
+        if (ViewMode == View::Picture || ViewMode == View::Video)
             dim_screen();
     }
 
     // The common tail.
     if (!CursorLocked)
         FillInfo();
-    if (ViewMode != ViewVideo || ModeTicks < 4)
+    if (ViewMode != View::Video || ModeTicks < 4)
         CopyPageToScreen();
     if (CursorLocked && !CursorOverViews.holds_strictly(MouseX, MouseY)) {
         CursorDrawnX = MouseX;

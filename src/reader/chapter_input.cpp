@@ -57,7 +57,7 @@ bool button_hit(int id, int x, int y)
 
 }
 
-void TForm1::Scene1Recalc(int Kind)
+void TForm1::Scene1Recalc(FrameInput Kind)
 {
     // The first page, in the first frames after entry without a pending link.
     if (TopicSlide > 170) {
@@ -71,7 +71,7 @@ void TForm1::Scene1Recalc(int Kind)
     HitButton = NoneHit;
     StripHoverPrev = StripHover;
     StripHover = NoneHit;
-    if (Kind == KindClick) {
+    if (Kind == FrameInput::Click) {
         chapter_buttons_clicked(hint);
         chapter_rows_clicked(hint);
     } else {
@@ -79,13 +79,13 @@ void TForm1::Scene1Recalc(int Kind)
         chapter_rows_hovered(hint);
     }
     chapter_links_hovered();
-    if (Kind == KindClick)
+    if (Kind == FrameInput::Click)
         StripClick();
     else
         StripHoverStep();
 
     chapter_looks_fade();
-    if (Kind == KindClick)
+    if (Kind == FrameInput::Click)
         chapter_click_taken();
     RecalcStatus(hint.type, hint.index);
     HLHandler();
@@ -105,43 +105,62 @@ void TForm1::load_topic(int topic)
 
 void TForm1::chapter_buttons_clicked(StatusHint& hint)
 {
-    int const x = MouseX;
-    int const y = MouseY;
-    auto press = [&](int id) {
-        HitButton = id;
-        hint = { HintButton, id };
-        ChapterButtonStates[id] = 2;
-        HitFound = true;
+    chapter_scene_buttons_clicked(hint);
+    chapter_list_arrows_clicked(hint);
+    if (IndexMode && IndexClick())
         NeedsRedraw = true;
-    };
-    if (button_hit(ButtonMainMenu, x, y)) {
-        press(ButtonMainMenu);
+    chapter_tool_buttons_clicked(hint);
+    chapter_page_arrows_clicked(hint);
+}
+
+void TForm1::press_chapter_button(int id, StatusHint& hint)
+{
+    HitButton = id;
+    hint = { Hint::Button, id };
+    ChapterButtonStates[id] = 2;
+    HitFound = true;
+    NeedsRedraw = true;
+}
+
+// The main menu and the exit screen.
+void TForm1::chapter_scene_buttons_clicked(StatusHint& hint)
+{
+    if (button_hit(ButtonMainMenu, MouseX, MouseY)) {
+        press_chapter_button(ButtonMainMenu, hint);
         NextScene = SceneMainMenu;
     }
-    if (button_hit(ButtonExit, x, y)) {
+    if (button_hit(ButtonExit, MouseX, MouseY)) {
         NextScene = SceneExit;
         ReturnScene = CurScene;
         NeedsRedraw = true;
         HitFound = true;
     }
-    if (button_hit(ButtonListUp, x, y)) {
+}
+
+// The arrows beside the sub-topic list, which move the index selection while the index is shown.
+void TForm1::chapter_list_arrows_clicked(StatusHint& hint)
+{
+    if (button_hit(ButtonListUp, MouseX, MouseY)) {
         if (IndexMode)
             IndexKeyUp();
         else if (TopicCount > 7)
             TopicScroll = std::max(TopicScroll - TopicScrollStep, 0);
-        press(ButtonListUp);
+        press_chapter_button(ButtonListUp, hint);
     }
-    if (button_hit(ButtonListDown, x, y)) {
+    if (button_hit(ButtonListDown, MouseX, MouseY)) {
         if (IndexMode)
             IndexKeyDown();
         else if (TopicCount > 7)
             TopicScroll = std::min(TopicScroll + TopicScrollStep, topic_scroll_limit(TopicCount));
-        press(ButtonListDown);
+        press_chapter_button(ButtonListDown, hint);
     }
-    if (IndexMode && IndexClick())
-        NeedsRedraw = true;
-    if (button_hit(ButtonPrint, x, y)) {
-        press(ButtonPrint);
+}
+
+// Printing, the index and the atlas.
+void TForm1::chapter_tool_buttons_clicked(StatusHint& hint)
+{
+    if (button_hit(ButtonPrint, MouseX, MouseY)) {
+        press_chapter_button(ButtonPrint, hint);
         // A held press repeats the click every frame, and a double click
         // brings its click before its press: one press prints one page,
         // and only the release of the button allows the next job.
@@ -150,31 +169,35 @@ void TForm1::chapter_buttons_clicked(StatusHint& hint)
             Print();
         }
     }
-    if (button_hit(ButtonIndex, x, y)) {
-        press(ButtonIndex);
+    if (button_hit(ButtonIndex, MouseX, MouseY)) {
+        press_chapter_button(ButtonIndex, hint);
         IndexMode = true;
         SearchText.clear();
         IndexTop = 0;
         IndexSel = 0;
     }
-    if (button_hit(ButtonAtlas, x, y)) {
+    if (button_hit(ButtonAtlas, MouseX, MouseY)) {
         NextScene = SceneAtlas;
         ReturnScene = CurScene;
-        press(ButtonAtlas);
+        press_chapter_button(ButtonAtlas, hint);
     }
-    if (button_hit(ButtonPreviousPage, x, y)) {
+}
+
+void TForm1::chapter_page_arrows_clicked(StatusHint& hint)
+{
+    if (button_hit(ButtonPreviousPage, MouseX, MouseY)) {
         if (CurPage > 0) {
             CurPage -= 1;
             ResetPage();
         }
-        press(ButtonPreviousPage);
+        press_chapter_button(ButtonPreviousPage, hint);
     }
-    if (button_hit(ButtonNextPage, x, y)) {
+    if (button_hit(ButtonNextPage, MouseX, MouseY)) {
         if (CurPage < LastPage) {
             CurPage += 1;
             ResetPage();
         }
-        press(ButtonNextPage);
+        press_chapter_button(ButtonNextPage, hint);
     }
 }
 
@@ -191,7 +214,7 @@ void TForm1::chapter_rows_clicked(StatusHint& hint)
         CurTopic = i;
         load_topic(i);
         HitItem = i;
-        hint = { HintListItem, i };
+        hint = { Hint::ListItem, i };
         TopicStates[i] = RowSelected;
         HitFound = true;
     }
@@ -206,7 +229,7 @@ void TForm1::chapter_buttons_hovered(StatusHint& hint)
         if (ChapterButtonStates[id] == 0)
             NeedsRedraw = true;
         ChapterButtonStates[id] = 1;
-        hint = { HintButton, id };
+        hint = { Hint::Button, id };
         HitFound = true;
         // The page arrows look pressed while a press is held on them.
         if (id >= ButtonPreviousPage && LeftDown)
@@ -226,7 +249,7 @@ void TForm1::chapter_rows_hovered(StatusHint& hint)
         if (TopicStates[i] != RowLit && TopicStates[i] != RowSelected)
             NeedsRedraw = true;
         TopicStates[i] = RowLit;
-        hint = { HintListItem, i };
+        hint = { Hint::ListItem, i };
         HitFound = true;
     }
 }
@@ -234,7 +257,7 @@ void TForm1::chapter_rows_hovered(StatusHint& hint)
 void TForm1::chapter_links_hovered()
 {
     // The page links, while the page text is shown.
-    if (ViewMode != ViewPage)
+    if (ViewMode != View::Page)
         return;
     int const x = MouseX;
     int const y = MouseY;
@@ -286,7 +309,7 @@ void TForm1::chapter_click_taken()
 {
     if (HitButton < NoneHit)
         ChapterButtonStates[HitButton] = 2;
-    if (HoverLink < LinkCount && ViewMode == ViewPage) {
+    if (HoverLink < LinkCount && ViewMode == View::Page) {
         NeedsRedraw = true;
         LinkAction = Links[HoverLink].Kind;
         LinkTarget = Links[HoverLink].Target;

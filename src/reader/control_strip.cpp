@@ -79,6 +79,38 @@ int nearest_even(double value)
     return static_cast<int>(std::nearbyint(value));
 }
 
+// Where cell `cell` (0 plain, 1 lit, 2 pressed) lies in a button's picture.
+constexpr platform::Rect cell_of(int cell)
+{
+    return { ButtonSize * cell, 0, ButtonSize * cell + ButtonSize, ButtonSize };
+}
+
+void draw_strip_cell(TForm1& form, const StripButtonPlace& button, int cell)
+{
+    platform::Rect const from = cell_of(cell);
+    form.Blit(slot_index(button.slot), button.left, ButtonTop, button.left + ButtonSize,
+        ButtonTop + ButtonSize, from.left, from.top, from.right, from.bottom);
+}
+
+// A button's cell when the whole strip is drawn: the buttons of the player's
+// mode pressed, a held step button pressed, the button under the cursor lit.
+int whole_strip_cell(int id, platform::PlayerMode mode, int hover, bool left_down)
+{
+    switch (id) {
+    case StripPlay:
+        return mode == platform::PlayerMode::Playing ? 2 : hover == StripPlay ? 1 : 0;
+    case StripPause:
+        return mode == platform::PlayerMode::Paused ? 2 : hover == StripPause ? 1 : 0;
+    case StripStop:
+        return mode == platform::PlayerMode::Stopped ? 2 : hover == StripStop ? 1 : 0;
+    case StripStepBack:
+    case StripStepForward:
+        return hover == id ? (left_down ? 2 : 1) : 0;
+    default:
+        return hover == id ? 1 : 0;
+    }
+}
+
 }
 
 int TForm1::KnobLeft() const
@@ -102,9 +134,9 @@ void TForm1::StripClick()
     int const x = MouseX;
     int const y = MouseY;
     platform::MediaPlayer& player = m_services.media_player;
-    if (ViewMode == ViewPicture) {
+    if (ViewMode == View::Picture) {
         if (on_button(StripButtons[0], x, y)) {
-            LinkAction = 1;
+            LinkAction = LinkKind::Page;
             LinkTarget.clear();
             CursorLocked = false;
             CursorLockedPrev = false;
@@ -112,7 +144,7 @@ void TForm1::StripClick()
         }
         return;
     }
-    if (ViewMode != ViewVideo)
+    if (ViewMode != View::Video)
         return;
     if (on_seek_bar(x, y)) {
         MediaChanged = true;
@@ -129,7 +161,7 @@ void TForm1::StripClick()
         MediaChanged = true;
         switch (button.id) {
         case StripBack:
-            LinkAction = 1;
+            LinkAction = LinkKind::Page;
             LinkTarget.clear();
             StopVideo();
             CursorLocked = false;
@@ -162,14 +194,14 @@ void TForm1::StripHoverStep()
 {
     int const x = MouseX;
     int const y = MouseY;
-    if (ViewMode == ViewVideo && LeftDown && on_seek_bar(x, y)) {
+    if (ViewMode == View::Video && LeftDown && on_seek_bar(x, y)) {
         MediaChanged = true;
         SeekPos = PositionAt(x);
     }
-    if (ViewMode == ViewPicture) {
+    if (ViewMode == View::Picture) {
         if (on_button(StripButtons[0], x, y))
             StripHover = StripBack;
-    } else if (ViewMode == ViewVideo) {
+    } else if (ViewMode == View::Video) {
         for (const StripButtonPlace& button : StripButtons) {
             if (on_button(button, x, y))
                 StripHover = button.id;
@@ -184,74 +216,58 @@ bool TForm1::StripDrawnWhole() const
 
 void TForm1::DrawStrip()
 {
-    if (ViewMode == ViewPicture) {
+    if (ViewMode == View::Picture) {
         int const cell = StripHover == StripBack ? 1 : 0;
-        platform::copy_rect(PageBitmap, PictureBackButton, Images[slot_index(Slot::StripBack)],
-            { ButtonSize * cell, 0, ButtonSize * cell + ButtonSize, ButtonSize });
+        platform::copy_rect(
+            PageBitmap, PictureBackButton, Images[slot_index(Slot::StripBack)], cell_of(cell));
         return;
     }
-    if (ViewMode != ViewVideo)
+    if (ViewMode != View::Video)
         return;
+    if (StripDrawnWhole())
+        draw_whole_strip();
+    else
+        draw_strip_changes();
+}
+
+void TForm1::draw_whole_strip()
+{
     platform::MediaPlayer& player = m_services.media_player;
     platform::PlayerMode const mode = player.mode();
-    auto draw_cell = [&](const StripButtonPlace& button, int cell) {
-        Blit(slot_index(button.slot), button.left, ButtonTop, button.left + ButtonSize,
-            ButtonTop + ButtonSize, ButtonSize * cell, 0, ButtonSize * cell + ButtonSize, ButtonSize);
-    };
-    auto draw_track_and_knob = [&]() {
-        platform::draw_line(Image1, { SeekBar.left, TrackY }, { SeekBar.right, TrackY }, TrackGrey, 3);
-        int const k = KnobLeft();
-        platform::draw_rectangle(Image1, { k, KnobTop, k + KnobWidth, KnobBottom }, TrackGrey, 3,
-            platform::to_pixel(BackdropColor));
-    };
-
-    if (StripDrawnWhole()) {
-        for (const StripButtonPlace& button : StripButtons) {
-            int cell = 0;
-            switch (button.id) {
-            case StripBack:
-                cell = StripHover == StripBack ? 1 : 0;
-                break;
-            case StripPlay:
-                cell = mode == platform::PlayerMode::Playing ? 2 : StripHover == StripPlay ? 1 : 0;
-                break;
-            case StripPause:
-                cell = mode == platform::PlayerMode::Paused ? 2 : StripHover == StripPause ? 1 : 0;
-                PauseFrame = cell;
-                break;
-            case StripStop:
-                cell = mode == platform::PlayerMode::Stopped ? 2 : StripHover == StripStop ? 1 : 0;
-                break;
-            case StripStepBack:
-            case StripStepForward:
-                cell = StripHover == button.id ? (LeftDown ? 2 : 1) : 0;
-                break;
-            }
-            draw_cell(button, cell);
-        }
-        for (platform::Rect const& piece : StripBackdropPieces)
-            Blit(slot_index(Slot::Backdrop), piece.left, piece.top, piece.right, piece.bottom, 0, 0,
-                piece.width(), piece.height());
-        if (!LeftDown)
-            SeekPos = player.position();
-        draw_track_and_knob();
-        return;
+    for (const StripButtonPlace& button : StripButtons) {
+        int const cell = whole_strip_cell(button.id, mode, StripHover, LeftDown);
+        if (button.id == StripPause)
+            PauseFrame = cell;
+        draw_strip_cell(*this, button, cell);
     }
+    for (platform::Rect const& piece : StripBackdropPieces)
+        Blit(slot_index(Slot::Backdrop), piece.left, piece.top, piece.right, piece.bottom, 0, 0,
+            piece.width(), piece.height());
+    if (!LeftDown)
+        SeekPos = player.position();
+    draw_seek_track();
+}
 
+// Between whole strips: the play and pause buttons where their looks changed,
+// and every tenth frame the knob.
+void TForm1::draw_strip_changes()
+{
+    platform::MediaPlayer& player = m_services.media_player;
+    platform::PlayerMode const mode = player.mode();
     EraseCursor();
     if (mode == platform::PlayerMode::Playing)
-        draw_cell(StripButtons[2], 2);
+        draw_strip_cell(*this, StripButtons[2], 2);
     if (mode == platform::PlayerMode::Paused) {
         if (PauseFrame != 2)
-            draw_cell(StripButtons[3], 2);
+            draw_strip_cell(*this, StripButtons[3], 2);
         PauseFrame = 2;
     } else if (StripHover == StripPause) {
         if (PauseFrame != 1)
-            draw_cell(StripButtons[3], 1);
+            draw_strip_cell(*this, StripButtons[3], 1);
         PauseFrame = 1;
     } else {
         if (PauseFrame != 0)
-            draw_cell(StripButtons[3], 0);
+            draw_strip_cell(*this, StripButtons[3], 0);
         PauseFrame = 0;
     }
     if (ModeTicks % 10 == 0) {
@@ -261,6 +277,14 @@ void TForm1::DrawStrip()
             nearest_even(KnobPatchLeft + KnobPatchWidth + offset), KnobPatchBottom, 0, 0, 20, 12);
         if (!LeftDown)
             SeekPos = player.position();
-        draw_track_and_knob();
+        draw_seek_track();
     }
+}
+
+void TForm1::draw_seek_track()
+{
+    platform::draw_line(Image1, { SeekBar.left, TrackY }, { SeekBar.right, TrackY }, TrackGrey, 3);
+    int const k = KnobLeft();
+    platform::draw_rectangle(
+        Image1, { k, KnobTop, k + KnobWidth, KnobBottom }, TrackGrey, 3, platform::to_pixel(BackdropColor));
 }

@@ -24,27 +24,27 @@ constexpr platform::Rect PictureArea { 78, 47, 478, 347 };
 
 void TForm1::HLHandler()
 {
-    int const action = LinkAction;
+    LinkKind const action = LinkAction;
     // Whatever happens below, the action is carried out once only.
-    LinkAction = 0;
-    if (action == 1) {
+    LinkAction = LinkKind::None;
+    if (action == LinkKind::Page) {
         if (!LinkTarget.empty()) {
             if (auto path = DataFile(TextDir, LinkTarget)) {
                 leave_view();
                 LoadPage(*path, LinkLine / LinesPerPage);
-                ViewMode = ViewPage;
+                ViewMode = View::Page;
             }
         } else {
             ResetPage();
-            ViewMode = ViewPage;
+            ViewMode = View::Page;
         }
-    } else if (action == 2 || action == 3) {
+    } else if (action == LinkKind::Picture || action == LinkKind::Video) {
         // The press that found the file broken is still held: not again.
         if (LeftDown && action == m_failed_link_kind && LinkTarget == m_failed_link_target)
             return;
-        m_failed_link_kind = 0;
+        m_failed_link_kind = LinkKind::None;
         m_failed_link_target.clear();
-        if (action == 2)
+        if (action == LinkKind::Picture)
             open_picture();
         else
             open_video();
@@ -53,12 +53,12 @@ void TForm1::HLHandler()
 
 void TForm1::leave_view()
 {
-    if (ViewMode == ViewVideo) {
+    if (ViewMode == View::Video) {
         StopVideo();
         // StopVideo asks for the page text; the page chosen now replaces it.
-        LinkAction = 0;
+        LinkAction = LinkKind::None;
     }
-    if (ViewMode == ViewPicture || ViewMode == ViewVideo) {
+    if (ViewMode == View::Picture || ViewMode == View::Video) {
         CursorLocked = false;
         CursorLockedPrev = false;
     }
@@ -79,7 +79,7 @@ void TForm1::open_picture()
             ? error.what()
             : "the picture " + *path + " cannot be decoded: " + error.what();
         platform::log_error(reason);
-        m_failed_link_kind = 2;
+        m_failed_link_kind = LinkKind::Picture;
         m_failed_link_target = LinkTarget;
         return;
     }
@@ -87,7 +87,7 @@ void TForm1::open_picture()
     m_services.pointer.set_position(StripPoint);
     PictureBitmap = std::move(picture);
     platform::copy_rect(PageBitmap, PictureArea, PictureBitmap, PictureBitmap.rect());
-    ViewMode = ViewPicture;
+    ViewMode = View::Picture;
     CursorLocked = true;
     ModeTicks = 0;
 }
@@ -104,7 +104,7 @@ void TForm1::open_video()
     auto refuse = [&](std::string_view why) {
         platform::log_error("the clip " + *path + " cannot be " + std::string(why));
         player.close();
-        m_failed_link_kind = 3;
+        m_failed_link_kind = LinkKind::Video;
         m_failed_link_target = LinkTarget;
     };
     if (!player.open(*path))
@@ -117,7 +117,7 @@ void TForm1::open_video()
     CursorLocked = true;
     ModeTicks = 0;
     SkipNextClick = true;
-    ViewMode = ViewVideo;
+    ViewMode = View::Video;
 }
 
 void TForm1::StopVideo()
@@ -127,7 +127,7 @@ void TForm1::StopVideo()
     (void)player.stop();
     player.close();
     Panel1Visible = false;
-    LinkAction = 1;
+    LinkAction = LinkKind::Page;
     HoverLink = NoneHit;
 }
 
@@ -136,7 +136,7 @@ void TForm1::MediaPlayer1Notify()
     platform::MediaPlayer& player = m_services.media_player;
     bool const at_end
         = player.mode() == platform::PlayerMode::Stopped && player.position() >= player.length() - 5;
-    if (at_end && ViewMode == ViewVideo && !player.has_shown_picture()) {
+    if (at_end && ViewMode == View::Video && !player.has_shown_picture()) {
         // Played to its end without a single picture: the clip cannot be
         // played, and looping it would only restart it again and again.
         platform::log_error("the clip " + LinkTarget + " has no picture that can be shown");

@@ -80,7 +80,7 @@ int lay_out_page(platform::Bitmap& surface, std::span<const std::string> lines, 
             line, &font, shown,
             [&](const LinkMarkup& markup) {
                 HyperLink& link = links[count];
-                link.Kind = markup.kind;
+                link.Kind = static_cast<LinkKind>(markup.kind);
                 link.Target.assign(markup.target);
                 link.Caption.assign(markup.caption);
                 link.Left = TextLeft + markup.left;
@@ -102,10 +102,10 @@ void TForm1::FillInfo()
 {
     if (!PageDirty)
         return;
-    if (ViewMode == ViewPicture || ViewMode == ViewVideo)
+    if (ViewMode == View::Picture || ViewMode == View::Video)
         platform::fill_rect(PageBitmap, PageBitmap.rect(), platform::to_pixel(PageColor));
     LinkCount = lay_out_page(PageBitmap, std::span(PageLines).first(LastLine + 1), CurPage, LastPage, Links);
     LinkBuildCount = LinkCount;
-    ViewMode = ViewPage;
+    ViewMode = View::Page;
     PageDirty = false;
 }

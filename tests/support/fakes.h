@@ -8,6 +8,7 @@
 #include "platform/media_player.h"
 #include "platform/pointer.h"
 #include "platform/printer.h"
+#include "platform/screen.h"
 #include "platform/wave_player.h"
 #include "platform/window.h"
 
@@ -57,6 +58,13 @@ public:
 
     int closes { 0 };
     std::vector<std::string> errors;
+};
+
+class FakeScreen final : public platform::Screen {
+public:
+    void present(const platform::Bitmap&, const platform::DirtyRects&) override { ++presents; }
+
+    int presents { 0 };
 };
 
 // A scripted player: mode and position are set by the test; commands are recorded.

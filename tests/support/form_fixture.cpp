@@ -121,6 +121,9 @@ void FormFixture::make_form(std::string data_folder)
         .media_player = media,
         .printer = printer,
         .window = window,
+        .screen = screen,
+        .front = front_surface,
+        .front_damage = front_damage,
         .caption_font = caption_font,
         .system_font = system_font,
         .data_folder = std::move(data_folder),
@@ -152,9 +155,9 @@ void FormFixture::tick_at(int x, int y)
 void FormFixture::click_at(int x, int y)
 {
     pointer.at = { x, y };
-    form->PaintBox1MouseDown(MouseButton::Left, x, y);
+    form->PaintBox1MouseDown(platform::Button::Left, x, y);
     form->PaintBox1Click();
-    form->PaintBox1MouseUp(MouseButton::Left);
+    form->PaintBox1MouseUp(platform::Button::Left);
 }
 
 void FormFixture::enter(int scene)

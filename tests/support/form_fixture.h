@@ -57,6 +57,9 @@ protected:
     FakeMediaPlayer media;
     FakePrinter printer;
     FakeWindow window;
+    FakeScreen screen;
+    platform::Bitmap front_surface { 800, 600 };
+    platform::DirtyRects front_damage;
     platform::GlyphFont caption_font { make_fake_font(6, 12) };
     platform::GlyphFont system_font { make_fake_font(8, 16) };
     std::vector<platform::MountPoint> mounts;

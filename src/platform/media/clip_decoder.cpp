@@ -96,15 +96,15 @@ std::unique_ptr<ClipDecoder> ClipDecoder::open_memory(std::span<const std::uint8
     constexpr int io_buffer_size = 32 * 1024;
     auto decoder = std::make_unique<ClipDecoder>(Key {});
     decoder->m_source = std::make_unique<MemorySource>(MemorySource { data });
-    auto* buffer = static_cast<std::uint8_t*>(av_malloc(io_buffer_size));
+    BufferPtr buffer(static_cast<std::uint8_t*>(av_malloc(io_buffer_size)));
     if (!buffer)
         return nullptr;
-    decoder->m_io.reset(avio_alloc_context(buffer, io_buffer_size, 0, decoder->m_source.get(),
+    decoder->m_io.reset(avio_alloc_context(buffer.get(), io_buffer_size, 0, decoder->m_source.get(),
         &ClipDecoder::read_memory, nullptr, &ClipDecoder::seek_memory));
-    if (!decoder->m_io) {
-        av_free(buffer);
+    if (!decoder->m_io)
         return nullptr;
-    }
+    // The context owns the buffer now.
+    (void)buffer.release();
     return probe(std::move(decoder), "");
 }
 

@@ -1,6 +1,7 @@
 #include "platform/print/cairo_cups_printer.h"
 
 #include "platform/cp1251.h"
+#include "platform/handle.h"
 #include "platform/log.h"
 
 #include <cmath>
@@ -52,34 +53,18 @@ constexpr double measuring_size = 1000;
 
 // ---- Handles -------------------------------------------------------------
 
-struct DestDeleter {
-    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
-};
-struct DestInfoDeleter {
-    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
-};
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-struct ContextDeleter {
-    void operator()(cairo_t* cairo) const { cairo_destroy(cairo); }
-};
-struct FontFaceDeleter {
-    void operator()(cairo_font_face_t* face) const { cairo_font_face_destroy(face); }
-};
-struct FontOptionsDeleter {
-    void operator()(cairo_font_options_t* options) const { cairo_font_options_destroy(options); }
-};
-struct PatternDeleter {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
-using DestHandle = std::unique_ptr<cups_dest_t, DestDeleter>;
-using DestInfoHandle = std::unique_ptr<cups_dinfo_t, DestInfoDeleter>;
-using SurfaceHandle = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-using ContextHandle = std::unique_ptr<cairo_t, ContextDeleter>;
-using FontFaceHandle = std::unique_ptr<cairo_font_face_t, FontFaceDeleter>;
-using FontOptionsHandle = std::unique_ptr<cairo_font_options_t, FontOptionsDeleter>;
-using PatternHandle = std::unique_ptr<FcPattern, PatternDeleter>;
+void free_one_dest(cups_dest_t* dest)
+{
+    cupsFreeDests(1, dest);
+}
+
+using DestHandle = Handle<cups_dest_t, free_one_dest>;
+using DestInfoHandle = Handle<cups_dinfo_t, cupsFreeDestInfo>;
+using SurfaceHandle = Handle<cairo_surface_t, cairo_surface_destroy>;
+using ContextHandle = Handle<cairo_t, cairo_destroy>;
+using FontFaceHandle = Handle<cairo_font_face_t, cairo_font_face_destroy>;
+using FontOptionsHandle = Handle<cairo_font_options_t, cairo_font_options_destroy>;
+using PatternHandle = Handle<FcPattern, FcPatternDestroy>;
 
 // The server's list of destinations, freed as a whole.
 class DestList {

@@ -19,48 +19,48 @@ constexpr double FrameTimerMs = 10.0;
 constexpr double IdleTimerMs = 5.0;
 constexpr double LoadingDelayMs = 250.0;
 
-int virtual_key(SDL_Keycode key)
+KeyCode key_code(SDL_Keycode key)
 {
     switch (key) {
     case SDLK_BACKSPACE:
-        return 8;
+        return KeyCode::Back;
     case SDLK_TAB:
-        return 9;
+        return KeyCode::Tab;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        return 13;
+        return KeyCode::Return;
     case SDLK_ESCAPE:
-        return 27;
+        return KeyCode::Escape;
     case SDLK_SPACE:
-        return 32;
+        return KeyCode::Space;
     case SDLK_PAGEUP:
-        return 33;
+        return KeyCode::PageUp;
     case SDLK_PAGEDOWN:
-        return 34;
+        return KeyCode::PageDown;
     case SDLK_END:
-        return 35;
+        return KeyCode::End;
     case SDLK_HOME:
-        return 36;
+        return KeyCode::Home;
     case SDLK_LEFT:
-        return 37;
+        return KeyCode::Left;
     case SDLK_UP:
-        return 38;
+        return KeyCode::Up;
     case SDLK_RIGHT:
-        return 39;
+        return KeyCode::Right;
     case SDLK_DOWN:
-        return 40;
+        return KeyCode::Down;
     case SDLK_INSERT:
-        return 45;
+        return KeyCode::Insert;
     case SDLK_DELETE:
-        return 46;
+        return KeyCode::Delete;
     default:
         if (key >= SDLK_a && key <= SDLK_z)
-            return static_cast<int>(key - SDLK_a + 'A');
+            return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
         if (key >= SDLK_0 && key <= SDLK_9)
-            return static_cast<int>(key);
+            return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit0) + (key - SDLK_0));
         if (key >= SDLK_F1 && key <= SDLK_F12)
-            return static_cast<int>(key - SDLK_F1 + 112);
-        return 0;
+            return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+        return KeyCode::None;
     }
 }
 
@@ -69,12 +69,6 @@ bool is_window_mode_key(const SDL_KeyboardEvent& key)
 {
     return (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER)
         && (key.keysym.mod & KMOD_ALT) != 0;
-}
-
-// The characters that the keyboard itself types for these keys.
-int control_character(int vk)
-{
-    return vk == 8 || vk == 13 || vk == 27 ? vk : -1;
 }
 
 class Clock {
@@ -103,143 +97,224 @@ double refresh_interval_ms(SDL_Window* window)
     return 1000.0 / 60.0;
 }
 
-}
+// The loop's state between events: due times of the timers and of the next
+// present, the focus, and what the last press left for its release.
+class EventLoop {
+public:
+    EventLoop(SdlScreen& screen, EventSink& sink, const Bitmap& front, DirtyRects& front_damage)
+        : m_screen(screen)
+        , m_sink(sink)
+        , m_front(front)
+        , m_front_damage(front_damage)
+        , m_present_interval(refresh_interval_ms(SDL_GetMouseFocus()))
+        // The loading timer runs from the moment the window was made, so that
+        // what the program sets up after it takes none of the wait.
+        , m_loading_due(
+              m_clock.now_ms() + std::max(0.0, LoadingDelayMs - screen.milliseconds_since_creation()))
+    {
+    }
 
-void run_event_loop(SdlScreen& screen, EventSink& sink, const Bitmap& front, DirtyRects& front_damage)
-{
-    Clock const clock;
-    double const present_interval = refresh_interval_ms(SDL_GetMouseFocus());
-    // The loading timer runs from the moment the window was made, so that
-    // what the program sets up after it takes none of the wait.
-    double const loading_due
-        = clock.now_ms() + std::max(0.0, LoadingDelayMs - screen.milliseconds_since_creation());
-    double frame_due = 0;
-    double idle_due = 0;
-    double last_present = -1e9;
-    bool focused = true;
-    bool suppress_click = false;
-    bool first_frame_after_loading = false;
-    SDL_StartTextInput();
+    void run()
+    {
+        SDL_StartTextInput();
+        while (!m_screen.close_requested()) {
+            take_events();
+            if (m_screen.close_requested())
+                break;
+            m_sink.media_poll();
+            run_due_timers();
+            present_when_due();
+        }
+        SDL_StopTextInput();
+    }
 
-    while (!screen.close_requested()) {
-        double now = clock.now_ms();
-        double next = now + 100.0;
-        if (sink.loading_timer_enabled())
-            next = std::min(next, loading_due);
-        if (sink.frame_timer_enabled())
-            next = std::min(next, frame_due);
-        if (focused)
-            next = std::min(next, idle_due);
-        if (!front_damage.is_empty())
-            next = std::min(next, last_present + present_interval);
-
+private:
+    // Waits for the first event until something falls due, then takes what is queued.
+    void take_events()
+    {
+        double const now = m_clock.now_ms();
         SDL_Event event;
         // Rounded up: a wait cut down to 0 ms would spin until the due time.
-        int const wait = static_cast<int>(std::ceil(std::max(0.0, next - now)));
+        int const wait = static_cast<int>(std::ceil(std::max(0.0, next_due(now) - now)));
         bool have_event = wait > 0 ? SDL_WaitEventTimeout(&event, wait) != 0 : SDL_PollEvent(&event) != 0;
-        while (have_event && !screen.close_requested()) {
-            switch (event.type) {
-            case SDL_QUIT:
-                // The desktop closes the window (window manager, Alt+F4).
-                screen.close();
-                break;
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                    focused = true;
-                else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                    focused = false;
-                else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED
-                    || event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                    screen.refresh_layout();
-                    front_damage.add_all();
-                }
-                break;
-            case SDL_DISPLAYEVENT:
-                // A screen added, taken away or turned: full screen covers the desktop as it is now.
-                screen.fit_to_desktop();
-                front_damage.add_all();
-                break;
-            case SDL_MOUSEMOTION:
-                sink.mouse_move();
-                break;
-            case SDL_MOUSEBUTTONDOWN: {
-                Button const button = event.button.button == SDL_BUTTON_LEFT ? Button::Left
-                    : event.button.button == SDL_BUTTON_RIGHT                ? Button::Right
-                                                                             : Button::Middle;
-                if (button == Button::Left && event.button.clicks >= 2 && event.button.clicks % 2 == 0) {
-                    // A double click is taken at its second press, and its release brings no click.
-                    sink.click();
-                    suppress_click = true;
-                }
-                sink.mouse_down(button, screen.to_image({ event.button.x, event.button.y }));
-                break;
-            }
-            case SDL_MOUSEBUTTONUP: {
-                Button const button = event.button.button == SDL_BUTTON_LEFT ? Button::Left
-                    : event.button.button == SDL_BUTTON_RIGHT                ? Button::Right
-                                                                             : Button::Middle;
-                if (button == Button::Left) {
-                    if (!suppress_click)
-                        sink.click();
-                    suppress_click = false;
-                }
-                sink.mouse_up(button, screen.to_image({ event.button.x, event.button.y }));
-                break;
-            }
-            case SDL_KEYDOWN: {
-                if (is_window_mode_key(event.key)) {
-                    if (!event.key.repeat) {
-                        screen.toggle_window_mode();
-                        front_damage.add_all();
-                    }
-                    break;
-                }
-                int const vk = virtual_key(event.key.keysym.sym);
-                sink.key_down(vk);
-                if (int const c = control_character(vk); c >= 0)
-                    sink.key_press(static_cast<std::uint8_t>(c));
-                break;
-            }
-            case SDL_TEXTINPUT:
-                for (char c : utf8_to_cp1251(event.text.text))
-                    sink.key_press(static_cast<std::uint8_t>(c));
-                break;
-            default:
-                break;
-            }
+        while (have_event && !m_screen.close_requested()) {
+            dispatch(event);
             // The wait above has already read what the display sent; take the
             // rest of the queue without asking the display again.
             have_event = SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
         }
-        if (screen.close_requested())
-            break;
+    }
 
-        sink.media_poll();
-        now = clock.now_ms();
-        if (sink.loading_timer_enabled() && now >= loading_due) {
-            sink.loading_timer();
-            first_frame_after_loading = true;
-        }
-        if (sink.frame_timer_enabled() && now >= frame_due) {
-            sink.frame_timer();
-            frame_due = now + FrameTimerMs;
-        }
-        if (focused && now >= idle_due) {
-            sink.idle_timer();
-            idle_due = now + IdleTimerMs;
-        }
-        now = clock.now_ms();
-        if (!front_damage.is_empty() && now - last_present >= present_interval) {
-            screen.present(front, front_damage);
-            front_damage.clear();
-            last_present = now;
-            if (first_frame_after_loading && sink.frame_timer_enabled()) {
-                log_debug(LogChannel::Startup, "first frame after loading shown");
-                first_frame_after_loading = false;
-            }
+    double next_due(double now) const
+    {
+        double next = now + 100.0;
+        if (m_sink.loading_timer_enabled())
+            next = std::min(next, m_loading_due);
+        if (m_sink.frame_timer_enabled())
+            next = std::min(next, m_frame_due);
+        if (m_focused)
+            next = std::min(next, m_idle_due);
+        if (!m_front_damage.is_empty())
+            next = std::min(next, m_last_present + m_present_interval);
+        return next;
+    }
+
+    void dispatch(const SDL_Event& event)
+    {
+        switch (event.type) {
+        case SDL_QUIT:
+            // The desktop closes the window (window manager, Alt+F4).
+            m_screen.close();
+            break;
+        case SDL_WINDOWEVENT:
+            on_window_event(event.window);
+            break;
+        case SDL_DISPLAYEVENT:
+            on_display_event();
+            break;
+        case SDL_MOUSEMOTION:
+            m_sink.mouse_move();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            on_button_down(event.button);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            on_button_up(event.button);
+            break;
+        case SDL_KEYDOWN:
+            on_key_down(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            on_text_input(event.text);
+            break;
+        default:
+            // The player's wake-up events only end the wait; its news is polled after the events.
+            break;
         }
     }
-    SDL_StopTextInput();
+
+    void on_window_event(const SDL_WindowEvent& window)
+    {
+        if (window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            m_focused = true;
+        else if (window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            m_focused = false;
+        else if (window.event == SDL_WINDOWEVENT_SIZE_CHANGED || window.event == SDL_WINDOWEVENT_EXPOSED) {
+            m_screen.refresh_layout();
+            m_front_damage.add_all();
+        }
+    }
+
+    // A screen added, taken away or turned: full screen covers the desktop as it is now.
+    void on_display_event()
+    {
+        m_screen.fit_to_desktop();
+        m_front_damage.add_all();
+    }
+
+    static Button button_of(const SDL_MouseButtonEvent& press)
+    {
+        if (press.button == SDL_BUTTON_LEFT)
+            return Button::Left;
+        if (press.button == SDL_BUTTON_RIGHT)
+            return Button::Right;
+        return Button::Middle;
+    }
+
+    void on_button_down(const SDL_MouseButtonEvent& press)
+    {
+        Button const button = button_of(press);
+        if (button == Button::Left && press.clicks >= 2 && press.clicks % 2 == 0) {
+            // A double click is taken at its second press, and its release brings no click.
+            m_sink.click();
+            m_suppress_click = true;
+        }
+        m_sink.mouse_down(button, m_screen.to_image({ press.x, press.y }));
+    }
+
+    void on_button_up(const SDL_MouseButtonEvent& release)
+    {
+        Button const button = button_of(release);
+        if (button == Button::Left) {
+            if (!m_suppress_click)
+                m_sink.click();
+            m_suppress_click = false;
+        }
+        m_sink.mouse_up(button, m_screen.to_image({ release.x, release.y }));
+    }
+
+    void on_key_down(const SDL_KeyboardEvent& key)
+    {
+        if (is_window_mode_key(key)) {
+            if (!key.repeat) {
+                m_screen.toggle_window_mode();
+                m_front_damage.add_all();
+            }
+            return;
+        }
+        KeyCode const code = key_code(key.keysym.sym);
+        m_sink.key_down(code);
+        if (auto const character = control_character(code))
+            m_sink.key_press(*character);
+    }
+
+    void on_text_input(const SDL_TextInputEvent& text)
+    {
+        for (char c : utf8_to_cp1251(text.text))
+            m_sink.key_press(static_cast<std::uint8_t>(c));
+    }
+
+    void run_due_timers()
+    {
+        double const now = m_clock.now_ms();
+        if (m_sink.loading_timer_enabled() && now >= m_loading_due) {
+            m_sink.loading_timer();
+            m_first_frame_after_loading = true;
+        }
+        if (m_sink.frame_timer_enabled() && now >= m_frame_due) {
+            m_sink.frame_timer();
+            m_frame_due = now + FrameTimerMs;
+        }
+        if (m_focused && now >= m_idle_due) {
+            m_sink.idle_timer();
+            m_idle_due = now + IdleTimerMs;
+        }
+    }
+
+    // At most once per display refresh, and only when something changed.
+    void present_when_due()
+    {
+        double const now = m_clock.now_ms();
+        if (m_front_damage.is_empty() || now - m_last_present < m_present_interval)
+            return;
+        m_screen.present_and_clear(m_front, m_front_damage);
+        m_last_present = now;
+        if (m_first_frame_after_loading && m_sink.frame_timer_enabled()) {
+            log_debug(LogChannel::Startup, "first frame after loading shown");
+            m_first_frame_after_loading = false;
+        }
+    }
+
+    SdlScreen& m_screen;
+    EventSink& m_sink;
+    const Bitmap& m_front;
+    DirtyRects& m_front_damage;
+    Clock const m_clock;
+    double const m_present_interval;
+    double const m_loading_due;
+    double m_frame_due { 0 };
+    double m_idle_due { 0 };
+    double m_last_present { -1e9 };
+    bool m_focused { true };
+    bool m_suppress_click { false };
+    bool m_first_frame_after_loading { false };
+};
+
+}
+
+void run_event_loop(SdlScreen& screen, EventSink& sink, const Bitmap& front, DirtyRects& front_damage)
+{
+    EventLoop(screen, sink, front, front_damage).run();
 }
 
 }

@@ -95,7 +95,12 @@ SDL_Rect to_sdl(Rect r)
 
 }
 
-void SdlScreen::SurfaceDeleter::operator()(SDL_Surface* surface) const
+void SdlScreen::destroy_window(SDL_Window* window)
+{
+    SDL_DestroyWindow(window);
+}
+
+void SdlScreen::free_surface(SDL_Surface* surface)
 {
     SDL_FreeSurface(surface);
 }
@@ -118,23 +123,23 @@ std::unique_ptr<SdlScreen> SdlScreen::create(WindowMode mode)
     // there is one, for full screen.
     SDL_Rect const bounds = mode == WindowMode::FullScreen ? desktop_bounds(nullptr) : window_bounds(nullptr);
     Uint32 const flags = mode == WindowMode::FullScreen ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE;
-    screen->m_window = SDL_CreateWindow(Title, bounds.x, bounds.y, bounds.w, bounds.h, flags);
+    screen->m_window.reset(SDL_CreateWindow(Title, bounds.x, bounds.y, bounds.w, bounds.h, flags));
     if (!screen->m_window)
         throw Error(std::string("The window cannot be created: ") + SDL_GetError());
     screen->m_created_at = SDL_GetPerformanceCounter();
     log_debug(LogChannel::Startup, "window made");
-    screen->m_window_manager = window_manager_running(screen->m_window);
+    screen->m_window_manager = window_manager_running(screen->m_window.get());
     if (mode == WindowMode::FullScreen && screen->m_window_manager)
-        SDL_SetWindowFullscreen(screen->m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_SetWindowFullscreen(screen->m_window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
     screen->refresh_layout();
     return screen;
 }
 
 SdlScreen::~SdlScreen()
 {
+    // Both before SDL's video goes.
     m_staging.reset();
-    if (m_window)
-        SDL_DestroyWindow(m_window);
+    m_window.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -142,20 +147,20 @@ void SdlScreen::enter_mode(WindowMode mode)
 {
     m_mode = mode;
     if (mode == WindowMode::Window) {
-        SDL_Rect const bounds = window_bounds(m_window);
-        SDL_SetWindowFullscreen(m_window, 0);
-        SDL_SetWindowBordered(m_window, SDL_TRUE);
-        SDL_SetWindowResizable(m_window, SDL_TRUE);
-        SDL_SetWindowSize(m_window, bounds.w, bounds.h);
-        SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
+        SDL_Rect const bounds = window_bounds(m_window.get());
+        SDL_SetWindowFullscreen(m_window.get(), 0);
+        SDL_SetWindowBordered(m_window.get(), SDL_TRUE);
+        SDL_SetWindowResizable(m_window.get(), SDL_TRUE);
+        SDL_SetWindowSize(m_window.get(), bounds.w, bounds.h);
+        SDL_SetWindowPosition(m_window.get(), bounds.x, bounds.y);
     } else {
-        SDL_Rect const bounds = desktop_bounds(m_window);
-        SDL_SetWindowResizable(m_window, SDL_FALSE);
-        SDL_SetWindowBordered(m_window, SDL_FALSE);
-        SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
-        SDL_SetWindowSize(m_window, bounds.w, bounds.h);
+        SDL_Rect const bounds = desktop_bounds(m_window.get());
+        SDL_SetWindowResizable(m_window.get(), SDL_FALSE);
+        SDL_SetWindowBordered(m_window.get(), SDL_FALSE);
+        SDL_SetWindowPosition(m_window.get(), bounds.x, bounds.y);
+        SDL_SetWindowSize(m_window.get(), bounds.w, bounds.h);
         if (m_window_manager)
-            SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            SDL_SetWindowFullscreen(m_window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
 }
 
@@ -169,13 +174,13 @@ void SdlScreen::fit_to_desktop()
 {
     if (m_mode != WindowMode::FullScreen)
         return;
-    SDL_Rect const bounds = desktop_bounds(m_window);
+    SDL_Rect const bounds = desktop_bounds(m_window.get());
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
-    SDL_GetWindowPosition(m_window, &x, &y);
-    SDL_GetWindowSize(m_window, &width, &height);
+    SDL_GetWindowPosition(m_window.get(), &x, &y);
+    SDL_GetWindowSize(m_window.get(), &width, &height);
     if (x != bounds.x || y != bounds.y || width != bounds.w || height != bounds.h)
         enter_mode(WindowMode::FullScreen);
     refresh_layout();
@@ -183,14 +188,14 @@ void SdlScreen::fit_to_desktop()
 
 void SdlScreen::refresh_layout()
 {
-    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window.get());
     int width = ImageWidth;
     int height = ImageHeight;
     if (surface) {
         width = surface->w;
         height = surface->h;
     } else {
-        SDL_GetWindowSize(m_window, &width, &height);
+        SDL_GetWindowSize(m_window.get(), &width, &height);
     }
     m_scaler.set_window_size(width, height, m_filter);
     bool const direct = surface && surface->format->format == SDL_PIXELFORMAT_RGB888;
@@ -208,7 +213,7 @@ void SdlScreen::present(const Bitmap& front, const DirtyRects& damage)
 {
     if (damage.is_empty() && !m_needs_full_present)
         return;
-    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window.get());
     if (!surface)
         return;
     if (surface->w != m_scaler.window_width() || surface->h != m_scaler.window_height()
@@ -251,7 +256,7 @@ void SdlScreen::present(const Bitmap& front, const DirtyRects& damage)
             SDL_BlitSurface(target, &from, surface, &to);
         }
     }
-    SDL_UpdateWindowSurfaceRects(m_window, rects.data(), count);
+    SDL_UpdateWindowSurfaceRects(m_window.get(), rects.data(), count);
 }
 
 Point SdlScreen::position() const
@@ -278,7 +283,7 @@ void SdlScreen::set_position(Point point)
     int y = 0;
     SDL_GetMouseState(&x, &y);
     m_pointer_move = { true, point, at, { x, y } };
-    SDL_WarpMouseInWindow(m_window, at.x, at.y);
+    SDL_WarpMouseInWindow(m_window.get(), at.x, at.y);
 }
 
 double SdlScreen::milliseconds_since_creation() const
@@ -296,7 +301,7 @@ void SdlScreen::show_error(std::string_view message)
 {
     std::string const text(message);
     log_error(text);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title, text.c_str(), m_window);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title, text.c_str(), m_window.get());
 }
 
 }

@@ -2,8 +2,10 @@
 
 #include "platform/dirty_rects.h"
 #include "platform/geometry.h"
+#include "platform/handle.h"
 #include "platform/image_scaler.h"
 #include "platform/pointer.h"
+#include "platform/screen.h"
 #include "platform/window.h"
 
 #include <cstdint>
@@ -27,7 +29,7 @@ enum class WindowMode {
 // shown through the window's own surface (plain shared-memory images, no
 // OpenGL, no renderer): at 800×600 the changed rectangles are copied, on any
 // other size they are scaled in software with the aspect kept and black bars.
-class SdlScreen final : public Pointer, public Window {
+class SdlScreen final : public Pointer, public Window, public Screen {
 public:
     // Full screen covers the whole desktop, with or without a window manager;
     // a window opens at the largest whole multiple of 800×600 that fits the
@@ -37,7 +39,7 @@ public:
     ~SdlScreen() override;
 
     // Shows what changed of `front`.
-    void present(const Bitmap& front, const DirtyRects& damage);
+    void present(const Bitmap& front, const DirtyRects& damage) override;
 
     // Window coordinates to back-buffer pixels and back.
     Point to_image(Point window) const { return m_scaler.to_image(window); }
@@ -64,21 +66,21 @@ public:
     void show_error(std::string_view message) override;
 
 private:
-    struct SurfaceDeleter {
-        void operator()(SDL_Surface*) const;
-    };
+    // SDL's own release functions, called beside the rest of SDL.
+    static void destroy_window(SDL_Window*);
+    static void free_surface(SDL_Surface*);
 
     SdlScreen() = default;
     void enter_mode(WindowMode);
 
-    SDL_Window* m_window { nullptr };
+    Handle<SDL_Window, destroy_window> m_window;
     WindowMode m_mode { WindowMode::FullScreen };
     bool m_window_manager { false };
     std::uint64_t m_created_at { 0 }; // SDL's performance counter
     ImageScaler m_scaler;
     ScaleFilter m_filter { ScaleFilter::Sharp };
     // Where the picture is scaled when the window surface is not 32-bit XRGB.
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> m_staging;
+    Handle<SDL_Surface, free_surface> m_staging;
     bool m_closing { false };
     bool m_needs_full_present { true };
 

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_wave_player.h"
 
+#include "platform/handle.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_include.h"
 
@@ -73,35 +74,30 @@ WaveRead read_wave(
         return WaveRead::NotAWave;
     std::vector<std::uint8_t> const bytes = with_sizes_bounded(file);
     SDL_AudioSpec format {};
-    Uint8* buffer = nullptr;
+    Uint8* loaded = nullptr;
     Uint32 length = 0;
     if (!SDL_LoadWAV_RW(
-            SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &format, &buffer, &length))
+            SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &format, &loaded, &length))
         return WaveRead::NotAWave;
-    if (length == 0) {
-        // A sound of no samples: nothing to convert, nothing to play.
-        SDL_FreeWAV(buffer);
+    Handle<Uint8, SDL_FreeWAV> const buffer(loaded);
+    // A sound of no samples: nothing to convert, nothing to play.
+    if (length == 0)
         return WaveRead::Ok;
-    }
     // Converted once here, so that the audio thread only adds samples.
     SDL_AudioCVT convert {};
     int const built = SDL_BuildAudioCVT(&convert, format.format, format.channels, format.freq, AUDIO_S16SYS,
         static_cast<Uint8>(channels), rate);
-    if (built < 0) {
-        SDL_FreeWAV(buffer);
+    if (built < 0)
         return WaveRead::CannotConvert;
-    }
     // The converted sound is bounded as the file is: a few kilobytes at a rate
     // of 1 Hz would take hundreds of megabytes at the device's 44.1 kHz.
     std::size_t const room = static_cast<std::size_t>(length) * static_cast<std::size_t>(convert.len_mult);
     if (room > max_wave_bytes) {
-        SDL_FreeWAV(buffer);
         SDL_SetError("the sound converted would take %zu bytes", room);
         return WaveRead::CannotConvert;
     }
     std::vector<Uint8> converted(room);
-    std::memcpy(converted.data(), buffer, length);
-    SDL_FreeWAV(buffer);
+    std::memcpy(converted.data(), buffer.get(), length);
     convert.buf = converted.data();
     convert.len = static_cast<int>(length);
     if (built > 0 && SDL_ConvertAudio(&convert) != 0)

@@ -1,5 +1,6 @@
 #include "platform/sdl/window_manager.h"
 
+#include "platform/handle.h"
 #include "platform/sdl/sdl_include.h"
 
 #include <SDL_syswm.h>
@@ -27,10 +28,8 @@ bool window_manager_running(SDL_Window* window)
     unsigned char* value = nullptr;
     int const status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
         &type, &format, &count, &remaining, &value);
-    bool const found = status == Success && type == XA_WINDOW && count == 1;
-    if (value)
-        XFree(value);
-    return found;
+    Handle<unsigned char, XFree> const property(value);
+    return status == Success && type == XA_WINDOW && count == 1;
 }
 
 }

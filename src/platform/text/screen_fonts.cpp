@@ -2,6 +2,7 @@
 
 #include "platform/cp1251.h"
 #include "platform/error.h"
+#include "platform/handle.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -25,19 +26,9 @@ struct FaceChoice {
 constexpr FaceChoice caption_face { "DejaVu Sans:pixelsize=11", "Sans:pixelsize=11", 11, 0 };
 constexpr FaceChoice system_face { "Terminus:pixelsize=16", "DejaVu Sans Mono:pixelsize=13", 16, 8 };
 
-struct LibraryDeleter {
-    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
-};
-struct FaceDeleter {
-    void operator()(FT_Face face) const { FT_Done_Face(face); }
-};
-using LibraryHandle = std::unique_ptr<std::remove_pointer_t<FT_Library>, LibraryDeleter>;
-using FaceHandle = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceDeleter>;
-
-struct PatternDeleter {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
-using PatternHandle = std::unique_ptr<FcPattern, PatternDeleter>;
+using LibraryHandle = Handle<std::remove_pointer_t<FT_Library>, FT_Done_FreeType>;
+using FaceHandle = Handle<std::remove_pointer_t<FT_Face>, FT_Done_Face>;
+using PatternHandle = Handle<FcPattern, FcPatternDestroy>;
 
 // The file of the best match, and whether its family is the one asked for.
 std::string match_font_file(const char* pattern_text, bool& exact_family)

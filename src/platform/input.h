@@ -1,0 +1,61 @@
+#pragma once
+
+// The codes of the keys and mouse buttons that the event loop delivers.
+
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+
+enum class Button {
+    Left,
+    Right,
+    Middle,
+};
+
+// Keys as the program has always numbered them: letters by their capitals 'A'
+// to 'Z', digits by '0' to '9', F1 to F12 from 112; None for a key without a code.
+enum class KeyCode {
+    None = 0,
+    Back = 8,
+    Tab = 9,
+    Return = 13,
+    Escape = 27,
+    Space = 32,
+    PageUp = 33,
+    PageDown = 34,
+    End = 35,
+    Home = 36,
+    Left = 37,
+    Up = 38,
+    Right = 39,
+    Down = 40,
+    Insert = 45,
+    Delete = 46,
+    A = 'A',
+    Digit0 = '0',
+    F1 = 112,
+};
+
+// The characters that Backspace, Enter and Esc type by themselves: their own codes.
+constexpr std::uint8_t BackspaceCharacter = 8;
+constexpr std::uint8_t EnterCharacter = 13;
+constexpr std::uint8_t EscapeCharacter = 27;
+
+// The character a key types by itself, right after its key down; other keys'
+// text arrives as text input.
+constexpr std::optional<std::uint8_t> control_character(KeyCode key)
+{
+    switch (key) {
+    case KeyCode::Back:
+        return BackspaceCharacter;
+    case KeyCode::Return:
+        return EnterCharacter;
+    case KeyCode::Escape:
+        return EscapeCharacter;
+    default:
+        return std::nullopt;
+    }
+}
+
+}
