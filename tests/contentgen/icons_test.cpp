@@ -2,6 +2,8 @@
 
 #include "scratch_folder.h"
 
+#include "platform/handle.h"
+
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -10,15 +12,11 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 
 namespace {
 
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+using Surface = platform::Handle<cairo_surface_t, cairo_surface_destroy>;
 
 std::uint8_t alpha_at(cairo_surface_t* surface, int x, int y)
 {

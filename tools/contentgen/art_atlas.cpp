@@ -342,15 +342,14 @@ void draw_figure(cairo_t* cr, const ViewGeometry& g, Shade shade)
     set_color(cr, colors.outline);
     cairo_set_line_width(cr, 3.6);
     cairo_stroke(cr);
-    cairo_pattern_t* skin = cairo_pattern_create_radial(g.cx - 10, 220, 20, g.cx, 260, 230);
-    cairo_pattern_add_color_stop_rgb(skin, 0, colors.light.r, colors.light.g, colors.light.b);
-    cairo_pattern_add_color_stop_rgb(skin, 1, colors.shade.r, colors.shade.g, colors.shade.b);
+    PatternHandle const skin(cairo_pattern_create_radial(g.cx - 10, 220, 20, g.cx, 260, 230));
+    cairo_pattern_add_color_stop_rgb(skin.get(), 0, colors.light.r, colors.light.g, colors.light.b);
+    cairo_pattern_add_color_stop_rgb(skin.get(), 1, colors.shade.r, colors.shade.g, colors.shade.b);
     for (Piece const& piece : pieces) {
         piece(cr);
-        cairo_set_source(cr, skin);
+        cairo_set_source(cr, skin.get());
         cairo_fill(cr);
     }
-    cairo_pattern_destroy(skin);
     if (g.view == View::Front)
         draw_front_details(cr, g, colors);
     else
@@ -366,13 +365,12 @@ void draw_backdrop(cairo_t* cr)
     set_vertical_gradient(cr, { 0, 0, 800, 600 }, rgb8(66, 38, 24), palette::night);
     cairo_fill(cr);
     for (ViewGeometry const& g : { front_view, back_view }) {
-        cairo_pattern_t* light = cairo_pattern_create_radial(g.cx, 280, 20, g.cx, 290, 230);
-        cairo_pattern_add_color_stop_rgba(light, 0, 0.8, 0.5, 0.25, 0.35);
-        cairo_pattern_add_color_stop_rgba(light, 1, 0.8, 0.5, 0.25, 0);
-        cairo_set_source(cr, light);
+        PatternHandle const light(cairo_pattern_create_radial(g.cx, 280, 20, g.cx, 290, 230));
+        cairo_pattern_add_color_stop_rgba(light.get(), 0, 0.8, 0.5, 0.25, 0.35);
+        cairo_pattern_add_color_stop_rgba(light.get(), 1, 0.8, 0.5, 0.25, 0);
+        cairo_set_source(cr, light.get());
         cairo_rectangle(cr, 0, 60, 800, 430);
         cairo_fill(cr);
-        cairo_pattern_destroy(light);
     }
     text_centered(cr, "Атлас тела", 452, 32, Face::SerifBoldItalic, 30, palette::black);
     text_centered(cr, "Атлас тела", 450, 30, Face::SerifBoldItalic, 30, palette::gold);
@@ -408,12 +406,11 @@ void draw_atlas(cairo_t* cr, const Layer& backdrop, const AtlasState& state)
 
 void glow_spot(cairo_t* cr, double cx, double cy, double radius)
 {
-    cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
-    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.85, 0.4, 0.95);
-    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.6, 0.2, 0);
-    cairo_set_source(cr, glow);
+    PatternHandle const glow(cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius));
+    cairo_pattern_add_color_stop_rgba(glow.get(), 0, 1, 0.85, 0.4, 0.95);
+    cairo_pattern_add_color_stop_rgba(glow.get(), 1, 1, 0.6, 0.2, 0);
+    cairo_set_source(cr, glow.get());
     cairo_paint(cr);
-    cairo_pattern_destroy(glow);
 }
 
 void draw_lit_nose(cairo_t* cr)

@@ -251,12 +251,11 @@ void draw_cover(cairo_t* cr)
     set_color(cr, palette::black, 0.5);
     cairo_fill(cr);
     rounded_rect(cr, panel, 10);
-    cairo_pattern_t* wood = cairo_pattern_create_linear(panel.x, 0, panel.right(), 0);
-    cairo_pattern_add_color_stop_rgb(wood, 0, 0.36, 0.2, 0.11);
-    cairo_pattern_add_color_stop_rgb(wood, 0.8, 0.52, 0.3, 0.16);
-    cairo_pattern_add_color_stop_rgb(wood, 1, 0.32, 0.18, 0.1);
-    cairo_set_source(cr, wood);
-    cairo_pattern_destroy(wood);
+    PatternHandle const wood(cairo_pattern_create_linear(panel.x, 0, panel.right(), 0));
+    cairo_pattern_add_color_stop_rgb(wood.get(), 0, 0.36, 0.2, 0.11);
+    cairo_pattern_add_color_stop_rgb(wood.get(), 0.8, 0.52, 0.3, 0.16);
+    cairo_pattern_add_color_stop_rgb(wood.get(), 1, 0.32, 0.18, 0.1);
+    cairo_set_source(cr, wood.get());
     cairo_fill(cr);
     rounded_rect(cr, panel.inset(6), 6);
     set_color(cr, palette::gold);

@@ -243,11 +243,10 @@ void capsule(cairo_t* cr, Pt a, double wa, Pt b, double wb)
 
 void set_vertical_gradient(cairo_t* cr, Box box, Rgb top, Rgb bottom)
 {
-    cairo_pattern_t* pattern = cairo_pattern_create_linear(0, box.y, 0, box.bottom());
-    cairo_pattern_add_color_stop_rgb(pattern, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(pattern, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, pattern);
-    cairo_pattern_destroy(pattern);
+    PatternHandle const pattern(cairo_pattern_create_linear(0, box.y, 0, box.bottom()));
+    cairo_pattern_add_color_stop_rgb(pattern.get(), 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(pattern.get(), 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, pattern.get());
 }
 
 void glow_path(cairo_t* cr, Rgb color, double radius, double strength)
@@ -511,16 +510,15 @@ void draw_rule(cairo_t* cr, double x1, double x2, double y, Rgb color)
 {
     cairo_save(cr);
     double const mid = (x1 + x2) / 2;
-    cairo_pattern_t* pattern = cairo_pattern_create_linear(x1, 0, x2, 0);
-    cairo_pattern_add_color_stop_rgba(pattern, 0, color.r, color.g, color.b, 0);
-    cairo_pattern_add_color_stop_rgba(pattern, 0.5, color.r, color.g, color.b, 0.9);
-    cairo_pattern_add_color_stop_rgba(pattern, 1, color.r, color.g, color.b, 0);
-    cairo_set_source(cr, pattern);
+    PatternHandle const pattern(cairo_pattern_create_linear(x1, 0, x2, 0));
+    cairo_pattern_add_color_stop_rgba(pattern.get(), 0, color.r, color.g, color.b, 0);
+    cairo_pattern_add_color_stop_rgba(pattern.get(), 0.5, color.r, color.g, color.b, 0.9);
+    cairo_pattern_add_color_stop_rgba(pattern.get(), 1, color.r, color.g, color.b, 0);
+    cairo_set_source(cr, pattern.get());
     cairo_set_line_width(cr, 1);
     cairo_move_to(cr, x1, y + 0.5);
     cairo_line_to(cr, x2, y + 0.5);
     cairo_stroke(cr);
-    cairo_pattern_destroy(pattern);
     polygon(cr, { { mid, y - 4 }, { mid + 6, y + 0.5 }, { mid, y + 5 }, { mid - 6, y + 0.5 } });
     set_color(cr, color);
     cairo_fill(cr);
@@ -534,13 +532,12 @@ void draw_screen_backdrop(cairo_t* cr, double width, double height)
     set_vertical_gradient(cr, { 0, 0, width, height }, rgb8(74, 42, 26), palette::night);
     cairo_fill(cr);
     // A warm light from the upper middle.
-    cairo_pattern_t* light = cairo_pattern_create_radial(
-        width * 0.5, height * 0.18, 10, width * 0.5, height * 0.3, width * 0.62);
-    cairo_pattern_add_color_stop_rgba(light, 0, 0.75, 0.45, 0.2, 0.45);
-    cairo_pattern_add_color_stop_rgba(light, 1, 0.75, 0.45, 0.2, 0);
-    cairo_set_source(cr, light);
+    PatternHandle const light(
+        cairo_pattern_create_radial(width * 0.5, height * 0.18, 10, width * 0.5, height * 0.3, width * 0.62));
+    cairo_pattern_add_color_stop_rgba(light.get(), 0, 0.75, 0.45, 0.2, 0.45);
+    cairo_pattern_add_color_stop_rgba(light.get(), 1, 0.75, 0.45, 0.2, 0);
+    cairo_set_source(cr, light.get());
     cairo_paint(cr);
-    cairo_pattern_destroy(light);
     // Fine diagonal hatching, like a woven cloth.
     set_color(cr, palette::black, 0.07);
     cairo_set_line_width(cr, 1);

@@ -6,13 +6,13 @@
 
 #include "platform/bitmap.h"
 #include "platform/geometry.h"
+#include "platform/handle.h"
 
 #include <cairo.h>
 
 #include <array>
 #include <functional>
 #include <initializer_list>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,12 +63,10 @@ constexpr Rgb black = rgb8(0, 0, 0);
 
 // ---- Canvas and cells ----------------------------------------------------
 
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-struct ContextDeleter {
-    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
+using SurfaceHandle = platform::Handle<cairo_surface_t, cairo_surface_destroy>;
+using ContextHandle = platform::Handle<cairo_t, cairo_destroy>;
+// A gradient, made for one fill and released when the drawing is done.
+using PatternHandle = platform::Handle<cairo_pattern_t, cairo_pattern_destroy>;
 
 // A cairo RGB24 image surface and its context, read back as a Bitmap.
 class Canvas {
@@ -84,8 +82,8 @@ public:
 private:
     int m_width { 0 };
     int m_height { 0 };
-    std::unique_ptr<cairo_surface_t, SurfaceDeleter> m_surface;
-    std::unique_ptr<cairo_t, ContextDeleter> m_context;
+    SurfaceHandle m_surface;
+    ContextHandle m_context;
 };
 
 // Something drawn in screen coordinates.

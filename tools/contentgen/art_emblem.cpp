@@ -8,6 +8,7 @@ namespace contentgen {
 
 namespace {
 
+using art::PatternHandle;
 using art::Rgb;
 namespace palette = art::palette;
 
@@ -15,14 +16,13 @@ namespace palette = art::palette;
 
 void badge(cairo_t* cr)
 {
-    cairo_pattern_t* fill = cairo_pattern_create_radial(0, -0.35, 0.05, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgb(fill, 0, 0.47, 0.27, 0.15);
-    cairo_pattern_add_color_stop_rgb(fill, 0.7, palette::umber.r, palette::umber.g, palette::umber.b);
-    cairo_pattern_add_color_stop_rgb(fill, 1, palette::night.r, palette::night.g, palette::night.b);
+    PatternHandle const fill(cairo_pattern_create_radial(0, -0.35, 0.05, 0, 0, 1));
+    cairo_pattern_add_color_stop_rgb(fill.get(), 0, 0.47, 0.27, 0.15);
+    cairo_pattern_add_color_stop_rgb(fill.get(), 0.7, palette::umber.r, palette::umber.g, palette::umber.b);
+    cairo_pattern_add_color_stop_rgb(fill.get(), 1, palette::night.r, palette::night.g, palette::night.b);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_set_source(cr, fill);
+    cairo_set_source(cr, fill.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(fill);
 
     cairo_arc(cr, 0, 0, 0.93, 0, 2 * M_PI);
     cairo_set_line_width(cr, 0.075);
@@ -38,22 +38,21 @@ void sun(cairo_t* cr)
 {
     double const cy = -0.23;
     double const r = 0.27;
-    cairo_pattern_t* halo = cairo_pattern_create_radial(0, cy, r, 0, cy, r * 2.1);
-    cairo_pattern_add_color_stop_rgba(halo, 0, palette::amber.r, palette::amber.g, palette::amber.b, 0.45);
-    cairo_pattern_add_color_stop_rgba(halo, 1, palette::amber.r, palette::amber.g, palette::amber.b, 0);
+    PatternHandle const halo(cairo_pattern_create_radial(0, cy, r, 0, cy, r * 2.1));
+    cairo_pattern_add_color_stop_rgba(
+        halo.get(), 0, palette::amber.r, palette::amber.g, palette::amber.b, 0.45);
+    cairo_pattern_add_color_stop_rgba(halo.get(), 1, palette::amber.r, palette::amber.g, palette::amber.b, 0);
     cairo_arc(cr, 0, cy, r * 2.1, 0, 2 * M_PI);
-    cairo_set_source(cr, halo);
+    cairo_set_source(cr, halo.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(halo);
 
-    cairo_pattern_t* body = cairo_pattern_create_radial(-0.08, cy - 0.09, 0.02, 0, cy, r);
+    PatternHandle const body(cairo_pattern_create_radial(-0.08, cy - 0.09, 0.02, 0, cy, r));
     cairo_pattern_add_color_stop_rgb(
-        body, 0, palette::gold_light.r, palette::gold_light.g, palette::gold_light.b);
-    cairo_pattern_add_color_stop_rgb(body, 0.55, palette::amber.r, palette::amber.g, palette::amber.b);
-    cairo_pattern_add_color_stop_rgb(body, 1, palette::ember.r, palette::ember.g, palette::ember.b);
+        body.get(), 0, palette::gold_light.r, palette::gold_light.g, palette::gold_light.b);
+    cairo_pattern_add_color_stop_rgb(body.get(), 0.55, palette::amber.r, palette::amber.g, palette::amber.b);
+    cairo_pattern_add_color_stop_rgb(body.get(), 1, palette::ember.r, palette::ember.g, palette::ember.b);
     cairo_arc(cr, 0, cy, r, 0, 2 * M_PI);
-    cairo_set_source(cr, body);
-    cairo_pattern_destroy(body);
+    cairo_set_source(cr, body.get());
     cairo_fill(cr);
 }
 
@@ -83,15 +82,14 @@ void hand(cairo_t* cr, double mirror)
     cairo_save(cr);
     cairo_scale(cr, mirror, 1);
     hand_path(cr);
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, -0.45, 0, 0.75);
+    PatternHandle const fill(cairo_pattern_create_linear(0, -0.45, 0, 0.75));
     cairo_pattern_add_color_stop_rgb(
-        fill, 0, palette::gold_light.r, palette::gold_light.g, palette::gold_light.b);
-    cairo_pattern_add_color_stop_rgb(fill, 0.55, palette::gold.r, palette::gold.g, palette::gold.b);
+        fill.get(), 0, palette::gold_light.r, palette::gold_light.g, palette::gold_light.b);
+    cairo_pattern_add_color_stop_rgb(fill.get(), 0.55, palette::gold.r, palette::gold.g, palette::gold.b);
     cairo_pattern_add_color_stop_rgb(
-        fill, 1, palette::gold_dark.r, palette::gold_dark.g, palette::gold_dark.b);
-    cairo_set_source(cr, fill);
+        fill.get(), 1, palette::gold_dark.r, palette::gold_dark.g, palette::gold_dark.b);
+    cairo_set_source(cr, fill.get());
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(fill);
     cairo_set_line_width(cr, 0.028);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     art::set_color(cr, palette::night, 0.85);

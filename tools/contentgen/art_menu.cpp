@@ -90,13 +90,12 @@ void draw_roll(cairo_t* cr, double left, double right, double y)
     set_color(cr, palette::black, 0.35);
     cairo_fill(cr);
     rounded_rect(cr, body, 3);
-    cairo_pattern_t* shade = cairo_pattern_create_linear(0, body.y, 0, body.bottom());
-    cairo_pattern_add_color_stop_rgb(shade, 0, 0.55, 0.33, 0.17);
-    cairo_pattern_add_color_stop_rgb(shade, 0.35, 0.86, 0.64, 0.38);
-    cairo_pattern_add_color_stop_rgb(shade, 1, 0.36, 0.2, 0.1);
-    cairo_set_source(cr, shade);
+    PatternHandle const shade(cairo_pattern_create_linear(0, body.y, 0, body.bottom()));
+    cairo_pattern_add_color_stop_rgb(shade.get(), 0, 0.55, 0.33, 0.17);
+    cairo_pattern_add_color_stop_rgb(shade.get(), 0.35, 0.86, 0.64, 0.38);
+    cairo_pattern_add_color_stop_rgb(shade.get(), 1, 0.36, 0.2, 0.1);
+    cairo_set_source(cr, shade.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(shade);
     for (double x : { left + 4.5, right - 4.5 }) {
         ellipse(cr, x, y, 3.5, 5.5);
         set_color(cr, palette::gold_dark);
@@ -166,15 +165,14 @@ void draw_list(cairo_t* cr, int g, double unfolded, const MenuLooks& looks)
     set_color(cr, palette::parchment);
     cairo_fill(cr);
     // Darker edges, as old paper has.
-    cairo_pattern_t* edge = cairo_pattern_create_linear(sheet.x, 0, sheet.right(), 0);
-    cairo_pattern_add_color_stop_rgba(edge, 0, 0.6, 0.45, 0.2, 0.35);
-    cairo_pattern_add_color_stop_rgba(edge, 0.08, 0.6, 0.45, 0.2, 0);
-    cairo_pattern_add_color_stop_rgba(edge, 0.92, 0.6, 0.45, 0.2, 0);
-    cairo_pattern_add_color_stop_rgba(edge, 1, 0.6, 0.45, 0.2, 0.35);
-    cairo_set_source(cr, edge);
+    PatternHandle const edge(cairo_pattern_create_linear(sheet.x, 0, sheet.right(), 0));
+    cairo_pattern_add_color_stop_rgba(edge.get(), 0, 0.6, 0.45, 0.2, 0.35);
+    cairo_pattern_add_color_stop_rgba(edge.get(), 0.08, 0.6, 0.45, 0.2, 0);
+    cairo_pattern_add_color_stop_rgba(edge.get(), 0.92, 0.6, 0.45, 0.2, 0);
+    cairo_pattern_add_color_stop_rgba(edge.get(), 1, 0.6, 0.45, 0.2, 0.35);
+    cairo_set_source(cr, edge.get());
     cairo_rectangle(cr, sheet.x, sheet.y, sheet.w, sheet.h);
     cairo_fill(cr);
-    cairo_pattern_destroy(edge);
 
     // The items on the unrolled part of the sheet.
     cairo_save(cr);

@@ -11,16 +11,14 @@ namespace contentgen {
 namespace {
 
 // A muxer's context owns the file it writes, so it is closed before it is freed.
-struct OutputDeleter {
-    void operator()(AVFormatContext* context) const
-    {
-        if (context->pb && !(context->oformat->flags & AVFMT_NOFILE))
-            avio_closep(&context->pb);
-        avformat_free_context(context);
-    }
-};
+void close_output(AVFormatContext* context)
+{
+    if (context->pb && !(context->oformat->flags & AVFMT_NOFILE))
+        avio_closep(&context->pb);
+    avformat_free_context(context);
+}
 
-using OutputHandle = std::unique_ptr<AVFormatContext, OutputDeleter>;
+using OutputHandle = platform::Handle<AVFormatContext, close_output>;
 using platform::media::CodecContextPtr;
 using platform::media::FramePtr;
 using platform::media::PacketPtr;

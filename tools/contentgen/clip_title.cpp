@@ -25,19 +25,19 @@ void rays(cairo_t* cr, double seconds, double strength)
     cairo_translate(cr, cx, emblem_y);
     // They turn while the emblem comes up, then hold still.
     cairo_rotate(cr, 0.25 * std::min(seconds, 2.0));
-    cairo_pattern_t* light = cairo_pattern_create_radial(0, 0, emblem_size * 0.4, 0, 0, emblem_size * 1.5);
+    PatternHandle const light(cairo_pattern_create_radial(0, 0, emblem_size * 0.4, 0, 0, emblem_size * 1.5));
     cairo_pattern_add_color_stop_rgba(
-        light, 0, palette::amber.r, palette::amber.g, palette::amber.b, 0.22 * strength);
-    cairo_pattern_add_color_stop_rgba(light, 1, palette::amber.r, palette::amber.g, palette::amber.b, 0);
+        light.get(), 0, palette::amber.r, palette::amber.g, palette::amber.b, 0.22 * strength);
+    cairo_pattern_add_color_stop_rgba(
+        light.get(), 1, palette::amber.r, palette::amber.g, palette::amber.b, 0);
     for (int i = 0; i < 12; ++i) {
         double const a = i * pi / 6;
         cairo_move_to(cr, 0, 0);
         cairo_arc(cr, 0, 0, emblem_size * 1.5, a - 0.09, a + 0.09);
         cairo_close_path(cr);
     }
-    cairo_set_source(cr, light);
+    cairo_set_source(cr, light.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(light);
     cairo_restore(cr);
 }
 
@@ -47,17 +47,16 @@ void glint(cairo_t* cr, double position)
     if (position <= 0 || position >= 1)
         return;
     double const x = 150 + 500 * position;
-    cairo_pattern_t* shine = cairo_pattern_create_linear(x - 60, 0, x + 60, 0);
-    cairo_pattern_add_color_stop_rgba(shine, 0, 1, 1, 1, 0);
-    cairo_pattern_add_color_stop_rgba(shine, 0.5, 1, 0.97, 0.85, 0.55);
-    cairo_pattern_add_color_stop_rgba(shine, 1, 1, 1, 1, 0);
+    PatternHandle const shine(cairo_pattern_create_linear(x - 60, 0, x + 60, 0));
+    cairo_pattern_add_color_stop_rgba(shine.get(), 0, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(shine.get(), 0.5, 1, 0.97, 0.85, 0.55);
+    cairo_pattern_add_color_stop_rgba(shine.get(), 1, 1, 1, 1, 0);
     select_face(cr, Face::SerifBoldItalic, 88);
     double const width = text_width(cr, "Вельмора", Face::SerifBoldItalic, 88);
     cairo_move_to(cr, cx - width / 2, 432);
     cairo_text_path(cr, "Вельмора");
-    cairo_set_source(cr, shine);
+    cairo_set_source(cr, shine.get());
     cairo_fill(cr);
-    cairo_pattern_destroy(shine);
 }
 
 }

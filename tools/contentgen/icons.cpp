@@ -9,7 +9,6 @@
 #include <cairo.h>
 
 #include <filesystem>
-#include <memory>
 
 namespace contentgen {
 
@@ -23,8 +22,8 @@ constexpr int scalable_size = 256;
 // The round badge leaves a thin margin, as round icons in a menu do.
 constexpr double badge_share = 0.95;
 
-using SurfaceHandle = std::unique_ptr<cairo_surface_t, art::SurfaceDeleter>;
-using ContextHandle = std::unique_ptr<cairo_t, art::ContextDeleter>;
+using art::ContextHandle;
+using art::SurfaceHandle;
 
 void check(cairo_status_t status, const fs::path& path)
 {
