@@ -204,12 +204,9 @@ TEST(BitmapPrefetch, HandsOutWhatItDecodedAndLeavesFailuresToTheTaker)
     Case const cases[] = {
         { 4, last, 1 }, // taken out of order
         { 4, last, 0 }, // taken once only
-        { 1, broken, 0 },
-        { 2, "", 0 },
-        { 3, missing, 0 },
+        { 1, broken, 0 }, { 2, "", 0 }, { 3, missing, 0 },
         { 0, folder.file("other.bmp"), 0 }, // asked for another file
-        { 0, first, 3 },
-        { 9, first, 0 }, // beyond the list
+        { 0, first, 3 }, { 9, first, 0 }, // beyond the list
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "entry " << c.index << " as " << c.path);

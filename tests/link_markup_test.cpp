@@ -19,7 +19,7 @@ namespace {
 using content::MarkupFault;
 
 struct Link {
-    int kind;
+    LinkKind kind;
     std::string target;
     std::string caption;
     bool operator==(const Link&) const = default;
@@ -27,7 +27,7 @@ struct Link {
 
 void PrintTo(const Link& link, std::ostream* out)
 {
-    *out << "{" << link.kind << ", " << link.target << ", " << link.caption << "}";
+    *out << "{" << static_cast<int>(link.kind) << ", " << link.target << ", " << link.caption << "}";
 }
 
 struct Case {
@@ -53,14 +53,14 @@ std::vector<Case> cases()
     std::vector<Case> rows = {
         { "plain text", "Просто текст", "Просто текст", {}, None },
         { "one link at the start", "_b_ris1.bmp_рис. 1_ и далее", "рис. 1 и далее",
-            { { 2, "ris1.bmp", "рис. 1" } }, None },
+            { { LinkKind::Picture, "ris1.bmp", "рис. 1" } }, None },
         { "two links in order", "См. _B_a.bmp_А_ и _V_b.avi_Б_.", "См. А и Б.",
-            { { 2, "a.bmp", "А" }, { 3, "b.avi", "Б" } }, None },
-        { "one-character fields", "_v_a.avi_b_", "b", { { 3, "a.avi", "b" } }, None },
+            { { LinkKind::Picture, "a.bmp", "А" }, { LinkKind::Video, "b.avi", "Б" } }, None },
+        { "one-character fields", "_v_a.avi_b_", "b", { { LinkKind::Video, "a.avi", "b" } }, None },
         // The letter is checked against the media list, not here.
-        { "unknown letter", "_X_file.txt_текст_ дальше", "текст дальше", { { 0, "file.txt", "текст" } },
-            None },
-        { "Cyrillic letter", "_В_ris.bmp_рис_", "рис", { { 0, "ris.bmp", "рис" } }, None },
+        { "unknown letter", "_X_file.txt_текст_ дальше", "текст дальше",
+            { { LinkKind::None, "file.txt", "текст" } }, None },
+        { "Cyrillic letter", "_В_ris.bmp_рис_", "рис", { { LinkKind::None, "ris.bmp", "рис" } }, None },
         // Incomplete: the page shows what it read of the caption and the line ends.
         { "underscore at the end", "снизу _", "снизу ", {}, NoLetter },
         { "letter at the end", "снизу _B", "снизу ", {}, NoUnderscoreAfterLetter },
@@ -68,27 +68,32 @@ std::vector<Case> cases()
         { "ends in the target", "Начало _B_ris.bmp", "Начало ", {}, TargetNotClosed },
         { "ends after the target", "_B_a.bmp_", "", {}, CaptionNotClosed },
         { "ends in the caption", "См. _B_a.bmp_рис", "См. рис", {}, CaptionNotClosed },
-        { "complete link then incomplete", "a _B_x.bmp_y_ b _V_z", "a y b ", { { 2, "x.bmp", "y" } },
-            TargetNotClosed },
+        { "complete link then incomplete", "a _B_x.bmp_y_ b _V_z", "a y b ",
+            { { LinkKind::Picture, "x.bmp", "y" } }, TargetNotClosed },
         // Malformed but closed: the page records a link its author did not write.
-        { "no underscore after the letter", "_Bris01.bmp_рис_", "рис", { { 2, "is01.bmp", "рис" } },
-            NoUnderscoreAfterLetter },
-        { "no letter", "__x_y_z_ хвост", "z хвост", { { 0, "_y", "z" } }, NoLetter },
+        { "no underscore after the letter", "_Bris01.bmp_рис_", "рис",
+            { { LinkKind::Picture, "is01.bmp", "рис" } }, NoUnderscoreAfterLetter },
+        { "no letter", "__x_y_z_ хвост", "z хвост", { { LinkKind::None, "_y", "z" } }, NoLetter },
         { "empty target", "_B__рисунок_", "", {}, EmptyTarget },
-        { "empty target then more", "_B__x_подпись_ конец", "подпись конец", { { 2, "_x", "подпись" } },
-            EmptyTarget },
+        { "empty target then more", "_B__x_подпись_ конец", "подпись конец",
+            { { LinkKind::Picture, "_x", "подпись" } }, EmptyTarget },
         { "empty caption", "_B_ris01.bmp__ хвост", "_ хвост", {}, EmptyCaption },
-        { "empty caption closed later", "_B_a.bmp___ b", "_ b", { { 2, "a.bmp", "_" } }, EmptyCaption },
+        { "empty caption closed later", "_B_a.bmp___ b", "_ b", { { LinkKind::Picture, "a.bmp", "_" } },
+            EmptyCaption },
         { "reading goes on after a fault", "_B_a.bmp_А_ _B__x_ _B_c.bmp_В_", "А  BВ",
-            { { 2, "a.bmp", "А" }, { 2, "_x", " " }, { 0, "bmp", "В" } }, EmptyTarget },
+            { { LinkKind::Picture, "a.bmp", "А" }, { LinkKind::Picture, "_x", " " },
+                { LinkKind::None, "bmp", "В" } },
+            EmptyTarget },
         // A marker inside a caption closes it; what follows is read afresh.
         { "markup inside a caption", "_B_a.bmp_см. _V_b.avi_ролик__", "см. Vролик",
-            { { 2, "a.bmp", "см. " }, { 2, "avi", "ролик" } }, NoUnderscoreAfterLetter },
+            { { LinkKind::Picture, "a.bmp", "см. " }, { LinkKind::Picture, "avi", "ролик" } },
+            NoUnderscoreAfterLetter },
         // Links past the limit show their captions only.
-        { "past the limit", "_B_p.bmp_aa_ _B_p.bmp_bb_", "aa bb", { { 2, "p.bmp", "aa" } }, None, 1 },
+        { "past the limit", "_B_p.bmp_aa_ _B_p.bmp_bb_", "aa bb", { { LinkKind::Picture, "p.bmp", "aa" } },
+            None, 1 },
     };
     Case many { "a hundred and one links", repeat("_B_p.bmp_x_ ", 101), repeat("x ", 101), {}, None };
-    many.links.assign(content::LinksPerPage, { 2, "p.bmp", "x" });
+    many.links.assign(content::LinksPerPage, { LinkKind::Picture, "p.bmp", "x" });
     rows.push_back(many);
     return rows;
 }
@@ -144,10 +149,7 @@ Reading generator_reading(const Case& row)
             note_fault(reading.fault, row.line, open, markup);
             if (!markup.closed || static_cast<int>(reading.links.size()) == row.max_links)
                 return;
-            content::MarkupKind const kind = content::markup_kind(markup.letter);
-            reading.links.push_back({ kind == content::MarkupKind::Picture ? 2
-                    : kind == content::MarkupKind::Clip                    ? 3
-                                                                           : 0,
+            reading.links.push_back({ link_kind(content::markup_kind(markup.letter)),
                 std::string(markup.target), std::string(markup.caption) });
         },
         next);

@@ -11,6 +11,14 @@
 
 namespace content {
 
+// The chapters are numbered 1 to ChapterCount.
+inline constexpr int ChapterCount = 15;
+
+constexpr bool is_chapter(int number)
+{
+    return number >= 1 && number <= ChapterCount;
+}
+
 struct CatalogueRow {
     std::string_view title;
     int topic_count;
@@ -19,7 +27,7 @@ struct CatalogueRow {
 
 // Status title, index of the last list row, captions in list order.
 // Chapters 1 to 15; entry 0 is unused.
-inline const std::array<CatalogueRow, 16> Catalogue = { {
+inline const std::array<CatalogueRow, ChapterCount + 1> Catalogue = { {
     { "", 0, {} },
     { "  Информация об авторах  ", 0, { "Об авторах" } },
     { "  Классический массаж  ", 7,

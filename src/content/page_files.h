@@ -3,6 +3,8 @@
 // The page files: how much of one a page shows, and the name of a chapter's
 // page file, "s" chapter "b" topic ".txt", built and read in this one place.
 
+#include "content/chapter_catalogue.h"
+
 #include <charconv>
 #include <optional>
 #include <string>
@@ -53,7 +55,7 @@ inline std::optional<PageTarget> split_page_target(std::string_view target)
         return std::nullopt;
     auto scene = parse_decimal(target.substr(1, letter - 1));
     auto topic = parse_decimal(target.substr(letter + 1, dot - letter - 1));
-    if (!scene || !topic || *scene < 1 || *scene > 15 || *topic < 0)
+    if (!scene || !topic || !is_chapter(*scene) || *topic < 0)
         return std::nullopt;
     return PageTarget { *scene, *topic };
 }

@@ -4,6 +4,8 @@
 // menu, the fifteen chapters, the atlas and the exit screen are ever entered;
 // the wider ranges are the bounds the routines have always tested, kept as they are.
 
+#include "content/chapter_catalogue.h"
+
 constexpr int SceneMainMenu = 0;
 constexpr int SceneAtlas = 100;
 constexpr int SceneExit = 101;
@@ -11,7 +13,7 @@ constexpr int SceneExit = 101;
 // The chapters of the catalogue, 1 to 15, each with its sub-topics and pages.
 constexpr bool is_chapter_scene(int scene)
 {
-    return scene >= 1 && scene <= 15;
+    return content::is_chapter(scene);
 }
 
 // Scenes whose status line gives the chapter buttons' hints: 1 to 19.

@@ -17,10 +17,12 @@ namespace {
 
 using content::Catalogue;
 
-const std::array<ChapterEntry, 16>& converted_catalogue()
+using ConvertedCatalogue = std::array<ChapterEntry, content::ChapterCount + 1>;
+
+const ConvertedCatalogue& converted_catalogue()
 {
-    static const std::array<ChapterEntry, 16> chapters = [] {
-        std::array<ChapterEntry, 16> out;
+    static const ConvertedCatalogue chapters = [] {
+        ConvertedCatalogue out;
         for (std::size_t i = 0; i < Catalogue.size(); ++i) {
             out[i].status_title = platform::utf8_to_cp1251(Catalogue[i].title);
             out[i].topic_count = Catalogue[i].topic_count;

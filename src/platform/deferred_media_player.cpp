@@ -121,7 +121,8 @@ void DeferredMediaPlayer::poll(Bitmap& front, DirtyRects& damage, Painting paint
         m_player->poll(front, damage, painting);
 }
 
-bool DeferredMediaPlayer::play_and_wait(Bitmap& front, DirtyRects& damage, const std::function<void()>& present)
+bool DeferredMediaPlayer::play_and_wait(
+    Bitmap& front, DirtyRects& damage, const std::function<void()>& present)
 {
     return m_player && m_player->play_and_wait(front, damage, present);
 }

@@ -8,9 +8,9 @@ namespace platform {
 namespace {
 
 // The entry function of module `file_name`, or null with `error` set.
-template<typename Entry>
-Entry module_entry(
-    const std::vector<std::string>& folders, const char* file_name, const char* entry_name, std::string& error)
+template <typename Entry>
+Entry module_entry(const std::vector<std::string>& folders, const char* file_name, const char* entry_name,
+    std::string& error)
 {
     std::string const path = find_module(folders, file_name);
     if (path.empty()) {

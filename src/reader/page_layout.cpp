@@ -80,7 +80,7 @@ int lay_out_page(platform::Bitmap& surface, std::span<const std::string> lines, 
             line, &font, shown,
             [&](const LinkMarkup& markup) {
                 HyperLink& link = links[count];
-                link.Kind = static_cast<LinkKind>(markup.kind);
+                link.Kind = markup.kind;
                 link.Target.assign(markup.target);
                 link.Caption.assign(markup.caption);
                 link.Left = TextLeft + markup.left;

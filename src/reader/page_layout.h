@@ -19,12 +19,26 @@ constexpr std::size_t MaxPageLineBytes = 64 * 1024;
 
 // One link found in a page line.
 struct LinkMarkup {
-    int kind { 0 }; // 2 picture (letter B), 3 video (letter V), 0 another letter
+    LinkKind kind { LinkKind::None }; // Picture (letter B), Video (letter V), None (another letter)
     std::string_view target;
     std::string_view caption;
     int left { 0 }; // x of the caption within the shown text, in pixels
     int right { 0 };
 };
+
+// The kind of link a markup's letter makes: another letter makes none.
+constexpr LinkKind link_kind(content::MarkupKind kind)
+{
+    switch (kind) {
+    case content::MarkupKind::Picture:
+        return LinkKind::Picture;
+    case content::MarkupKind::Clip:
+        return LinkKind::Video;
+    case content::MarkupKind::Other:
+        break;
+    }
+    return LinkKind::None;
+}
 
 // Scans a page line: `shown` receives the text the page shows (every link's
 // markup replaced by its caption) and `on_link` is called for the first
@@ -50,8 +64,7 @@ void scan_markup(std::string_view line, const platform::GlyphFont* font, std::st
         bool const recorded = markup.closed && links < max_links;
         LinkMarkup link;
         if (recorded) {
-            content::MarkupKind const kind = content::markup_kind(markup.letter);
-            link.kind = kind == content::MarkupKind::Picture ? 2 : kind == content::MarkupKind::Clip ? 3 : 0;
+            link.kind = link_kind(content::markup_kind(markup.letter));
             link.target = markup.target;
             link.caption = markup.caption;
             link.left = font ? width_so_far() : 0;
