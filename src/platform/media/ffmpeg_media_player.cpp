@@ -156,11 +156,7 @@ bool FfmpegMediaPlayer::play()
         m_play_notify_armed = true;
         return true;
     case PlayerMode::Paused:
-        m_video_clock.set_paused(false, seconds_now());
-        if (m_audio)
-            m_audio->set_playing(true);
-        m_mode = PlayerMode::Playing;
-        m_play_notify_armed = true;
+        resume_output();
         return true;
     default:
         start_playing(true);
@@ -188,11 +184,7 @@ bool FfmpegMediaPlayer::pause()
         if (std::exchange(m_play_notify_armed, false))
             ++m_notifications_due;
     } else if (m_mode == PlayerMode::Paused) {
-        m_video_clock.set_paused(false, seconds_now());
-        if (m_audio)
-            m_audio->set_playing(true);
-        m_mode = PlayerMode::Playing;
-        m_play_notify_armed = true;
+        resume_output();
     }
     return true;
 }
@@ -261,6 +253,15 @@ void FfmpegMediaPlayer::halt_output()
     if (m_audio)
         m_audio->set_playing(false);
     m_video_clock.set_paused(true, seconds_now());
+}
+
+void FfmpegMediaPlayer::resume_output()
+{
+    m_video_clock.set_paused(false, seconds_now());
+    if (m_audio)
+        m_audio->set_playing(true);
+    m_mode = PlayerMode::Playing;
+    m_play_notify_armed = true;
 }
 
 void FfmpegMediaPlayer::reposition(int frame)

@@ -80,6 +80,8 @@ private:
     void interrupt_play();
     void start_playing(bool notify_at_end);
     void halt_output();
+    // A paused play goes on: the mode becomes Playing, its notification armed.
+    void resume_output();
     // Drops what was decoded and has the decoder go on from `frame`.
     void reposition(int frame);
     bool seek_to(int frame);
