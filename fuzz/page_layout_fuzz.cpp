@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(count >= 0 && count <= static_cast<int>(links.size()));
     for (int i = 0; i < count; ++i) {
         const HyperLink& link = links[i];
-        check(link.Kind == 0 || link.Kind == 2 || link.Kind == 3);
+        check(link.Kind == LinkKind::None || link.Kind == LinkKind::Picture || link.Kind == LinkKind::Video);
         check(!link.Target.empty() && !link.Caption.empty());
         // Each holds at least one character, which may be an underscore, and no other underscore.
         check(

@@ -107,8 +107,9 @@ public:
         , m_front(front)
         , m_front_damage(front_damage)
         , m_present_interval(refresh_interval_ms(SDL_GetMouseFocus()))
-        // The loading timer runs from the moment the window was made, so that
-        // what the program sets up after it takes none of the wait.
+        // The loading timer runs from the moment the window's making began, so
+        // that neither opening the display nor what the program sets up after
+        // takes any of the wait.
         , m_loading_due(
               m_clock.now_ms() + std::max(0.0, LoadingDelayMs - screen.milliseconds_since_creation()))
     {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -107,6 +108,8 @@ void SdlScreen::free_surface(SDL_Surface* surface)
 
 std::unique_ptr<SdlScreen> SdlScreen::create(WindowMode mode)
 {
+    // The window's making starts with the connection to the display.
+    auto const making_begun = std::chrono::steady_clock::now();
     // Plain shared-memory images through the window surface cost a fraction
     // of what a software-GL renderer costs.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -126,7 +129,7 @@ std::unique_ptr<SdlScreen> SdlScreen::create(WindowMode mode)
     screen->m_window.reset(SDL_CreateWindow(Title, bounds.x, bounds.y, bounds.w, bounds.h, flags));
     if (!screen->m_window)
         throw Error(std::string("The window cannot be created: ") + SDL_GetError());
-    screen->m_created_at = SDL_GetPerformanceCounter();
+    screen->m_created_at = making_begun;
     log_debug(LogChannel::Startup, "window made");
     screen->m_window_manager = window_manager_running(screen->m_window.get());
     if (mode == WindowMode::FullScreen && screen->m_window_manager)
@@ -288,8 +291,7 @@ void SdlScreen::set_position(Point point)
 
 double SdlScreen::milliseconds_since_creation() const
 {
-    return static_cast<double>(SDL_GetPerformanceCounter() - m_created_at) * 1000.0
-        / static_cast<double>(SDL_GetPerformanceFrequency());
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_created_at).count();
 }
 
 void SdlScreen::hide()

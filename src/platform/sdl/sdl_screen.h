@@ -8,6 +8,7 @@
 #include "platform/screen.h"
 #include "platform/window.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -54,6 +55,7 @@ public:
     WindowMode window_mode() const { return m_mode; }
 
     bool close_requested() const { return m_closing; }
+    // Since the window's making began (the display's opening included).
     double milliseconds_since_creation() const;
 
     // Pointer
@@ -76,7 +78,7 @@ private:
     Handle<SDL_Window, destroy_window> m_window;
     WindowMode m_mode { WindowMode::FullScreen };
     bool m_window_manager { false };
-    std::uint64_t m_created_at { 0 }; // SDL's performance counter
+    std::chrono::steady_clock::time_point m_created_at; // when making the window began
     ImageScaler m_scaler;
     ScaleFilter m_filter { ScaleFilter::Sharp };
     // Where the picture is scaled when the window surface is not 32-bit XRGB.
