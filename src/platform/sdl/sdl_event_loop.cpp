@@ -18,6 +18,10 @@ namespace {
 constexpr double FrameTimerMs = 10.0;
 constexpr double IdleTimerMs = 5.0;
 constexpr double LoadingDelayMs = 250.0;
+// A timer due this little after the one that woke the loop runs in the same
+// wake-up: the two frame timers then keep step instead of waking the program
+// half again as often.
+constexpr double TimerSlackMs = 1.0;
 
 KeyCode key_code(SDL_Keycode key)
 {
@@ -155,10 +159,14 @@ private:
             next = std::min(next, m_frame_due);
         if (m_focused)
             next = std::min(next, m_idle_due);
-        if (!m_front_damage.is_empty())
-            next = std::min(next, m_last_present + m_present_interval);
+        // While the idle timer runs it wakes the loop every few milliseconds,
+        // and a due present waits for that wake-up instead of one of its own.
+        if (!m_front_damage.is_empty() && !m_focused)
+            next = std::min(next, present_due());
         return next;
     }
+
+    double present_due() const { return m_last_present + m_present_interval; }
 
     void dispatch(const SDL_Event& event)
     {
@@ -272,11 +280,11 @@ private:
             m_sink.loading_timer();
             m_first_frame_after_loading = true;
         }
-        if (m_sink.frame_timer_enabled() && now >= m_frame_due) {
+        if (m_sink.frame_timer_enabled() && now + TimerSlackMs >= m_frame_due) {
             m_sink.frame_timer();
             m_frame_due = now + FrameTimerMs;
         }
-        if (m_focused && now >= m_idle_due) {
+        if (m_focused && now + TimerSlackMs >= m_idle_due) {
             m_sink.idle_timer();
             m_idle_due = now + IdleTimerMs;
         }
@@ -286,10 +294,12 @@ private:
     void present_when_due()
     {
         double const now = m_clock.now_ms();
-        if (m_front_damage.is_empty() || now - m_last_present < m_present_interval)
+        double const due = present_due();
+        if (m_front_damage.is_empty() || now + TimerSlackMs < due)
             return;
         m_screen.present_and_clear(m_front, m_front_damage);
-        m_last_present = now;
+        // A present a wake-up late keeps the display's cadence.
+        m_last_present = now - due < IdleTimerMs ? due : now;
         if (m_first_frame_after_loading && m_sink.frame_timer_enabled()) {
             log_debug(LogChannel::Startup, "first frame after loading shown");
             m_first_frame_after_loading = false;
