@@ -3,6 +3,7 @@
 // text, ending a clip, and the loop of a clip that has played to its end.
 
 #include "support/form_fixture.h"
+#include "support/text_lines.h"
 
 #include "platform/bmp.h"
 
@@ -22,17 +23,7 @@ using platform::Pixel;
 constexpr platform::Point Neutral { 795, 100 };
 constexpr platform::Rect VideoWindow { 335, 200, 655, 440 };
 
-std::vector<std::string> numbered_lines(std::string_view word, int count)
-{
-    std::vector<std::string> lines;
-    for (int i = 0; i < count; ++i) {
-        std::string line(word);
-        line += ' ';
-        line += std::to_string(i);
-        lines.push_back(line);
-    }
-    return lines;
-}
+using test::numbered_lines;
 
 // A picture whose every pixel tells its own x and y.
 Pixel coded(int x, int y)

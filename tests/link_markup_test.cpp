@@ -118,7 +118,7 @@ Reading program_reading(const Case& row)
     std::string const line = platform::utf8_to_cp1251(row.line);
     Reading reading;
     std::string shown;
-    scan_markup(
+    scan_page_line(
         line, nullptr, shown,
         [&](const LinkMarkup& link) {
             reading.links.push_back(

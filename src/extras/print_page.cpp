@@ -25,7 +25,7 @@ void TForm1::PreparePrint()
         if (line.find('_') == std::string::npos)
             PrintLines[j] = line;
         else
-            scan_markup(line, nullptr, PrintLines[j], [](const LinkMarkup&) {});
+            scan_page_line(line, nullptr, PrintLines[j], [](const LinkMarkup&) {});
     }
 }
 

@@ -76,7 +76,7 @@ int lay_out_page(platform::Bitmap& surface, std::span<const std::string> lines, 
         }
         // Links past the table's 100 stay plain caption text.
         int const room = static_cast<int>(links.size()) - count;
-        scan_markup(
+        scan_page_line(
             line, &font, shown,
             [&](const LinkMarkup& markup) {
                 HyperLink& link = links[count];

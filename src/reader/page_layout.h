@@ -46,8 +46,8 @@ constexpr LinkKind link_kind(content::MarkupKind kind)
 // A line whose markup ends early shows the text read so far. With no font the
 // link positions are left at 0. The work is linear in the line's length.
 template <typename OnLink>
-void scan_markup(std::string_view line, const platform::GlyphFont* font, std::string& shown, OnLink&& on_link,
-    int max_links = std::numeric_limits<int>::max())
+void scan_page_line(std::string_view line, const platform::GlyphFont* font, std::string& shown,
+    OnLink&& on_link, int max_links = std::numeric_limits<int>::max())
 {
     shown.clear();
     int links = 0;
