@@ -2,7 +2,7 @@
 // then the search as typing drives it, and the opening of every entry's page.
 
 #include "extras/index_search.h"
-#include "platform/text_file.h"
+#include "platform/encoding/text_file.h"
 
 #include <array>
 #include <cstddef>

@@ -4,8 +4,8 @@
 
 #include "fuzz_font.h"
 #include "memory_file.h"
-#include "platform/bitmap.h"
-#include "platform/text_file.h"
+#include "platform/encoding/text_file.h"
+#include "platform/gfx/bitmap.h"
 #include "reader/page_layout.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/bmp.h"
+#include "platform/gfx/bmp.h"
 
 #include "platform/error.h"
 #include "support/allocation_counter.h"

@@ -2,11 +2,11 @@
 // their deferred stand-ins, the start-up's bitmap prefetch, and the search
 // for the program's modules.
 
-#include "platform/bitmap_prefetch.h"
-#include "platform/bmp.h"
-#include "platform/deferred_media_player.h"
-#include "platform/deferred_printer.h"
-#include "platform/loadable_module.h"
+#include "platform/gfx/bitmap_prefetch.h"
+#include "platform/gfx/bmp.h"
+#include "platform/os/loadable_module.h"
+#include "platform/services/deferred_media_player.h"
+#include "platform/services/deferred_printer.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>

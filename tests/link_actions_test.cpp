@@ -5,7 +5,7 @@
 #include "support/form_fixture.h"
 #include "support/text_lines.h"
 
-#include "platform/bmp.h"
+#include "platform/gfx/bmp.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -6,7 +6,7 @@
 
 #include "content/link_markup.h"
 #include "content/page_files.h"
-#include "platform/cp1251.h"
+#include "platform/encoding/cp1251.h"
 #include "reader/page_layout.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "support/form_fixture.h"
 #include "support/text_lines.h"
 
-#include "platform/raster.h"
+#include "platform/gfx/raster.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "support/form_fixture.h"
 
-#include "platform/cp1251.h"
+#include "platform/encoding/cp1251.h"
 
 #include <filesystem>
 

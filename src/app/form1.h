@@ -6,11 +6,11 @@
 
 #include "content/image_slots.h"
 #include "navigation/scene_ids.h"
-#include "platform/bitmap.h"
-#include "platform/dirty_rects.h"
-#include "platform/file_system.h"
-#include "platform/font.h"
-#include "platform/input.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/dirty_rects.h"
+#include "platform/gfx/font.h"
+#include "platform/os/file_system.h"
+#include "platform/services/input.h"
 
 #include <array>
 #include <cstdint>

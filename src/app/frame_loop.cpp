@@ -4,9 +4,9 @@
 #include "app/form1.h"
 
 #include "navigation/scene_ids.h"
-#include "platform/pointer.h"
-#include "platform/raster.h"
-#include "platform/wave_player.h"
+#include "platform/gfx/raster.h"
+#include "platform/services/pointer.h"
+#include "platform/services/wave_player.h"
 #include "reader/reader_layout.h"
 
 #include <algorithm>

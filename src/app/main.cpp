@@ -6,18 +6,18 @@
 #include "app/form1.h"
 #include "app/form_events.h"
 
-#include "platform/deferred_media_player.h"
-#include "platform/deferred_printer.h"
 #include "platform/error.h"
-#include "platform/file_system.h"
-#include "platform/loadable_module.h"
+#include "platform/freetype/screen_fonts.h"
 #include "platform/log.h"
-#include "platform/modules.h"
+#include "platform/os/file_system.h"
+#include "platform/os/loadable_module.h"
+#include "platform/os/modules.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_event_loop.h"
 #include "platform/sdl/sdl_screen.h"
 #include "platform/sdl/sdl_wave_player.h"
-#include "platform/text/screen_fonts.h"
+#include "platform/services/deferred_media_player.h"
+#include "platform/services/deferred_printer.h"
 
 #include <cstdio>
 #include <exception>
@@ -70,9 +70,9 @@ std::optional<int> answer_without_running(const CommandLine& command)
 void run(const CommandLine& command, platform::sdl::SdlScreen& screen)
 {
     platform::GlyphFont const caption_font
-        = platform::text::load_screen_font(platform::text::ScreenFace::Caption);
+        = platform::freetype::load_screen_font(platform::freetype::ScreenFace::Caption);
     platform::GlyphFont const system_font
-        = platform::text::load_screen_font(platform::text::ScreenFace::System);
+        = platform::freetype::load_screen_font(platform::freetype::ScreenFace::System);
     // One audio device for the click and the clips' sound.
     auto audio_device = platform::sdl::SdlAudioDevice::open();
     auto audio = platform::sdl::SdlWavePlayer::create(*audio_device);

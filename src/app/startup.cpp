@@ -7,17 +7,17 @@
 
 #include "extras/atlas.h"
 #include "extras/index_search.h"
-#include "platform/bitmap_prefetch.h"
-#include "platform/bmp.h"
-#include "platform/cp1251.h"
+#include "platform/encoding/cp1251.h"
+#include "platform/encoding/text_file.h"
 #include "platform/error.h"
+#include "platform/gfx/bitmap_prefetch.h"
+#include "platform/gfx/bmp.h"
+#include "platform/gfx/raster.h"
 #include "platform/log.h"
-#include "platform/media_player.h"
-#include "platform/pointer.h"
-#include "platform/raster.h"
-#include "platform/screen.h"
-#include "platform/text_file.h"
-#include "platform/wave_player.h"
+#include "platform/services/media_player.h"
+#include "platform/services/pointer.h"
+#include "platform/services/screen.h"
+#include "platform/services/wave_player.h"
 
 #include <string_view>
 

@@ -6,8 +6,8 @@
 #include "app/form1.h"
 #include "content/atlas_regions.h"
 #include "content/page_files.h"
-#include "platform/raster.h"
-#include "platform/text_file.h"
+#include "platform/encoding/text_file.h"
+#include "platform/gfx/raster.h"
 
 #include <array>
 #include <string_view>

@@ -3,8 +3,8 @@
 
 #include "app/form1.h"
 
-#include "platform/raster.h"
-#include "platform/window.h"
+#include "platform/gfx/raster.h"
+#include "platform/services/window.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "extras/index_search.h"
 
-#include "platform/raster.h"
+#include "platform/gfx/raster.h"
 
 #include <charconv>
 #include <optional>

@@ -3,8 +3,8 @@
 
 #include "app/form1.h"
 
-#include "platform/cp1251.h"
-#include "platform/printer.h"
+#include "platform/encoding/cp1251.h"
+#include "platform/services/printer.h"
 #include "reader/page_layout.h"
 
 #include <algorithm>

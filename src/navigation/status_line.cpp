@@ -5,8 +5,8 @@
 
 #include "app/form1.h"
 
-#include "platform/cp1251.h"
-#include "platform/raster.h"
+#include "platform/encoding/cp1251.h"
+#include "platform/gfx/raster.h"
 
 #include <array>
 #include <string_view>

@@ -4,7 +4,7 @@
 #include "app/form1.h"
 
 #include "content/image_slots.h"
-#include "platform/raster.h"
+#include "platform/gfx/raster.h"
 #include "reader/reader_layout.h"
 
 using content::Slot;

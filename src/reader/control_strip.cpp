@@ -3,8 +3,8 @@
 
 #include "app/form1.h"
 
-#include "platform/media_player.h"
-#include "platform/raster.h"
+#include "platform/gfx/raster.h"
+#include "platform/services/media_player.h"
 
 #include <cmath>
 

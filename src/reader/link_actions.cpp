@@ -3,12 +3,12 @@
 
 #include "app/form1.h"
 
-#include "platform/bmp.h"
 #include "platform/error.h"
+#include "platform/gfx/bmp.h"
+#include "platform/gfx/raster.h"
 #include "platform/log.h"
-#include "platform/media_player.h"
-#include "platform/pointer.h"
-#include "platform/raster.h"
+#include "platform/services/media_player.h"
+#include "platform/services/pointer.h"
 #include "reader/page_layout.h"
 #include "reader/reader_layout.h"
 

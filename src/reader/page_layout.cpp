@@ -3,9 +3,9 @@
 
 #include "app/form1.h"
 
-#include "platform/cp1251.h"
-#include "platform/raster.h"
-#include "platform/text_file.h"
+#include "platform/encoding/cp1251.h"
+#include "platform/encoding/text_file.h"
+#include "platform/gfx/raster.h"
 #include "reader/page_layout.h"
 
 #include <algorithm>

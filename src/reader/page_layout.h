@@ -3,7 +3,7 @@
 #include "app/form1.h"
 #include "content/link_markup.h"
 #include "content/page_files.h"
-#include "platform/font.h"
+#include "platform/gfx/font.h"
 
 #include <algorithm>
 #include <cstdint>

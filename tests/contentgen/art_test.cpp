@@ -3,8 +3,8 @@
 #include "content/atlas_regions.h"
 #include "content/image_slots.h"
 
-#include "platform/bitmap.h"
-#include "platform/bmp.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/bmp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "media/clip_writer.h"
 
-#include "platform/bitmap.h"
-#include "platform/dirty_rects.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/dirty_rects.h"
 #include "platform/media/ffmpeg_media_player.h"
-#include "platform/modules.h"
+#include "platform/os/modules.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_include.h"
 #include "platform/sdl/sdl_wave_player.h"

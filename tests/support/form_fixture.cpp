@@ -2,8 +2,8 @@
 
 #include "content/image_slots.h"
 
-#include "platform/bmp.h"
-#include "platform/cp1251.h"
+#include "platform/encoding/cp1251.h"
+#include "platform/gfx/bmp.h"
 
 #include <filesystem>
 #include <fstream>

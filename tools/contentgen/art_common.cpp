@@ -1,7 +1,7 @@
 #include "art_common.h"
 
-#include "platform/bmp.h"
 #include "platform/error.h"
+#include "platform/gfx/bmp.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // platform::Bitmap, cropping and stacking of cells, the palette, text and
 // the common button shapes.
 
-#include "platform/bitmap.h"
 #include "platform/geometry.h"
+#include "platform/gfx/bitmap.h"
 #include "platform/handle.h"
 
 #include <cairo.h>

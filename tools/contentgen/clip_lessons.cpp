@@ -1,6 +1,6 @@
 #include "clip_lessons.h"
 
-#include "platform/cp1251.h"
+#include "platform/encoding/cp1251.h"
 
 #include <array>
 

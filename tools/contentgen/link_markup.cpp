@@ -1,6 +1,6 @@
 #include "link_markup.h"
 
-#include "platform/cp1251.h"
+#include "platform/encoding/cp1251.h"
 
 namespace contentgen {
 

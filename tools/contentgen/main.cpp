@@ -13,7 +13,7 @@
 #include "wave_file.h"
 
 #include "platform/error.h"
-#include "platform/text/screen_fonts.h"
+#include "platform/freetype/screen_fonts.h"
 
 #include <array>
 #include <filesystem>
@@ -197,7 +197,7 @@ int main(int argc, char** argv)
     }
     try {
         auto const sources = contentgen::read_content_sources(options.content_dir);
-        auto const font = platform::text::load_screen_font(platform::text::ScreenFace::Caption);
+        auto const font = platform::freetype::load_screen_font(platform::freetype::ScreenFace::Caption);
         auto problems = contentgen::validate_content(sources, font);
         for (auto& problem : contentgen::validate_media(sources))
             problems.push_back(std::move(problem));

@@ -6,8 +6,8 @@
 #include "content/chapter_catalogue.h"
 #include "content/page_files.h"
 
-#include "platform/cp1251.h"
-#include "platform/font.h"
+#include "platform/encoding/cp1251.h"
+#include "platform/gfx/font.h"
 
 #include <algorithm>
 #include <array>

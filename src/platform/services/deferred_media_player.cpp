@@ -1,4 +1,4 @@
-#include "platform/deferred_media_player.h"
+#include "platform/services/deferred_media_player.h"
 
 #include "platform/log.h"
 

@@ -1,6 +1,6 @@
-#include "platform/text/screen_fonts.h"
+#include "platform/freetype/screen_fonts.h"
 
-#include "platform/cp1251.h"
+#include "platform/encoding/cp1251.h"
 #include "platform/error.h"
 #include "platform/handle.h"
 
@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-namespace platform::text {
+namespace platform::freetype {
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "platform/loadable_module.h"
+#include "platform/os/loadable_module.h"
 
-#include "platform/file_system.h"
+#include "platform/os/file_system.h"
 
 #include <dlfcn.h>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dirty_rects.h"
+#include "platform/gfx/dirty_rects.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/geometry.h"
-#include "platform/input.h"
+#include "platform/services/input.h"
 
 #include <cstdint>
 

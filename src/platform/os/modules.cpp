@@ -1,7 +1,7 @@
-#include "platform/modules.h"
+#include "platform/os/modules.h"
 
-#include "platform/loadable_module.h"
 #include "platform/log.h"
+#include "platform/os/loadable_module.h"
 
 namespace platform {
 

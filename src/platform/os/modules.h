@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/media_player.h"
-#include "platform/printer.h"
+#include "platform/services/media_player.h"
+#include "platform/services/printer.h"
 
 #include <memory>
 #include <string>

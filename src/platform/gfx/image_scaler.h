@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/color.h"
 #include "platform/geometry.h"
+#include "platform/gfx/color.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/media_player.h"
+#include "platform/services/media_player.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "platform/bitmap.h"
+#include "platform/gfx/bitmap.h"
 
-#include "platform/dirty_rects.h"
+#include "platform/gfx/dirty_rects.h"
 
 #include <algorithm>
 

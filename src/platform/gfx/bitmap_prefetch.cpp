@@ -1,6 +1,6 @@
-#include "platform/bitmap_prefetch.h"
+#include "platform/gfx/bitmap_prefetch.h"
 
-#include "platform/bmp.h"
+#include "platform/gfx/bmp.h"
 
 #include <exception>
 

@@ -1,6 +1,6 @@
-#include "platform/raster.h"
+#include "platform/gfx/raster.h"
 
-#include "platform/font.h"
+#include "platform/gfx/font.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/font.h"
+#include "platform/gfx/font.h"
 
-namespace platform::text {
+namespace platform::freetype {
 
 // The two screen faces the program writes with.
 enum class ScreenFace {

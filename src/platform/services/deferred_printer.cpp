@@ -1,4 +1,4 @@
-#include "platform/deferred_printer.h"
+#include "platform/services/deferred_printer.h"
 
 #include "platform/log.h"
 
