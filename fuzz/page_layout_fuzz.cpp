@@ -4,6 +4,8 @@
 
 #include "fuzz_font.h"
 #include "memory_file.h"
+
+#include "content/capacities.h"
 #include "platform/encoding/text_file.h"
 #include "platform/gfx/bitmap.h"
 #include "reader/page_layout.h"
@@ -34,11 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         page.canvas().brush = platform::to_pixel(PageColor);
         return page;
     }();
-    static std::array<HyperLink, 100> links;
+    static std::array<HyperLink, content::LinksPerPage> links;
 
     // The first byte picks the page, the rest is the file.
     static fuzz::MemoryFile file;
-    auto const read = platform::TextFile::read_head(file.hold(data + 1, size - 1), 300, MaxPageLineBytes);
+    auto const read = platform::TextFile::read_head(
+        file.hold(data + 1, size - 1), content::MaxPageLines, MaxPageLineBytes);
     check(read.has_value());
     const std::vector<std::string>& lines = *read;
     int const last_page = (static_cast<int>(lines.size()) - 1) / LinesPerPage;

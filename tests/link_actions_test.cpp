@@ -256,7 +256,7 @@ TEST_F(LinkActions, BackFromAPictureShowsThePageShownBefore)
     EXPECT_EQ(form->LastLine, 89);
     // Laid out again in the same frame: the picture is gone and the link is back.
     EXPECT_FALSE(form->PageDirty);
-    EXPECT_EQ(form->PageBitmap.pixel(78 + 300, 47 + 200), platform::to_pixel(PageColor));
+    EXPECT_EQ(form->PageBitmap.pixel(78 + 300, 47 + 200), platform::to_pixel(content::PageColor));
     EXPECT_EQ(form->LinkCount, 1);
     EXPECT_EQ(form->LinkAction, LinkKind::None);
 }

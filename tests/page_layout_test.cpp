@@ -13,7 +13,7 @@ namespace {
 
 using platform::Pixel;
 
-constexpr Pixel PagePixel = platform::to_pixel(PageColor);
+constexpr Pixel PagePixel = platform::to_pixel(content::PageColor);
 constexpr Pixel LinkBlue = platform::rgb(0, 0, 255);
 constexpr int Advance = 6;
 

@@ -4,13 +4,17 @@
 // Field and routine names are the program's own historic names; the members
 // are defined in the folder of their concern (app/, navigation/, reader/, extras/).
 
-#include "content/image_slots.h"
+#include "app/form_values.h"
+#include "content/capacities.h"
+#include "content/screen_layout.h"
+#include "extras/search_entry.h"
 #include "navigation/scene_ids.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dirty_rects.h"
 #include "platform/gfx/font.h"
 #include "platform/os/file_system.h"
 #include "platform/services/input.h"
+#include "reader/hyper_link.h"
 
 #include <array>
 #include <cstdint>
@@ -30,64 +34,12 @@ class WavePlayer;
 class Window;
 }
 
-// What a chapter shows in its page area: nothing laid out yet (before the
-// first page), the page text, a picture, a clip.
-enum class View {
-    None = 0,
-    Page = 1,
-    Picture = 2,
-    Video = 3,
-};
-
-// What a link opens: a page of the text folder, a picture of the graph folder,
-// a clip of the video folder. Also the pending link action (None: nothing waits).
-enum class LinkKind {
-    None = 0,
-    Page = 1,
-    Picture = 2,
-    Video = 3,
-};
-
 // The value of the hit fields when nothing is hit.
 constexpr int NoneHit = 100;
-
-// What a scene's input step names to the status line: nothing, a list item, a button.
-enum class Hint {
-    None = 0,
-    ListItem = 1,
-    Button = 2,
-};
 
 // The looks of a sub-topic row above the fading ones: lit under the cursor, selected.
 constexpr int RowLit = 7;
 constexpr int RowSelected = 8;
-
-// The input a frame carries: none, a move of the mouse, a click (or a held press).
-enum class FrameInput {
-    Idle = 0,
-    Move = 1,
-    Click = 2,
-};
-
-constexpr platform::TColor PageColor = 0x0091E5F3;
-
-// One link of the shown page.
-struct HyperLink {
-    LinkKind Kind { LinkKind::None };
-    std::string Target;
-    std::string Caption;
-    int Left { 0 };
-    int Top { 0 };
-    int Right { 0 };
-    int Bottom { 0 };
-};
-
-// One entry of the keyword index.
-struct SearchHL {
-    std::string Keyword;
-    std::string Target;
-    std::string LineText;
-};
 
 // What the form borrows from the platform; main() or a test owns them.
 struct FormServices {
@@ -223,8 +175,8 @@ public:
     int TopicSlide { 0 };
     int TopicScroll { 0 };
     std::array<int, 9> ChapterButtonStates {};
-    std::array<std::string, 300> PageLines;
-    std::array<std::string, 300> PrintLines;
+    std::array<std::string, content::MaxPageLines> PageLines;
+    std::array<std::string, content::MaxPageLines> PrintLines;
     int LastLine { 0 };
     int CurPage { 0 };
     int LastPage { 0 };
@@ -241,13 +193,13 @@ public:
     LinkKind LinkAction { LinkKind::None };
     std::string LinkTarget;
     int LinkLine { 0 };
-    std::array<HyperLink, 100> Links;
+    std::array<HyperLink, content::LinksPerPage> Links;
     int LinkBuildCount { 0 };
     int LinkCount { 0 };
 
     // --- Index -----------------------------------------------------------------
     bool IndexMode { false };
-    std::array<SearchHL, 500> IndexEntries;
+    std::array<SearchHL, content::MaxIndexEntries> IndexEntries;
     std::string SearchText;
     int IndexTop { 0 };
     int IndexCount { 0 };
@@ -264,7 +216,7 @@ public:
     int YesState { 0 };
     int NoState { 0 };
     int AtlasBackState { 0 };
-    std::array<std::array<std::string, 5>, 60> AtlasInfo;
+    std::array<std::array<std::string, content::AtlasDescriptionLines>, content::AtlasFileCount> AtlasInfo;
 
     // --- Status line ---------------------------------------------------------
     int TitleX { 0 };

@@ -3,6 +3,7 @@
 // The page files: how much of one a page shows, and the name of a chapter's
 // page file, "s" chapter "b" topic ".txt", built and read in this one place.
 
+#include "content/capacities.h"
 #include "content/chapter_catalogue.h"
 
 #include <charconv>
@@ -13,9 +14,8 @@
 
 namespace content {
 
-// A page shows 25 lines of its file and records at most 100 links.
+// A page shows 25 lines of its file (and records at most LinksPerPage links).
 inline constexpr int LinesPerPage = 25;
-inline constexpr int LinksPerPage = 100;
 
 inline std::string page_file_name(int chapter, int topic)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/capacities.h"
+
 #include <array>
 #include <string>
 
@@ -8,7 +10,7 @@ class TextFile;
 }
 
 // Lines of a region's description that the atlas shows.
-constexpr int AtlasDescriptionLines = 5;
+using content::AtlasDescriptionLines;
 
 // The first lines of a description file as the atlas shows them; lines the
 // file does not have stay empty, lines past them are not read.

@@ -3,6 +3,7 @@
 
 #include "extras/index_search.h"
 
+#include "app/form1.h"
 #include "platform/gfx/raster.h"
 
 #include <charconv>

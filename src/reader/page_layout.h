@@ -1,9 +1,11 @@
 #pragma once
 
-#include "app/form1.h"
 #include "content/link_markup.h"
 #include "content/page_files.h"
+#include "content/screen_layout.h"
+#include "platform/gfx/bitmap.h"
 #include "platform/gfx/font.h"
+#include "reader/hyper_link.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <string_view>
 
 using content::LinesPerPage;
+using content::PageColor;
 // What a page file's line may hold: far more than a page line can show with
 // all its links' markup, and a bound on what a broken file can make us read.
 constexpr std::size_t MaxPageLineBytes = 64 * 1024;
