@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1)
         return 0;
     static platform::Bitmap surface = [] {
-        platform::Bitmap page(556, 409);
+        platform::Bitmap page(content::PageArea.width(), content::PageArea.height());
         page.canvas().font = &fuzz::test_font();
         page.canvas().brush = platform::to_pixel(PageColor);
         return page;

@@ -87,7 +87,7 @@ public:
     void Recalc(FrameInput Kind);
     void BuildImage();
     void Flip();
-    void Blit(int slot, int dl, int dt, int dr, int db, int sl, int st, int sr, int sb);
+    void Blit(content::Slot slot, int dl, int dt, int dr, int db, int sl, int st, int sr, int sb);
     void SampleCursor();
     void EraseCursor();
     void DrawCursor();
@@ -105,7 +105,7 @@ public:
     void RecalcStatus(Hint type, int index);
     void MarqueeStep();
     void DrawStatusLine(int clip_width);
-    void RestoreStatusStrip(int slot, platform::Rect strip);
+    void RestoreStatusStrip(content::Slot slot, platform::Rect strip);
     void Text3D(
         platform::Bitmap& Canvas, int X, int Y, std::string_view Text, platform::TColor Color, int Width);
     void Text3D2(
@@ -142,6 +142,12 @@ public:
     // --- Helpers of the program's own ---------------------------------------
     // The file named by the data inside one of the data folders, if it exists.
     std::optional<std::string> DataFile(const std::string& folder, std::string_view name) const;
+    // The picture of an image slot.
+    platform::Bitmap& slot_image(content::Slot slot) { return Images[static_cast<std::size_t>(slot)]; }
+    // Cell `cell` of a slot's picture drawn at `place` (stretched to it).
+    void blit_cell(content::Slot slot, platform::Rect place, int cell);
+    // The part `area` of a slot's screen-sized picture, at the same place.
+    void blit_same_place(content::Slot slot, platform::Rect area);
 
     // --- Scene control -------------------------------------------------------
     int CurScene { 0 };
@@ -284,7 +290,6 @@ private:
         content::Slot slot;
         platform::Rect place;
         int state; // the ChapterButtonStates entry that picks the cell
-        bool across;
     };
     static const ButtonCells TopButtons[2];
     static const ButtonCells ListArrowCells;
@@ -294,8 +299,6 @@ private:
     void chapter_tool_buttons();
     void chapter_topic_rows();
     void chapter_buttons();
-    void blit_cell(const ButtonCells& button, int cell);
-    void blit_same_place(content::Slot slot, platform::Rect area);
     void dim_screen();
 
     // The keyboard's Esc.

@@ -6,6 +6,7 @@
 #include "app/form1.h"
 #include "app/form_events.h"
 
+#include "content/screen_layout.h"
 #include "platform/error.h"
 #include "platform/freetype/screen_fonts.h"
 #include "platform/log.h"
@@ -86,7 +87,7 @@ void run(const CommandLine& command, platform::sdl::SdlScreen& screen)
         [&](std::string& error) { return platform::load_printer(module_folders, error); });
 
     // The front surface the screen shows, and what changed on it since it was last shown.
-    platform::Bitmap front(800, 600);
+    platform::Bitmap front(content::ScreenWidth, content::ScreenHeight);
     platform::DirtyRects front_damage;
     platform::log_debug(platform::LogChannel::Startup, "services made");
     auto form = std::make_unique<TForm1>(FormServices {

@@ -83,7 +83,7 @@ void TForm1::open_picture()
         m_failed_link_target = LinkTarget;
         return;
     }
-    platform::copy_rect(PageBitmap, PageRect, Images[content::slot_index(content::Slot::Backdrop)], PageRect);
+    platform::copy_rect(PageBitmap, PageRect, slot_image(content::Slot::Backdrop), PageRect);
     m_services.pointer.set_position(StripPoint);
     PictureBitmap = std::move(picture);
     platform::copy_rect(PageBitmap, PictureArea, PictureBitmap, PictureBitmap.rect());
@@ -112,7 +112,7 @@ void TForm1::open_video()
     player.set_display_rect(VideoPanel);
     if (!player.play())
         return refuse("played");
-    platform::copy_rect(PageBitmap, PageRect, Images[content::slot_index(content::Slot::Backdrop)], PageRect);
+    platform::copy_rect(PageBitmap, PageRect, slot_image(content::Slot::Backdrop), PageRect);
     m_services.pointer.set_position(StripPoint);
     CursorLocked = true;
     ModeTicks = 0;
