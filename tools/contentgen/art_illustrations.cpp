@@ -40,7 +40,7 @@ constexpr std::array trunk_areas { BodyArea::Back, BodyArea::Chest };
 constexpr std::array neck_areas { BodyArea::Neck, BodyArea::Occiput };
 
 constexpr std::array<Illustration, 24> illustrations { {
-    { "ris01.bmp", draw_stroking, { 8, 230, 180, 22 }, { "Темп: 24–26 движений в минуту" } },
+    { "ris01.bmp", draw_stroking, { 284, 220, 108, 34 }, { "Темп: 24–26 движений в минуту" } },
     { "ris02.bmp", draw_rubbing, { 30, 226, 160, 28 }, { "Темп: 60–100 движений в минуту" } },
     { "ris03.bmp", draw_kneading, { 244, 12, 148, 28 }, { "Темп: 50–60 движений в минуту" } },
     { "ris04.bmp", draw_percussion, { 8, 224, 384, 32 },
@@ -68,7 +68,7 @@ constexpr std::array<Illustration, 24> illustrations { {
         { "Хэ-гу — на тыле кисти между первой и второй пястными костями.",
             "Нэй-гуань — на 2 цуня (ширина трёх пальцев) выше лучезапястной складки." },
         hand_areas },
-    { "ris14.bmp", draw_leg_points, { 8, 224, 384, 31 },
+    { "ris14.bmp", draw_leg_points, { 8, 203, 384, 53 },
         { "Цзу-сань-ли — на 3 цуня (ширина четырёх пальцев) ниже нижнего края надколенника.",
             "Сань-инь-цзяо — на 3 цуня (ширина четырёх пальцев) выше вершины внутренней лодыжки." },
         leg_areas },

@@ -207,24 +207,24 @@ void draw_leg_side(cairo_t* cr, const LegSide& at)
 // to the ankle bone.
 void draw_leg_points(cairo_t* cr)
 {
-    LegSide const inner { 130, 52, 0.64, FootView::Inner };
-    LegSide const outer { 272, 52, 0.64, FootView::Outer };
+    LegSide const inner { 130, 48, 0.6, FootView::Inner };
+    LegSide const outer { 272, 48, 0.6, FootView::Outer };
     draw_leg_side(cr, inner);
     draw_leg_side(cr, outer);
     text_centered(cr, "внутренняя сторона", inner.ox - 10, 12, Face::SansBold, 11, ink::text);
     text_centered(cr, "наружная сторона", outer.ox + 12, 12, Face::SansBold, 11, ink::text);
     // Inside, and behind the knee and the calf.
-    named_point(cr, "сань-инь-цзяо", inner(-4, 169), { 66, 148 }, Side::Left);
-    named_point(cr, "тай-чун", foot_point(inner.foot(), 80, 43), { 46, 178 }, Side::Left);
-    named_point(cr, "юн-цюань", foot_point(inner.foot(), 57, 60), { 44, 206 }, Side::Left);
-    named_point(cr, "вэй-чжун", inner(-25, 6), { 176, 46 }, Side::Right);
-    named_point(cr, "чэн-шань", inner(-25, 110), { 176, 104 }, Side::Right);
+    named_point(cr, "сань-инь-цзяо", inner(-4, 169), { 92, 138 }, Side::Left);
+    named_point(cr, "тай-чун", foot_point(inner.foot(), 80, 43), { 46, 166 }, Side::Left);
+    named_point(cr, "юн-цюань", foot_point(inner.foot(), 57, 60), { 44, 192 }, Side::Left);
+    named_point(cr, "вэй-чжун", inner(-25, 6), { 176, 44 }, Side::Right);
+    named_point(cr, "чэн-шань", inner(-25, 110), { 176, 100 }, Side::Right);
     // Outside.
-    named_point(cr, "ян-лин-цюань", outer(-8, 27), { 306, 42 }, Side::Right);
-    named_point(cr, "цзу-сань-ли", outer(8, 47), { 306, 70 }, Side::Right);
-    named_point(cr, "фэн-лун", outer(-2, 109), { 306, 112 }, Side::Right);
-    named_point(cr, "кунь-лунь", foot_point(outer.foot(), -13, 22), { 226, 160 }, Side::Left);
-    named_point(cr, "нэй-тин", foot_point(outer.foot(), 98, 48), { 330, 160 }, Side::Right);
+    named_point(cr, "ян-лин-цюань", outer(-8, 27), { 306, 40 }, Side::Right);
+    named_point(cr, "цзу-сань-ли", outer(8, 47), { 306, 68 }, Side::Right);
+    named_point(cr, "фэн-лун", outer(-2, 109), { 306, 108 }, Side::Right);
+    named_point(cr, "кунь-лунь", foot_point(outer.foot(), -13, 22), { 226, 150 }, Side::Left);
+    named_point(cr, "нэй-тин", foot_point(outer.foot(), 98, 48), { 330, 152 }, Side::Right);
 }
 
 void draw_trunk_points(cairo_t* cr)
@@ -327,7 +327,7 @@ void draw_abdomen(cairo_t* cr)
     arrow_through(cr, circle, ink::second, 2.2);
     label(cr, "толстая кишка", at(-33, 220), { 80, 220 }, Side::Left);
     note(cr, "по часовой стрелке", 392, 34, Side::Right, 12, ink::stroke);
-    note(cr, "вокруг пупка", 392, 236, Side::Right, 12, ink::second);
+    note(cr, "вокруг пупка", 392, 54, Side::Right, 12, ink::second);
 }
 
 void draw_eyes(cairo_t* cr)

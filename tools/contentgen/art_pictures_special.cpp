@@ -49,7 +49,7 @@ void draw_cup(cairo_t* cr, Pt centre)
 
 void draw_segments(cairo_t* cr)
 {
-    Place const at { 170, 8, 0.85 };
+    Place const at { 150, 8, 0.85 };
     Pieces const body = torso(at.ox, at.oy, at.s);
     draw_body(cr, body);
     torso_back_details(cr, at.ox, at.oy, at.s);
@@ -82,14 +82,15 @@ void draw_segments(cairo_t* cr)
         }
         cairo_restore(cr);
         double const mid = at(0, (band.top + band.bottom) / 2).y;
-        cairo_move_to(cr, at(92, 0).x, at(0, band.top).y + 1);
-        cairo_line_to(cr, at(98, 0).x, at(0, band.top).y + 1);
-        cairo_line_to(cr, at(98, 0).x, at(0, band.bottom).y - 1);
-        cairo_line_to(cr, at(92, 0).x, at(0, band.bottom).y - 1);
+        // Brackets beyond the hands.
+        cairo_move_to(cr, at(104, 0).x, at(0, band.top).y + 1);
+        cairo_line_to(cr, at(110, 0).x, at(0, band.top).y + 1);
+        cairo_line_to(cr, at(110, 0).x, at(0, band.bottom).y - 1);
+        cairo_line_to(cr, at(104, 0).x, at(0, band.bottom).y - 1);
         set_color(cr, band.color);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
-        note(cr, band.name, at(104, 0).x, mid + 4, Side::Left, 12);
+        note(cr, band.name, at(116, 0).x, mid + 4, Side::Left, 12);
     }
 }
 

@@ -197,6 +197,7 @@ Script point_pressure()
         move->hand = HandKind::Pointing;
         move->fixed_angle = pi + 0.75;
         move->hand_scale = 0.42;
+        move->forearm = 320;
     }
     script.moves = { reach, turning, slow, presses };
     return script;
@@ -237,7 +238,7 @@ Script abdomen_clockwise()
     Move light { { colon }, 4.0, Rhythm::Loop };
     light.hand_scale = 0.4;
     light.fixed_angle = pi / 2; // from the patient's right side, where the masseur stands
-    light.forearm = 260;
+    light.forearm = 720;
     Move clockwise = light;
     clockwise.stroke_seconds = 3.2;
     Move calm = clockwise;
@@ -275,6 +276,7 @@ Script face_lines()
         move->hand = HandKind::Pointing;
         move->fixed_angle = 1.75;
         move->hand_scale = 0.3;
+        move->forearm = 520;
     }
     all.arrows = {};
     script.moves = { forehead, eyes, cheeks, neck, all };
