@@ -221,9 +221,9 @@ void draw_child(cairo_t* cr)
     note(cr, "голову поднимает сам", 222, 70, Side::Left, 10.5, ink::second);
 }
 
-// The cup starts beside the spine below the shoulder blades, goes up along
-// the spine to the shoulders and back, then out from the spine to the armpits
-// and the sides. The spine and the kidneys are left alone.
+// The cup starts beside the spine level with the lower tips of the shoulder
+// blades, goes up along the spine to the shoulders and back, then out from
+// the spine to the armpits. The spine and the kidneys are left alone.
 void draw_cupping(cairo_t* cr)
 {
     Place const at { 200, 8, 0.85 };
@@ -239,17 +239,19 @@ void draw_cupping(cairo_t* cr)
     cairo_fill(cr);
     cairo_restore(cr);
     for (double side : { -1.0, 1.0 }) {
-        arrow_through(cr, { at(side * 18, 178), at(side * 18, 128), at(side * 17, 76) }, ink::stroke, 2.6);
-        for (double y : { 100.0, 136.0, 170.0 })
-            arrow_through(cr, { at(side * 24, y), at(side * 40, y - 6), at(side * 56, y - 14) }, ink::second, 2.2);
+        arrow_through(cr, { at(side * 16, 160), at(side * 17, 118), at(side * 17, 76) }, ink::stroke, 2.6);
+        for (double y : { 104.0, 130.0, 156.0 })
+            arrow_through(cr, { at(side * 26, y), at(side * 42, y - 8), at(side * 57, y - 22) }, ink::second, 2.2);
     }
-    draw_cup(cr, at(-18, 182));
-    label(cr, "банка", at(-36, 180), { 100, 150 }, Side::Left);
+    // Where the cup goes on: beside the spine, level with the lower tips of
+    // the shoulder blades.
+    draw_cup(cr, at(-16, 142));
+    label(cr, "банка", at(-34, 142), { 100, 150 }, Side::Left);
     label(cr, "почки", at(28, 222), { 300, 190 }, Side::Right);
     note(cr, "вдоль позвоночника", 14, 30, Side::Left, 11, ink::stroke);
     note(cr, "снизу вверх и обратно", 14, 45, Side::Left, 11, ink::stroke);
     note(cr, "от позвоночника в стороны,", 388, 30, Side::Right, 11, ink::second);
-    note(cr, "к подмышкам и по бокам", 388, 45, Side::Right, 11, ink::second);
+    note(cr, "к подмышечным впадинам", 388, 45, Side::Right, 11, ink::second);
     note(cr, "на позвоночник", 388, 214, Side::Right, 11, ink::point);
     note(cr, "и почки банку", 388, 228, Side::Right, 11, ink::point);
     note(cr, "не ставят", 388, 242, Side::Right, 11, ink::point);
