@@ -13,9 +13,7 @@
 #include <string_view>
 
 using content::LinesPerPage;
-// What a page file's line may hold: far more than a page line can show with
-// all its links' markup, and a bound on what a broken file can make us read.
-constexpr std::size_t MaxPageLineBytes = 64 * 1024;
+using content::MaxPageLineBytes;
 
 // One link found in a page line.
 struct LinkMarkup {
