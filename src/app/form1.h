@@ -27,6 +27,7 @@ class MediaPlayer;
 class Pointer;
 class Printer;
 class Screen;
+class TextSearch;
 class WavePlayer;
 class Window;
 }
@@ -96,6 +97,8 @@ struct FormServices {
     platform::WavePlayer& audio;
     platform::MediaPlayer& media_player;
     platform::Printer& printer;
+    // The full-text search, started once loading is done.
+    platform::TextSearch& text_search;
     platform::Window& window;
     platform::Screen& screen;
     // The front surface the screen shows (800×600) and the list of what changed on it.
@@ -380,6 +383,8 @@ private:
     // timer runs, and the loading sequence takes them from there.
     void prefetch_bitmaps();
     platform::Bitmap load_graph_bitmap(std::size_t prefetched, const std::string& path);
+    // The full-text search's index is made on its own thread once the main menu can be shown.
+    void start_text_search();
 
     void CopyPageToScreen();
     bool StripDrawnWhole() const;

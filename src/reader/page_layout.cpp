@@ -20,6 +20,7 @@ constexpr int HeaderTop = 7;
 constexpr platform::TColor LinkColor = 0xFF0000;
 
 static_assert(std::tuple_size_v<decltype(TForm1::Links)> == content::LinksPerPage);
+static_assert(std::tuple_size_v<decltype(TForm1::PageLines)> == content::PageFileLines);
 
 }
 
