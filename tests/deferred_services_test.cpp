@@ -196,6 +196,10 @@ public:
         results.hits.push_back({ 3, 1, 7, "snippet", {} });
         results.total_pages = 1;
     }
+    void mark(std::string_view, std::string_view, std::vector<platform::SnippetMark>& marks) override
+    {
+        marks.assign(1, { 0, 4 });
+    }
     platform::IndexOrigin origin() const override { return platform::IndexOrigin::Built; }
 };
 

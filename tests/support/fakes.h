@@ -169,6 +169,16 @@ public:
         return true;
     }
 
+    void mark(std::string_view query, std::string_view text, std::vector<platform::SnippetMark>& marks) override
+    {
+        // Marks every whole occurrence of the query in the text.
+        marks.clear();
+        if (search_state != platform::SearchState::Ready || query.empty())
+            return;
+        for (std::size_t at = text.find(query); at != std::string_view::npos; at = text.find(query, at + 1))
+            marks.push_back({ at, at + query.size() });
+    }
+
     platform::SearchState search_state { platform::SearchState::Idle };
     int starts { 0 };
     platform::SearchSource started_with;

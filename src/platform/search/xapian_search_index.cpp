@@ -203,6 +203,19 @@ void XapianSearchIndex::find(std::string_view query, std::size_t max_hits, Searc
     }
 }
 
+void XapianSearchIndex::mark(std::string_view query, std::string_view text, std::vector<SnippetMark>& marks)
+{
+    marks.clear();
+    try {
+        std::vector<QueryPart> const parts = parse_query(query);
+        if (!parts.empty())
+            mark_words(text, compile(parts), marks);
+    } catch (const Xapian::Error& failure) {
+        marks.clear();
+        log_warning("the search failed: " + failure.get_description());
+    }
+}
+
 std::string XapianSearchIndex::stem_term(std::string_view word)
 {
     return std::string(StemPrefix) + m_stemmer(std::string(word));
@@ -378,7 +391,7 @@ int XapianSearchIndex::best_line(Xapian::docid document, const std::vector<Part>
 }
 
 void XapianSearchIndex::mark_words(
-    const std::string& snippet, const std::vector<Part>& parts, std::vector<SnippetMark>& marks)
+    std::string_view snippet, const std::vector<Part>& parts, std::vector<SnippetMark>& marks)
 {
     marks.clear();
     for_each_word(snippet, [&](WordSpan span, std::string_view word) {

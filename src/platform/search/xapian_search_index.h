@@ -24,6 +24,7 @@ public:
     static std::unique_ptr<XapianSearchIndex> create(const SearchIndexRequest& request);
 
     void find(std::string_view query, std::size_t max_hits, SearchResults& results) override;
+    void mark(std::string_view query, std::string_view text, std::vector<SnippetMark>& marks) override;
     IndexOrigin origin() const override { return m_origin; }
 
 private:
@@ -51,7 +52,7 @@ private:
     void add_hit(Xapian::docid document, const std::vector<Part>& parts, const int* line, SearchResults& results);
     int best_line(Xapian::docid document, const std::vector<Part>& parts);
     void positions(Xapian::docid document, const std::string& term, std::vector<Xapian::termpos>& out) const;
-    void mark_words(const std::string& snippet, const std::vector<Part>& parts, std::vector<SnippetMark>& marks);
+    void mark_words(std::string_view snippet, const std::vector<Part>& parts, std::vector<SnippetMark>& marks);
     std::string suggestion(std::string_view query, const std::vector<QueryPart>& parts);
     bool known(const QueryPart& part, std::size_t word);
     std::string stem_term(std::string_view word);
