@@ -6,6 +6,7 @@
 #include "platform/bmp.h"
 #include "platform/deferred_media_player.h"
 #include "platform/deferred_printer.h"
+#include "platform/deferred_text_search.h"
 #include "platform/loadable_module.h"
 #include "support/fakes.h"
 
@@ -13,8 +14,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -180,6 +183,112 @@ TEST(DeferredPrinter, IsMadeByTheFirstDocumentWithTheFontSetBefore)
     EXPECT_TRUE(printer.end_doc());
     EXPECT_EQ(made->jobs_done, 1);
     EXPECT_EQ(calls, 3);
+}
+
+// ---- The full-text search ----------------------------------------------------
+
+// An index that finds one page for every query.
+class OnePageIndex final : public platform::SearchIndex {
+public:
+    void find(std::string_view, std::size_t, platform::SearchResults& results) override
+    {
+        results.clear();
+        results.hits.push_back({ 3, 1, 7, "snippet", {} });
+        results.total_pages = 1;
+    }
+    void mark(std::string_view, std::string_view, std::vector<platform::SnippetMark>& marks) override
+    {
+        marks.assign(1, { 0, 4 });
+    }
+    platform::IndexOrigin origin() const override { return platform::IndexOrigin::Built; }
+};
+
+// A factory that makes its index only when the test lets it.
+struct IndexFactory {
+    std::promise<bool> go; // true: make the index, false: fail
+    std::shared_future<bool> let { go.get_future().share() };
+    std::atomic<int> calls { 0 };
+    platform::SearchIndexRequest seen;
+
+    platform::DeferredTextSearch::Factory factory()
+    {
+        return [this](const platform::SearchIndexRequest& request,
+                   std::string& error) -> std::unique_ptr<platform::SearchIndex> {
+            ++calls;
+            seen = request;
+            if (!let.get()) {
+                error = "no module";
+                return nullptr;
+            }
+            return std::make_unique<OnePageIndex>();
+        };
+    }
+};
+
+platform::SearchState settled_state(const platform::DeferredTextSearch& search)
+{
+    while (search.state() == platform::SearchState::Preparing)
+        std::this_thread::yield();
+    return search.state();
+}
+
+TEST(DeferredTextSearch, AnswersNotReadyUntilTheWorkerHasMadeTheIndex)
+{
+    IndexFactory maker;
+    platform::DeferredTextSearch search(maker.factory(), "/cache/velmora/");
+    platform::SearchResults results;
+    results.total_pages = 5;
+    EXPECT_EQ(search.state(), platform::SearchState::Idle);
+    EXPECT_FALSE(search.find("x", 10, results));
+    EXPECT_EQ(results.total_pages, 0);
+
+    search.start({ "/data/text/", { { 3, 1 } }, {} });
+    EXPECT_EQ(search.state(), platform::SearchState::Preparing);
+    EXPECT_FALSE(search.find("x", 10, results));
+    EXPECT_TRUE(results.hits.empty());
+
+    maker.go.set_value(true);
+    EXPECT_EQ(settled_state(search), platform::SearchState::Ready);
+    EXPECT_TRUE(search.ready());
+    EXPECT_EQ(maker.seen.source.text_folder, "/data/text/");
+    EXPECT_EQ(maker.seen.cache_folder, "/cache/velmora/");
+    ASSERT_TRUE(search.find("x", 10, results));
+    ASSERT_EQ(results.hits.size(), 1u);
+    EXPECT_EQ(results.hits[0].line, 7);
+
+    // Started once only.
+    search.start({ "/other/text/", {}, {} });
+    EXPECT_EQ(maker.calls, 1);
+}
+
+TEST(DeferredTextSearch, AnIndexThatCannotBeMadeLeavesTheSearchOff)
+{
+    IndexFactory maker;
+    platform::DeferredTextSearch search(maker.factory(), "");
+    search.start({ "/data/text/", {}, {} });
+    maker.go.set_value(false);
+    EXPECT_EQ(settled_state(search), platform::SearchState::Unavailable);
+    platform::SearchResults results;
+    EXPECT_FALSE(search.find("x", 10, results));
+    search.start({ "/data/text/", {}, {} });
+    EXPECT_EQ(maker.calls, 1);
+}
+
+TEST(DeferredTextSearch, IsStoppedWhenDroppedWhileTheIndexIsMade)
+{
+    std::atomic<bool> saw_cancel { false };
+    {
+        platform::DeferredTextSearch search(
+            [&](const platform::SearchIndexRequest& request, std::string&) -> std::unique_ptr<platform::SearchIndex> {
+                while (!request.cancel->load())
+                    std::this_thread::yield();
+                saw_cancel = true;
+                return nullptr;
+            },
+            "");
+        search.start({ "/data/text/", {}, {} });
+    }
+    EXPECT_TRUE(saw_cancel);
 }
 
 // ---- The bitmap prefetch ----------------------------------------------------

@@ -35,6 +35,32 @@ TEST_F(FormFixture, LoadingShowsTheSplashPictureAtOnceWithoutAnIntro)
     EXPECT_EQ(screen.presents, 1);
 }
 
+TEST_F(FormFixture, LoadingStartsTheSearchOnEveryPageTheChaptersListWithTheIndexKeywords)
+{
+    write_page("Search.hl", { "Головная боль s15b0.txt 30", "Без страницы", "Ангина s4b9.txt 0" });
+    EXPECT_EQ(text_search.starts, 0);
+    load();
+    ASSERT_EQ(text_search.starts, 1);
+    const platform::SearchSource& source = text_search.started_with;
+    EXPECT_EQ(source.text_folder, form->TextDir);
+    // Chapter 1 has one sub-topic, chapter 15 fifteen (0 to 14).
+    ASSERT_FALSE(source.pages.empty());
+    EXPECT_EQ(source.pages.front().chapter, 1);
+    EXPECT_EQ(source.pages.front().topic, 0);
+    EXPECT_EQ(source.pages.back().chapter, 15);
+    EXPECT_EQ(source.pages.back().topic, 14);
+    EXPECT_EQ(source.pages.size(), 90u);
+    // An entry without a page file is no keyword of a page.
+    ASSERT_EQ(source.keywords.size(), 2u);
+    EXPECT_EQ(source.keywords[0].keyword, cp("Головная боль"));
+    EXPECT_EQ(source.keywords[0].chapter, 15);
+    EXPECT_EQ(source.keywords[0].topic, 0);
+    EXPECT_EQ(source.keywords[0].line, 30);
+    EXPECT_EQ(source.keywords[1].keyword, cp("Ангина"));
+    EXPECT_EQ(source.keywords[1].chapter, 4);
+    EXPECT_EQ(source.keywords[1].topic, 9);
+}
+
 TEST_F(FormFixture, BeforeLoadingEndsAClickRendersNothing)
 {
     form->FormCreate();

@@ -8,6 +8,7 @@
 
 #include "platform/deferred_media_player.h"
 #include "platform/deferred_printer.h"
+#include "platform/deferred_text_search.h"
 #include "platform/error.h"
 #include "platform/file_system.h"
 #include "platform/loadable_module.h"
@@ -84,6 +85,12 @@ void run(const CommandLine& command, platform::sdl::SdlScreen& screen)
     });
     auto printer = std::make_unique<platform::DeferredPrinter>(
         [&](std::string& error) { return platform::load_printer(module_folders, error); });
+    // The search's index is opened or built on a worker thread once loading is done.
+    auto text_search = std::make_unique<platform::DeferredTextSearch>(
+        [&](const platform::SearchIndexRequest& request, std::string& error) {
+            return platform::load_search_index(module_folders, request, error);
+        },
+        platform::search_cache_folder());
 
     // The front surface the screen shows, and what changed on it since it was last shown.
     platform::Bitmap front(800, 600);
@@ -94,6 +101,7 @@ void run(const CommandLine& command, platform::sdl::SdlScreen& screen)
         .audio = *audio,
         .media_player = *media_player,
         .printer = *printer,
+        .text_search = *text_search,
         .window = screen,
         .screen = screen,
         .front = front,

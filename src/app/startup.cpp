@@ -7,6 +7,7 @@
 
 #include "extras/atlas.h"
 #include "extras/index_search.h"
+#include "navigation/chapter_catalogue.h"
 #include "platform/bitmap_prefetch.h"
 #include "platform/bmp.h"
 #include "platform/cp1251.h"
@@ -17,6 +18,7 @@
 #include "platform/raster.h"
 #include "platform/screen.h"
 #include "platform/text_file.h"
+#include "platform/text_search.h"
 #include "platform/wave_player.h"
 
 #include <string_view>
@@ -149,6 +151,27 @@ void TForm1::Timer2Timer()
     CursorLocked = false;
     Timer1Enabled = true;
     platform::log_debug(platform::LogChannel::Startup, "loading done");
+    start_text_search();
+}
+
+// The search reads every page that the chapters list, and puts first the page
+// of a keyword of the index that the reader typed whole.
+void TForm1::start_text_search()
+{
+    platform::SearchSource source;
+    source.text_folder = TextDir;
+    for (int chapter = 1; chapter <= content::ChapterCount; ++chapter) {
+        for (int topic = 0; topic <= chapter_entry(chapter).topic_count; ++topic)
+            source.pages.push_back({ chapter, topic });
+    }
+    for (int k = 0; k < IndexCount; ++k) {
+        const SearchHL& entry = IndexEntries[k];
+        auto const target = split_page_target(entry.Target);
+        auto const line = parse_decimal(entry.LineText);
+        if (target && line)
+            source.keywords.push_back({ entry.Keyword, target->scene, target->topic, *line });
+    }
+    m_services.text_search.start(std::move(source));
 }
 
 void TForm1::Init()

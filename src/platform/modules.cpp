@@ -44,4 +44,11 @@ std::unique_ptr<Printer> load_printer(const std::vector<std::string>& folders, s
     return std::unique_ptr<Printer>(make ? make(error) : nullptr);
 }
 
+std::unique_ptr<SearchIndex> load_search_index(
+    const std::vector<std::string>& folders, const SearchIndexRequest& request, std::string& error)
+{
+    auto const make = module_entry<MakeSearchIndex>(folders, SearchModuleFile, SearchModuleEntry, error);
+    return std::unique_ptr<SearchIndex>(make ? make(request, error) : nullptr);
+}
+
 }

@@ -261,7 +261,9 @@ private:
             }
             return;
         }
-        KeyCode const code = key_code(key.keysym.sym);
+        KeyCode code = key_code(key.keysym.sym);
+        if (key.keysym.sym == SDLK_f && (key.keysym.mod & KMOD_CTRL) != 0)
+            code = KeyCode::Find;
         m_sink.key_down(code);
         if (auto const character = control_character(code))
             m_sink.key_press(*character);
