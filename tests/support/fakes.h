@@ -13,6 +13,7 @@
 #include "platform/window.h"
 
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ class FakeWavePlayer final : public platform::WavePlayer {
 public:
     bool open(const std::string& path) override
     {
+        if (out_of_memory)
+            throw std::bad_alloc();
         opened = path;
         return true;
     }
@@ -49,6 +52,7 @@ public:
 
     std::string opened;
     int plays { 0 };
+    bool out_of_memory { false }; // open() finds no memory for the sound
 };
 
 class FakeWindow final : public platform::Window {
