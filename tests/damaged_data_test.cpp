@@ -47,6 +47,8 @@ protected:
             break;
         }
     }
+    // Whether a reader waited on the FIFO; its watch ends here, so that it
+    // is asked once the form has read what it reads.
     bool reader_waited() { return fifo && fifo->blocked(); }
     // The next row of a table starts on a fresh form and undamaged data.
     void next_row()
@@ -118,6 +120,10 @@ TEST_F(DamagedData, APageFileOpensAtOnce)
         damage("s3b0.txt", row.kind);
         load();
         enter(3);
+        int const ticks = form->SceneTicks;
+        tick_at(400, 300);
+        EXPECT_EQ(form->SceneTicks, ticks + 1);
+        // Asked last: the watch on a FIFO ends here.
         EXPECT_FALSE(reader_waited());
         EXPECT_EQ(form->CurScene, 3);
         EXPECT_EQ(form->ViewMode, View::Page);
@@ -127,9 +133,6 @@ TEST_F(DamagedData, APageFileOpensAtOnce)
         } else {
             EXPECT_EQ(form->PageLines[0], "");
         }
-        int const ticks = form->SceneTicks;
-        tick_at(400, 300);
-        EXPECT_EQ(form->SceneTicks, ticks + 1);
         next_row();
     }
 }

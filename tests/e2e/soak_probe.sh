@@ -10,6 +10,23 @@ start_display
 start_app "$DATA"
 wait_for_menu || fail "the main menu did not come up after loading"
 
+# xwd as some systems give it: the padding byte of each colour map entry holds
+# whatever was in memory, so that two dumps of one screen seldom match byte for
+# byte. The probe must see through that.
+mkdir -p "$WORK/bin"
+REAL_XWD=$(command -v xwd)
+cat >"$WORK/bin/xwd" <<WRAPPER
+#!/usr/bin/env python3
+import os, struct, subprocess, sys
+dump = bytearray(subprocess.run(["$REAL_XWD"] + sys.argv[1:], capture_output=True, check=True).stdout)
+header_size, ncolors = struct.unpack(">I", dump[:4])[0], struct.unpack(">I", dump[76:80])[0]
+for entry in range(ncolors):
+    dump[header_size + 12 * entry + 11] = os.urandom(1)[0]
+sys.stdout.buffer.write(dump)
+WRAPPER
+chmod +x "$WORK/bin/xwd"
+export PATH="$WORK/bin:$PATH"
+
 python3 - "$SCRIPTS" "$APP_PID" <<'PYTHON' || fail "the soak's probe did not tell a running program from a stopped one"
 import os
 import signal
