@@ -108,4 +108,7 @@ void TForm1::FormKeyPress(std::uint8_t Key)
         return;
     SearchText += static_cast<char>(Key);
     SearchIndex();
+    // The search line, the caret and the selection have moved: the next frame
+    // shows them. No other frame of a quiet chapter would.
+    NeedsRedraw = true;
 }
