@@ -8,13 +8,17 @@
 #include "platform/deferred_printer.h"
 #include "platform/deferred_text_search.h"
 #include "platform/loadable_module.h"
+#include "platform/modules.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <elf.h>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -357,6 +361,75 @@ TEST(LoadableModule, IsFoundInTheInstalledFolderFirstThenBesideTheProgram)
     std::string error;
     EXPECT_FALSE(platform::LoadableModule::load(folder.file("bin/m.so"), error).loaded());
     EXPECT_FALSE(error.empty());
+}
+
+// ---- Modules cut short ---------------------------------------------------------
+
+// Where the last loadable segment of a shared object ends in its file.
+std::size_t end_of_loadable_segments(const std::vector<std::uint8_t>& module)
+{
+    Elf64_Ehdr header {};
+    std::copy_n(module.begin(), sizeof header, reinterpret_cast<std::uint8_t*>(&header));
+    std::size_t end = 0;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment {};
+        std::copy_n(module.begin() + static_cast<std::ptrdiff_t>(header.e_phoff + i * sizeof segment),
+            sizeof segment, reinterpret_cast<std::uint8_t*>(&segment));
+        if (segment.p_type == PT_LOAD)
+            end = std::max<std::size_t>(end, segment.p_offset + segment.p_filesz);
+    }
+    return end;
+}
+
+// A module file cut short (a half-written upgrade) is never handed to the
+// system's loader, which would map it past its end and die at the first touch
+// of the missing pages; the program goes on as without the module.
+TEST(LoadableModule, AModuleCutShortIsRefusedAsAMissingOne)
+{
+    if (sizeof(void*) != 8)
+        GTEST_SKIP() << "the cuts are worked out for a 64-bit shared object";
+    for (const char* name : { platform::MediaModuleFile, platform::PrintModuleFile }) {
+        SCOPED_TRACE(name);
+        std::ifstream in(fs::path(VELMORA_MODULE_DIR) / name, std::ios::binary);
+        std::vector<std::uint8_t> const module { std::istreambuf_iterator<char>(in), {} };
+        ASSERT_GT(module.size(), sizeof(Elf64_Ehdr));
+        TempFolder folder;
+        EXPECT_EQ(platform::module_file_damage(folder.write(name, module)), "");
+        std::size_t const segments_end = end_of_loadable_segments(module);
+        ASSERT_LE(segments_end, module.size());
+        struct Cut {
+            const char* name;
+            std::size_t length;
+        };
+        Cut const cuts[] = {
+            { "Empty", 0 },
+            { "HeaderOnly", sizeof(Elf64_Ehdr) },
+            { "ProgramHeadersCut", sizeof(Elf64_Ehdr) + 20 },
+            { "HalfTheSegments", segments_end / 2 },
+            { "LastSegmentOneByteShort", segments_end - 1 },
+        };
+        for (const Cut& cut : cuts) {
+            SCOPED_TRACE(cut.name);
+            std::string const path = folder.write(
+                name, std::vector<std::uint8_t>(module.begin(), module.begin() + static_cast<std::ptrdiff_t>(cut.length)));
+            EXPECT_NE(platform::module_file_damage(path), "");
+            std::string error;
+            platform::LoadableModule const loaded = platform::LoadableModule::load(path, error);
+            EXPECT_FALSE(loaded.loaded());
+            EXPECT_TRUE(loaded.damaged());
+            EXPECT_NE(error.find(path), std::string::npos) << error;
+        }
+    }
+    // The warning is the one a missing module gives.
+    TempFolder folder;
+    std::ifstream in(fs::path(VELMORA_MODULE_DIR) / platform::PrintModuleFile, std::ios::binary);
+    std::vector<std::uint8_t> module { std::istreambuf_iterator<char>(in), {} };
+    module.resize(end_of_loadable_segments(module) / 2);
+    folder.write(platform::PrintModuleFile, module);
+    std::string error;
+    EXPECT_FALSE(platform::load_printer({ folder.path() }, error));
+    EXPECT_EQ(error.rfind(std::string("the program's module ") + platform::PrintModuleFile + " is not installed", 0), 0u)
+        << error;
 }
 
 }

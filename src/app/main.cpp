@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -137,10 +138,14 @@ int main(int argc, char** argv)
         run(command, *screen);
         return 0;
     } catch (const std::exception& error) {
+        // Loading names the file it ran out of memory on; anywhere else the
+        // library's bare "std::bad_alloc" would tell a reader nothing.
+        std::string const message
+            = dynamic_cast<const std::bad_alloc*>(&error) ? "Не хватает памяти для работы программы" : error.what();
         if (screen)
-            screen->show_error(error.what());
+            screen->show_error(message);
         else
-            platform::log_error(error.what());
+            platform::log_error(message);
         return 1;
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_include.h"
 #include "platform/sdl/sdl_wave_player.h"
+#include "support/special_files.h"
 
 #include <gtest/gtest.h>
 
@@ -312,7 +313,11 @@ TEST_F(MediaPlayerTest, RefusesWhatIsNotAClip)
         whole.read(head.data(), static_cast<std::streamsize>(head.size()));
         std::ofstream(folder / "cut.avi", std::ios::binary) << head;
     }
-    const char* names[] = { "missing.avi", "empty.rmf", "words.rmf", "noise.avi", "cut.avi", "." };
+    // What is no plain file: a FIFO (a plain open waits for a writer) and a device without end.
+    test::Fifo fifo((folder / "fifo.avi").string());
+    test::link_to_endless_file((folder / "zero.avi").string());
+    const char* names[] = { "missing.avi", "empty.rmf", "words.rmf", "noise.avi", "cut.avi", ".", "fifo.avi",
+        "zero.avi" };
     for (const char* name : names) {
         SCOPED_TRACE(name);
         // Whatever was open before is closed by the attempt.
@@ -323,6 +328,7 @@ TEST_F(MediaPlayerTest, RefusesWhatIsNotAClip)
         EXPECT_EQ(player().length(), 0);
         EXPECT_EQ(player().position(), 0);
     }
+    EXPECT_FALSE(fifo.blocked());
 }
 
 // A clip whose headers are sound but whose pictures are garbage opens, plays
@@ -694,6 +700,20 @@ TEST_F(MediaPlayerTest, TheClickAndTheClipSoundOnOneDevice)
     EXPECT_GT(click_samples, 3000) << bytes.size() << " bytes heard";
     EXPECT_GT(tone_samples, 100) << bytes.size() << " bytes heard";
     fresh_player();
+}
+
+// The click sound too is read only from a plain file.
+TEST_F(MediaPlayerTest, TheClickIsReadOnlyFromAPlainFile)
+{
+    const fs::path folder = clips().folder;
+    write_level_wav(folder / "click.wav", 12000, 2205);
+    test::Fifo fifo((folder / "fifo.wav").string());
+    test::link_to_endless_file((folder / "zero.wav").string());
+    auto wave = SdlWavePlayer::create(*m_audio);
+    EXPECT_TRUE(wave->open((folder / "click.wav").string()));
+    EXPECT_FALSE(wave->open((folder / "fifo.wav").string()));
+    EXPECT_FALSE(wave->open((folder / "zero.wav").string()));
+    EXPECT_FALSE(fifo.blocked());
 }
 
 // ---- No sound device ----

@@ -14,6 +14,7 @@
 #include "platform/window.h"
 
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ class FakeWavePlayer final : public platform::WavePlayer {
 public:
     bool open(const std::string& path) override
     {
+        if (out_of_memory)
+            throw std::bad_alloc();
         opened = path;
         return true;
     }
@@ -50,6 +53,7 @@ public:
 
     std::string opened;
     int plays { 0 };
+    bool out_of_memory { false }; // open() finds no memory for the sound
 };
 
 class FakeWindow final : public platform::Window {

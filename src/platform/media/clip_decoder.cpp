@@ -1,5 +1,6 @@
 #include "platform/media/clip_decoder.h"
 
+#include "platform/file_system.h"
 #include "platform/log.h"
 #include "platform/media/frame_queue.h"
 #include "platform/media/sdl_audio_output.h"
@@ -88,7 +89,14 @@ AVPixelFormat plain_format(AVPixelFormat format, bool& full_range)
 
 std::unique_ptr<ClipDecoder> ClipDecoder::open(const std::string& path)
 {
-    return probe(std::make_unique<ClipDecoder>(Key {}), path.c_str());
+    // Only a regular file: FFmpeg would wait on a FIFO for ever and read a
+    // device without end. It opens the very file checked here, through the
+    // descriptor, so that nothing can be put in its place meanwhile.
+    ReadableFile const file = open_regular_file(path);
+    if (!file)
+        return nullptr;
+    std::string const url = "/proc/self/fd/" + std::to_string(file.descriptor());
+    return probe(std::make_unique<ClipDecoder>(Key {}), url.c_str());
 }
 
 std::unique_ptr<ClipDecoder> ClipDecoder::open_memory(std::span<const std::uint8_t> data)
