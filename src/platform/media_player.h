@@ -78,6 +78,9 @@ public:
     // Plays the open clip from its position to its end and only then returns.
     // `present` is called whenever a new frame has been painted into `front`,
     // so the caller can put it on the screen; input stays queued meanwhile.
+    // A request to quit (a quit signal, the desktop closing the window) ends
+    // the wait at once and stays queued as well. False when the clip could
+    // not be played (none open, or its pictures stopped coming).
     [[nodiscard]] virtual bool play_and_wait(
         Bitmap& front, DirtyRects& damage, const std::function<void()>& present)
         = 0;
