@@ -35,6 +35,10 @@ class MediaPlayer {
 public:
     virtual ~MediaPlayer() = default;
 
+    // Gets ready ahead what opening the first clip needs, without making the
+    // caller wait (a player loaded on first use starts loading). Optional.
+    virtual void prepare() { }
+
     // Opens a clip (UTF-8 path); the position is 0, the mode Stopped.
     [[nodiscard]] virtual bool open(const std::string& path) = 0;
     // Closes the clip; harmless when none is open. The mode becomes NotReady.

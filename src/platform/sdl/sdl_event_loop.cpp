@@ -303,6 +303,7 @@ private:
         if (m_first_frame_after_loading && m_sink.frame_timer_enabled()) {
             log_debug(LogChannel::Startup, "first frame after loading shown");
             m_first_frame_after_loading = false;
+            m_sink.first_frame_shown();
         }
     }
 
