@@ -13,6 +13,7 @@
 #include "platform/loadable_module.h"
 #include "platform/log.h"
 #include "platform/modules.h"
+#include "platform/quit_watch.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_event_loop.h"
 #include "platform/sdl/sdl_screen.h"
@@ -35,6 +36,9 @@
 #endif
 
 namespace {
+
+// The status of a run that could not go on (a missing data file, no display).
+constexpr int failure_status = 1;
 
 std::string data_folder_for(const CommandLine& command)
 {
@@ -129,10 +133,14 @@ int main(int argc, char** argv)
         run(command, *screen);
         return 0;
     } catch (const std::exception& error) {
-        if (screen)
+        if (screen) {
+            // A quit signal (a logout, a shutdown) while the box is up ends
+            // the program as closing the box would.
+            platform::QuitWatch const watch(failure_status);
             screen->show_error(error.what());
-        else
+        } else {
             platform::log_error(error.what());
-        return 1;
+        }
+        return failure_status;
     }
 }

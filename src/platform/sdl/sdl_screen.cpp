@@ -303,6 +303,10 @@ void SdlScreen::show_error(std::string_view message)
 {
     std::string const text(message);
     log_error(text);
+    // Asked to quit before the box could come up: it would only keep the
+    // program on the screen for nothing.
+    if (SDL_QuitRequested())
+        return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title, text.c_str(), m_window.get());
 }
 
