@@ -289,6 +289,15 @@ void SdlScreen::set_position(Point point)
     SDL_WarpMouseInWindow(m_window.get(), at.x, at.y);
 }
 
+int SdlScreen::refresh_rate() const
+{
+    int const display = SDL_GetWindowDisplayIndex(m_window.get());
+    SDL_DisplayMode mode {};
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0)
+        return 0;
+    return mode.refresh_rate;
+}
+
 double SdlScreen::milliseconds_since_creation() const
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_created_at).count();
