@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <elf.h>
 #include <filesystem>
 #include <fstream>
@@ -141,6 +142,63 @@ TEST(DeferredMediaPlayer, APlayerThatCannotBeMadeFailsEachOpenAndWarnsOnce)
     maker.fail = false;
     EXPECT_TRUE(player.open("a.avi"));
     EXPECT_TRUE(player.made());
+}
+
+// Made ahead on a thread of its own once the program is up: frames go on
+// meanwhile, and only the first open() waits for the making to end.
+TEST(DeferredMediaPlayer, MadeAheadInTheBackgroundOnlyTheFirstOpenWaitsForIt)
+{
+    std::promise<void> release;
+    std::shared_future<void> const released = release.get_future().share();
+    bool made_after_release = false;
+    std::thread::id made_on;
+    PlayerFactory maker;
+    platform::DeferredMediaPlayer player([&](std::string& error) {
+        made_on = std::this_thread::get_id();
+        // Bounded, so that a player that waited for the making fails instead of hanging.
+        made_after_release = released.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        return maker.factory()(error);
+    });
+    int notifications = 0;
+    player.prepare();
+    player.set_notify_handler([&] { ++notifications; });
+    player.set_notify(true);
+    platform::Bitmap front(8, 8);
+    platform::DirtyRects damage;
+    player.poll(front, damage, platform::Painting::Hidden);
+    EXPECT_EQ(player.mode(), platform::PlayerMode::NotReady);
+    EXPECT_FALSE(player.is_open());
+    EXPECT_FALSE(player.play());
+    player.prepare();
+    release.set_value();
+
+    ASSERT_TRUE(player.open("a.avi"));
+    EXPECT_TRUE(made_after_release) << "something before the first open waited for the making";
+    EXPECT_NE(made_on, std::this_thread::get_id());
+    EXPECT_EQ(maker.calls, 1);
+    ASSERT_NE(maker.made, nullptr);
+    EXPECT_EQ(maker.made->opened, (std::vector<std::string> { "a.avi" }));
+    EXPECT_TRUE(maker.made->notify_armed);
+    ASSERT_TRUE(maker.made->notify);
+    maker.made->notify();
+    EXPECT_EQ(notifications, 1);
+    player.prepare();
+    EXPECT_EQ(maker.calls, 1);
+}
+
+TEST(DeferredMediaPlayer, APlayerThatCouldNotBeMadeAheadIsTriedAgainAtTheNextOpen)
+{
+    PlayerFactory maker;
+    maker.fail = true;
+    platform::DeferredMediaPlayer player(maker.factory());
+    player.prepare();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(player.open("a.avi"));
+    std::string const log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("no module"), std::string::npos) << log;
+    maker.fail = false;
+    EXPECT_TRUE(player.open("a.avi"));
+    EXPECT_EQ(maker.calls, 2);
 }
 
 // ---- The printer ------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "platform/loadable_module.h"
 #include "platform/log.h"
 #include "platform/modules.h"
+#include "platform/quit_watch.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_event_loop.h"
 #include "platform/sdl/sdl_screen.h"
@@ -37,6 +38,9 @@
 #endif
 
 namespace {
+
+// The status of a run that could not go on (a missing data file, no display).
+constexpr int failure_status = 1;
 
 std::string data_folder_for(const CommandLine& command)
 {
@@ -142,10 +146,14 @@ int main(int argc, char** argv)
         // library's bare "std::bad_alloc" would tell a reader nothing.
         std::string const message
             = dynamic_cast<const std::bad_alloc*>(&error) ? "Не хватает памяти для работы программы" : error.what();
-        if (screen)
+        if (screen) {
+            // A quit signal (a logout, a shutdown) while the box is up ends
+            // the program as closing the box would.
+            platform::QuitWatch const watch(failure_status);
             screen->show_error(message);
-        else
+        } else {
             platform::log_error(message);
-        return 1;
+        }
+        return failure_status;
     }
 }

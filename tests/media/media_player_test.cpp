@@ -22,6 +22,7 @@
 #include <new>
 #include <ostream>
 #include <random>
+#include <signal.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -355,6 +356,50 @@ TEST_F(MediaPlayerTest, AClipWithoutAPictureSaysSo)
     ASSERT_TRUE(player().play());
     ASSERT_TRUE(poll_until_painted());
     EXPECT_TRUE(player().has_shown_picture());
+}
+
+// A quit asked for while a clip is played through (the title clip at start)
+// ends the wait at once; the request stays queued for the program's loop.
+TEST_F(MediaPlayerTest, AQuitRequestEndsPlayAndWait)
+{
+    struct Request {
+        const char* name;
+        int signal; // 0: not a signal
+    };
+    const Request requests[] = {
+        { "SIGTERM", SIGTERM },
+        { "SIGINT", SIGINT },
+        { "the window closed", 0 },
+    };
+    for (const Request& request : requests) {
+        SCOPED_TRACE(request.name);
+        if (request.signal != 0) {
+            // SDL turns the signal into a quit request only where it could
+            // take it over (it leaves a signal alone that was ignored before).
+            struct sigaction current { };
+            sigaction(request.signal, nullptr, &current);
+            if (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN) {
+                ADD_FAILURE() << "the signal is not SDL's to take here";
+                continue;
+            }
+        }
+        SDL_FlushEvent(SDL_QUIT);
+        ASSERT_TRUE(player().open(clips().sound));
+        if (request.signal != 0) {
+            raise(request.signal);
+        } else {
+            SDL_Event quit {};
+            quit.type = SDL_QUIT;
+            ASSERT_EQ(SDL_PushEvent(&quit), 1);
+        }
+        int presents = 0;
+        EXPECT_TRUE(player().play_and_wait(m_screen.front, m_screen.damage, [&] { ++presents; }));
+        EXPECT_EQ(player().mode(), PlayerMode::Stopped);
+        EXPECT_EQ(player().position(), 0);
+        EXPECT_EQ(presents, 0);
+        EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT), 1);
+        SDL_FlushEvent(SDL_QUIT);
+    }
 }
 
 // While its view is not shown the clip keeps time but leaves the screen alone.
