@@ -195,6 +195,22 @@ page_number_shown() { facts page "$2" "$3" | head -1 | texts_shown "$1"; }
 # shows_page NAME FILE PAGE: a screenshot NAME now, showing that page.
 shows_page() { shot "$1" && page_shown "$@"; }
 
+# turn_to FILE PAGE: turns the page shown with the page arrows, one page a
+# click, from page $page (0-based) to PAGE, and checks each page shown.
+turn_to() {
+    while [ "$page" -ne "$2" ]; do
+        if [ "$page" -lt "$2" ]; then
+            click 735 577 0.1
+            page=$((page + 1))
+        else
+            click 695 577 0.1
+            page=$((page - 1))
+        fi
+        move 400 30 0.1
+        wait_until 10 shows_page "page_$page" "$1" "$page" || fail "the page arrow did not show page $((page + 1)) of $1"
+    done
+}
+
 # same_area A B X Y W H: two screenshots are alike in an area, pixel for pixel.
 same_area() {
     local different
@@ -256,6 +272,16 @@ clip_playing() {
     [ "$colours" -gt 50 ] && [ "$moved" -gt 500 ] \
         || { echo "the video panel has $colours colours and $moved pixels changed" >"$WORK/mismatch.txt"; return 1; }
 }
+
+# clip_view NAME REF: a screenshot NAME (and NAME_later) shows the clip's view
+# over the screen of REF: dimmed around the video panel, the clip moving in it.
+clip_view() {
+    shot "$1" && dimmed "$1" "$2" && sleep 1.0 && shot "$1_later" && clip_playing "$1" "$1_later"
+}
+
+# picture_view NAME REF PICTURE: a screenshot NAME shows the view of the
+# picture file PICTURE over the screen of REF: dimmed, the picture in its place.
+picture_view() { shot "$1" && dimmed "$1" "$2" && picture_shown "$1" "$3"; }
 
 # pointer_is X Y: the display has the pointer at X, Y.
 pointer_is() {

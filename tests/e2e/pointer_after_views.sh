@@ -21,21 +21,6 @@ move 400 30 0.2
 wait_until 10 shows_page page s15b0.txt 0 || fail "the emergency-help button did not open chapter 15 on its first page"
 page=0
 
-# turn_to PAGE: the page arrows, one page a click, each page shown with its number.
-turn_to() {
-    while [ "$page" -ne "$1" ]; do
-        if [ "$page" -lt "$1" ]; then
-            click 735 577 0.1
-            page=$((page + 1))
-        else
-            click 695 577 0.1
-            page=$((page - 1))
-        fi
-        move 400 30 0.1
-        wait_until 10 shows_page "turned_$page" "$FILE" "$page" || fail "the page arrow did not show page $((page + 1))"
-    done
-}
-
 # view_again KIND X Y OPENED: the link at X, Y opens its view (OPENED NAME
 # checks the screenshot NAME); Esc brings the page back; the pointer, moved
 # straight back to X, Y, is read there and the same click opens the view again.
@@ -68,17 +53,13 @@ view_again() {
     wait_until 10 page_back || fail "Esc did not bring page $((page + 1)) back after the second $kind view"
 }
 
-# clip_view NAME: the clip's view: the screen dimmed around the video panel,
-# and the panel showing the clip, which moves.
-clip_view() {
-    shot "$1" && dimmed "$1" video_link && sleep 1.0 && shot "$1_later" && clip_playing "$1" "$1_later"
-}
-# picture_view NAME: the picture's view: the screen dimmed, the picture in its place.
-picture_view() { shot "$1" && dimmed "$1" picture_link && picture_shown "$1" "$picture_target"; }
+# The views, over the page as it was before the click.
+video_opened() { clip_view "$1" video_link; }
+picture_opened() { picture_view "$1" picture_link "$picture_target"; }
 
-turn_to "$video_page"
-view_again video "$video_x" "$video_y" clip_view
-turn_to "$picture_page"
-view_again picture "$picture_x" "$picture_y" picture_view
+turn_to "$FILE" "$video_page"
+view_again video "$video_x" "$video_y" video_opened
+turn_to "$FILE" "$picture_page"
+view_again picture "$picture_x" "$picture_y" picture_opened
 app_running || fail "the program ended"
 echo "pointer_after_views: passed"

@@ -21,6 +21,10 @@ own screen face through velmora_text_probe.
                                              and the fifteen rows
   screen_facts.py caret SHOWN                the caret's x for that search line
   screen_facts.py entry SELECTED             the page an entry opens: "FILE PAGE"
+  screen_facts.py lines FILE PAGE            the lines of page PAGE as text, each
+                                             link markup replaced by its caption
+  screen_facts.py atlas REGION               probe expectations: the description
+                                             of atlas region REGION under the drawing
 """
 
 import os
@@ -41,6 +45,9 @@ PAGE_PAPER, TEXT_INK, LINK_INK = "f3e591", "000000", "0000ff"
 # The index overlay: the search line at 25, 136, fifteen rows from 167, 19 apart.
 INDEX_X, SEARCH_Y, ROWS_Y, ROW_PITCH, INDEX_ROWS = 25, 136, 167, 19, 15
 INDEX_PAPER, INDEX_INK, SELECTED_INK = "eccf8a", "0000ff", "ff0000"
+# An atlas region's description: five lines in white, laid over the picture,
+# centred on x 450 from y 505, 15 pixels apart.
+ATLAS_LINES, ATLAS_CENTRE, ATLAS_Y, ATLAS_INK = 5, 450, 505, "ffffff"
 
 
 def read_lines(path, limit=None):
@@ -79,8 +86,10 @@ def page_count(lines):
     return max(len(lines) - 1, 0) // LINES_PER_PAGE + 1
 
 
-def links(line):
-    """Each complete link markup of a line: (kind letter, target, caption, shown text before it)."""
+def scan(line):
+    """A page line's shown text (each complete link markup, "_" letter "_"
+    target "_" caption "_", replaced by its caption) and its links: (kind
+    letter, target, caption, shown text before the caption)."""
     found = []
     shown = ""
     pos = 0
@@ -97,7 +106,7 @@ def links(line):
         found.append((line[open_ + 1], line[open_ + 3:target_end], caption, shown))
         shown += caption
         pos = caption_end + 1
-    return found
+    return shown + line[pos:], found
 
 
 def page_expectations(name, page):
@@ -113,7 +122,7 @@ def page_expectations(name, page):
 
 def link(name, kind, skip):
     for number, line in enumerate(page_lines(name)):
-        for letter, target, caption, before in links(line):
+        for letter, target, caption, before in scan(line)[1]:
             if letter.upper() != kind:
                 continue
             if skip > 0:
@@ -197,6 +206,16 @@ def index_expectations(shown, selected, top):
     return out
 
 
+def atlas_expectations(region):
+    out = []
+    lines = read_lines(os.path.join(DATA, "text", f"atlas{region}.inf"), ATLAS_LINES)
+    for row, line in enumerate(lines):
+        if line:
+            # The caption's strokes begin a pixel right of where it is laid.
+            out.append(f"{ATLAS_CENTRE - width(line) // 2 + 1} {ATLAS_Y + 15 * row} {ATLAS_INK} - {line}")
+    return out
+
+
 def main(args):
     command = args[0] if args else ""
     if command == "pages" and len(args) == 2:
@@ -220,6 +239,12 @@ def main(args):
         _, target, line = index_entries()[int(args[1])]
         # A line past the end opens the file's last page.
         print(target, min(int(line) // LINES_PER_PAGE, page_count(page_lines(target)) - 1))
+    elif command == "lines" and len(args) == 3:
+        page = int(args[2])
+        for line in page_lines(args[1])[page * LINES_PER_PAGE:(page + 1) * LINES_PER_PAGE]:
+            print(scan(line)[0])
+    elif command == "atlas" and len(args) == 2:
+        print("\n".join(atlas_expectations(int(args[1]))))
     else:
         sys.exit(__doc__)
 
