@@ -156,6 +156,32 @@ TEST_F(IndexSearch, TypingSelectsTheFirstKeywordThatBeginsWithTheText)
     }
 }
 
+TEST_F(IndexSearch, TheEntryTypedToIsRedOnOneOfTheFifteenRows)
+{
+    use_index(numbered_lines("entry", 20));
+    struct Case {
+        const char* typed;
+        int top; // the entry on the first row
+    };
+    const Case cases[] = {
+        { "entry 14", 0 }, // the fifteenth row
+        { "entry 15", 1 }, // one past it: the list moves by one
+        { "entry 16", 2 },
+        { "entry 19", 5 },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.typed);
+        open_overlay();
+        type(row.typed);
+        tick_at(795, 100);
+        int const selected = std::stoi(std::string(row.typed).substr(6));
+        ASSERT_EQ(form->IndexSel, selected);
+        EXPECT_EQ(form->IndexTop, row.top);
+        for (int i = 0; i < 15; ++i)
+            EXPECT_EQ(row_stroke(i), row.top + i == selected ? SelectedRed : KeywordBlue) << "row " << i;
+    }
+}
+
 TEST_F(IndexSearch, ACharacterThatFitsNothingLeavesTheSelection)
 {
     use_index(twenty_entries());
