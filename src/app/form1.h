@@ -7,6 +7,7 @@
 #include "app/form_values.h"
 #include "content/capacities.h"
 #include "content/screen_layout.h"
+#include "extras/find_overlay.h"
 #include "extras/search_entry.h"
 #include "navigation/scene_ids.h"
 #include "platform/gfx/bitmap.h"
@@ -30,6 +31,7 @@ class MediaPlayer;
 class Pointer;
 class Printer;
 class Screen;
+class TextSearch;
 class WavePlayer;
 class Window;
 }
@@ -47,6 +49,8 @@ struct FormServices {
     platform::WavePlayer& audio;
     platform::MediaPlayer& media_player;
     platform::Printer& printer;
+    // The full-text search, started once loading is done.
+    platform::TextSearch& text_search;
     platform::Window& window;
     platform::Screen& screen;
     // The front surface the screen shows (800×600) and the list of what changed on it.
@@ -139,6 +143,22 @@ public:
     void PreparePrint();
     void Print();
 
+    // --- Full-text search (F3, Ctrl+F) -----------------------------------------
+    bool FindAvailable() const;
+    void FindOpen();
+    void FindClose();
+    void FindRun();
+    void FindPoll();
+    bool FindKeyDown(platform::KeyCode Key);
+    bool FindKeyPress(std::uint8_t Key);
+    void FindOpenSelected();
+    bool FindHolds(int x, int y) const;
+    void FindRecalc(FrameInput Kind);
+    void FindBuild();
+    platform::Rect FindCaretBand() const;
+    void FindCaret();
+    void FindMarkPage();
+
     // --- Helpers of the program's own ---------------------------------------
     // The file named by the data inside one of the data folders, if it exists.
     std::optional<std::string> DataFile(const std::string& folder, std::string_view name) const;
@@ -210,6 +230,9 @@ public:
     int IndexTop { 0 };
     int IndexCount { 0 };
     int IndexSel { 0 };
+
+    // --- Full-text search --------------------------------------------------------
+    FindOverlay Find;
 
     // --- Media -----------------------------------------------------------------
     bool MediaChanged { false };
@@ -301,8 +324,10 @@ private:
     void chapter_buttons();
     void dim_screen();
 
-    // The keyboard's Esc.
+    // The keyboard: the key table, and Esc.
+    void key_table(platform::KeyCode Key);
     void escape_pressed();
+    void find_select(int hit);
 
     // Link actions. A page chosen while a picture or a clip is shown closes that view first.
     void leave_view();
@@ -313,6 +338,8 @@ private:
     // timer runs, and the loading sequence takes them from there.
     void prefetch_bitmaps();
     platform::Bitmap load_graph_bitmap(std::size_t prefetched, const std::string& path);
+    // The full-text search's index is made on its own thread once the main menu can be shown.
+    void start_text_search();
 
     void CopyPageToScreen();
     bool StripDrawnWhole() const;

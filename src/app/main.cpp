@@ -13,16 +13,19 @@
 #include "platform/os/file_system.h"
 #include "platform/os/loadable_module.h"
 #include "platform/os/modules.h"
+#include "platform/os/quit_watch.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_event_loop.h"
 #include "platform/sdl/sdl_screen.h"
 #include "platform/sdl/sdl_wave_player.h"
 #include "platform/services/deferred_media_player.h"
 #include "platform/services/deferred_printer.h"
+#include "platform/services/deferred_text_search.h"
 
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -36,6 +39,9 @@
 #endif
 
 namespace {
+
+// The status of a run that could not go on (a missing data file, no display).
+constexpr int failure_status = 1;
 
 std::string data_folder_for(const CommandLine& command)
 {
@@ -85,6 +91,12 @@ void run(const CommandLine& command, platform::sdl::SdlScreen& screen)
     });
     auto printer = std::make_unique<platform::DeferredPrinter>(
         [&](std::string& error) { return platform::load_printer(module_folders, error); });
+    // The search's index is opened or built on a worker thread once loading is done.
+    auto text_search = std::make_unique<platform::DeferredTextSearch>(
+        [&](const platform::SearchIndexRequest& request, std::string& error) {
+            return platform::load_search_index(module_folders, request, error);
+        },
+        platform::search_cache_folder());
 
     // The front surface the screen shows, and what changed on it since it was last shown.
     platform::Bitmap front(content::ScreenWidth, content::ScreenHeight);
@@ -95,6 +107,7 @@ void run(const CommandLine& command, platform::sdl::SdlScreen& screen)
         .audio = *audio,
         .media_player = *media_player,
         .printer = *printer,
+        .text_search = *text_search,
         .window = screen,
         .screen = screen,
         .front = front,
@@ -130,10 +143,19 @@ int main(int argc, char** argv)
         run(command, *screen);
         return 0;
     } catch (const std::exception& error) {
-        if (screen)
-            screen->show_error(error.what());
-        else
-            platform::log_error(error.what());
-        return 1;
+        // Loading names the file it ran out of memory on; anywhere else the
+        // library's bare "std::bad_alloc" would tell a reader nothing.
+        std::string const message = dynamic_cast<const std::bad_alloc*>(&error)
+            ? "Не хватает памяти для работы программы"
+            : error.what();
+        if (screen) {
+            // A quit signal (a logout, a shutdown) while the box is up ends
+            // the program as closing the box would.
+            platform::QuitWatch const watch(failure_status);
+            screen->show_error(message);
+        } else {
+            platform::log_error(message);
+        }
+        return failure_status;
     }
 }

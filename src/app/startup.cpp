@@ -7,6 +7,7 @@
 #include "content/data_files.h"
 #include "extras/atlas.h"
 #include "extras/index_search.h"
+#include "navigation/chapter_catalogue.h"
 #include "platform/encoding/cp1251.h"
 #include "platform/encoding/text_file.h"
 #include "platform/error.h"
@@ -17,9 +18,12 @@
 #include "platform/services/media_player.h"
 #include "platform/services/pointer.h"
 #include "platform/services/screen.h"
+#include "platform/services/text_search.h"
 #include "platform/services/wave_player.h"
 #include "reader/reader_layout.h"
 
+#include <exception>
+#include <new>
 #include <string_view>
 
 namespace {
@@ -34,6 +38,23 @@ std::string folder_in(const std::string& app_dir, std::string_view name)
 [[noreturn]] void missing_file(std::string_view file, const std::string& folder)
 {
     throw platform::Error("Не найден файл «" + std::string(file) + "» в папке «" + folder + "»");
+}
+
+// Runs a step of loading that reads the file at `path`. Whatever stops it (a
+// damaged file, no memory for what it holds) is reported naming the file, as
+// a missing file is.
+template <typename Step> decltype(auto) loading(const std::string& path, Step&& step)
+{
+    try {
+        return step();
+    } catch (const platform::Error&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw platform::Error("Не хватает памяти, чтобы загрузить файл " + platform::file_in_folder(path));
+    } catch (const std::exception& error) {
+        throw platform::Error(
+            "Не удаётся загрузить файл " + platform::file_in_folder(path) + ": " + std::string(error.what()));
+    }
 }
 
 }
@@ -113,7 +134,7 @@ void TForm1::Timer2Timer()
     platform::fill_rect(PaintBox1, PaintBox1.rect(), platform::black_pixel);
     platform::fill_rect(Image1, Image1.rect(), platform::black_pixel);
     if (auto splash = DataFile(GraphDir, content::SplashFile)) {
-        platform::Bitmap const picture = load_graph_bitmap(0, *splash);
+        platform::Bitmap const picture = loading(*splash, [&] { return load_graph_bitmap(0, *splash); });
         platform::copy_rect(Image1, picture.rect(), picture, picture.rect());
     }
 
@@ -143,7 +164,7 @@ void TForm1::Timer2Timer()
         auto path = DataFile(GraphDir, file);
         if (!path)
             missing_file(file, GraphDir);
-        Images[slot] = load_graph_bitmap(slot + 1, *path);
+        Images[slot] = loading(*path, [&] { return load_graph_bitmap(slot + 1, *path); });
     }
     m_prefetch.reset();
     BackdropColor = platform::to_tcolor(slot_image(content::Slot::Backdrop).pixel(5, 5));
@@ -153,6 +174,27 @@ void TForm1::Timer2Timer()
     CursorLocked = false;
     Timer1Enabled = true;
     platform::log_debug(platform::LogChannel::Startup, "loading done");
+    start_text_search();
+}
+
+// The search reads every page that the chapters list, and puts first the page
+// of a keyword of the index that the reader typed whole.
+void TForm1::start_text_search()
+{
+    platform::SearchSource source;
+    source.text_folder = TextDir;
+    for (int chapter = 1; chapter <= content::ChapterCount; ++chapter) {
+        for (int topic = 0; topic <= chapter_entry(chapter).topic_count; ++topic)
+            source.pages.push_back({ chapter, topic });
+    }
+    for (int k = 0; k < IndexCount; ++k) {
+        const SearchHL& entry = IndexEntries[k];
+        auto const target = split_page_target(entry.Target);
+        auto const line = parse_decimal(entry.LineText);
+        if (target && line)
+            source.keywords.push_back({ entry.Keyword, target->scene, target->topic, *line });
+    }
+    m_services.text_search.start(std::move(source));
 }
 
 void TForm1::Init()
@@ -162,7 +204,7 @@ void TForm1::Init()
     auto click = DataFile(SoundDir, content::ClickFile);
     if (!click)
         missing_file(content::ClickFile, SoundDir);
-    if (!m_services.audio.open(*click))
+    if (!loading(*click, [&] { return m_services.audio.open(*click); }))
         platform::log_warning("the click sound " + *click + " could not be opened; running silent");
     m_services.media_player.set_notify(true);
     Panel1Visible = false;
@@ -217,11 +259,13 @@ void TForm1::LoadIndexFile()
     auto path = DataFile(TextDir, content::IndexFile);
     if (!path)
         return;
-    auto file = platform::TextFile::open(*path);
-    if (!file)
-        return;
-    while (!file->at_end() && IndexCount < static_cast<int>(IndexEntries.size()))
-        IndexEntries[IndexCount++] = parse_index_line(file->read_line());
+    loading(*path, [&] {
+        auto lines = platform::TextFile::read_head(*path, IndexEntries.size(), MaxIndexLineBytes);
+        if (!lines)
+            return;
+        for (const std::string& line : *lines)
+            IndexEntries[IndexCount++] = parse_index_line(line);
+    });
 }
 
 void TForm1::LoadAtlasInfo()
@@ -233,7 +277,6 @@ void TForm1::LoadAtlasInfo()
         auto path = DataFile(TextDir, content::atlas_file_name(static_cast<int>(n)));
         if (!path)
             continue;
-        if (auto file = platform::TextFile::open(*path))
-            AtlasInfo[n] = read_atlas_description(*file);
+        AtlasInfo[n] = loading(*path, [&] { return read_atlas_description(*path); });
     }
 }

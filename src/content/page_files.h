@@ -7,6 +7,7 @@
 #include "content/chapter_catalogue.h"
 
 #include <charconv>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -58,7 +58,11 @@ void TForm1::Scene0Recalc(FrameInput Kind)
     HitButton = NoneHit;
     StatusHint hint;
     bool steady_hover = false;
-    if (Kind == FrameInput::Click) {
+    if (FindHolds(MouseX, MouseY)) {
+        // The search lies over the menu: what is under it is out of reach.
+        HitItem = NoneHit;
+        FindRecalc(Kind);
+    } else if (Kind == FrameInput::Click) {
         menu_buttons_clicked(hint);
         menu_items_clicked(hint);
     } else {
@@ -194,7 +198,9 @@ void TForm1::menu_looks_fade(bool steady_hover)
 
 void TForm1::Scene0Build()
 {
-    bool const cursor_stays = !NeedsRedraw && CursorStaysDrawn(content::MenuStatusBand);
+    bool const cursor_stays = !NeedsRedraw
+        && CursorStaysDrawn(
+            Find.open ? content::MenuStatusBand.united(FindCaretBand()) : content::MenuStatusBand);
     if (!NeedsRedraw && !cursor_stays)
         EraseCursor();
     if (NeedsRedraw)
@@ -238,6 +244,10 @@ void TForm1::Scene0Build()
             }
         }
     }
+    if (NeedsRedraw && Find.open)
+        FindBuild();
+    else if (Find.open)
+        FindCaret();
     DrawStatusLine(330);
     if (!cursor_stays)
         DrawCursor();

@@ -69,6 +69,8 @@ void TForm1::Scene1Build()
         FillInfo();
     if (ViewMode != View::Video || ModeTicks < 4)
         CopyPageToScreen();
+    if (Find.open)
+        FindBuild();
     if (CursorLocked && !CursorOverViews.holds_strictly(MouseX, MouseY)) {
         CursorDrawnX = MouseX;
         CursorDrawnY = MouseY;
@@ -79,13 +81,17 @@ void TForm1::Scene1Build()
 
 void TForm1::chapter_quiet_frame()
 {
-    bool const cursor_stays
-        = CursorStaysDrawn(IndexMode ? ChapterStatusBand.united(CaretBand) : ChapterStatusBand);
+    platform::Rect repainted = IndexMode ? ChapterStatusBand.united(CaretBand) : ChapterStatusBand;
+    if (Find.open)
+        repainted = repainted.united(FindCaretBand());
+    bool const cursor_stays = CursorStaysDrawn(repainted);
     if (!cursor_stays)
         EraseCursor();
     RestoreStatusStrip(Slot::ChapterBackground, ChapterStatusBand);
     if (IndexMode)
         DrawIndexCaret();
+    if (Find.open)
+        FindCaret();
     DrawStatusLine(380);
     if (!cursor_stays)
         DrawCursor();
