@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -121,6 +122,9 @@ std::array<char, 256> fold_table()
     return table;
 }
 
+// What the program would do at each keystroke without an index: fold the
+// letter case of every page's text (already read into memory) and look for
+// the folded query in it.
 void BM_Baseline_ScanPageText(benchmark::State& state)
 {
     const SyntheticPack& pack = SyntheticPack::get();
@@ -128,7 +132,6 @@ void BM_Baseline_ScanPageText(benchmark::State& state)
         state.SkipWithError("no shipped pack: build the content first");
         return;
     }
-    // All the page text in memory, already folded: the scan folds only the query.
     std::array<char, 256> const fold = fold_table();
     std::vector<std::string> pages;
     for (const platform::SearchPage& page : pack.pages()) {
@@ -136,22 +139,24 @@ void BM_Baseline_ScanPageText(benchmark::State& state)
                 + content::page_file_name(page.chapter, page.topic),
             content::PageFileLines, content::MaxPageLineBytes);
         std::string text;
-        for (const std::string& line : lines.value_or(std::vector<std::string>())) {
-            for (char c : line)
-                text += fold[static_cast<std::uint8_t>(c)];
-            text += '\n';
-        }
+        for (const std::string& line : lines.value_or(std::vector<std::string>()))
+            text += line + '\n';
         pages.push_back(std::move(text));
     }
     std::vector<std::string> const typed = keystrokes();
     std::size_t next = 0;
+    std::string folded;
     for (auto _ : state) {
         std::string query = typed[next++ % typed.size()];
         for (char& c : query)
             c = fold[static_cast<std::uint8_t>(c)];
         int found = 0;
-        for (const std::string& page : pages)
-            found += page.find(query) != std::string::npos;
+        for (const std::string& page : pages) {
+            folded.resize(page.size());
+            std::transform(page.begin(), page.end(), folded.begin(),
+                [&](char c) { return fold[static_cast<std::uint8_t>(c)]; });
+            found += folded.find(query) != std::string::npos;
+        }
         benchmark::DoNotOptimize(found);
     }
 }
@@ -200,7 +205,8 @@ void BM_Baseline_ReadPageFiles(benchmark::State& state)
         benchmark::DoNotOptimize(lines);
     }
 }
-BENCHMARK(BM_Baseline_ReadPageFiles)->Unit(benchmark::kMillisecond);
+// Three rounds each, like the build below, so that the two are reported as a ratio.
+BENCHMARK(BM_Baseline_ReadPageFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Built as the program builds it the first time: into the cache folder.
 void BM_Search_BuildIndex(benchmark::State& state)
