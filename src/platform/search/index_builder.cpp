@@ -16,6 +16,7 @@ namespace {
 // Pages added between commits: the library holds what is added in memory
 // until it is committed, and works fastest on small batches.
 constexpr std::size_t PagesPerCommit = 200;
+constexpr std::size_t WordsPerCommit = 2000;
 
 // Looks strings up by their views.
 struct StringHash {
@@ -121,14 +122,20 @@ public:
         m_database.add_document(document);
     }
 
+    // The pack's words as the library's spelling data, committed in batches:
+    // the library holds each batch in memory, at a cost of kilobytes a word.
     void add_spelling()
     {
         if (m_spelling != Spelling::Kept)
             return;
+        std::size_t added = 0;
         for (const auto& [word, known] : m_vocabulary.words()) {
             // Numbers are no words to suggest.
-            if (!(word[0] >= '0' && word[0] <= '9'))
-                m_database.add_spelling(word, known.uses);
+            if (word[0] >= '0' && word[0] <= '9')
+                continue;
+            m_database.add_spelling(word, known.uses);
+            if (++added % WordsPerCommit == 0)
+                m_database.commit();
         }
     }
 
