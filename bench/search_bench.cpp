@@ -15,6 +15,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <string>
 #include <unistd.h>
@@ -29,6 +30,15 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int SyntheticPages = 10000;
+
+// A folder of this run's own under the temporary folder.
+std::string bench_folder(std::string_view name)
+{
+    return (fs::temp_directory_path()
+               / ("velmora-search-bench-" + std::string(name) + "-" + std::to_string(::getpid())))
+               .string()
+        + "/";
+}
 
 fs::path shipped_text_folder()
 {
@@ -59,13 +69,13 @@ public:
         return pack;
     }
 
-    std::string text_folder() const { return m_folder.string() + "/"; }
+    std::string text_folder() const { return m_folder.string(); }
     const std::vector<platform::SearchPage>& pages() const { return m_pages; }
     bool empty() const { return m_pages.empty(); }
 
 private:
     SyntheticPack()
-        : m_folder(fs::temp_directory_path() / ("velmora-search-bench-" + std::to_string(::getpid())))
+        : m_folder(bench_folder("pages"))
     {
         std::vector<std::vector<std::string>> originals;
         for (const platform::SearchPage& page : shipped_pages()) {
@@ -160,7 +170,27 @@ void BM_Baseline_ScanPageText(benchmark::State& state)
         benchmark::DoNotOptimize(found);
     }
 }
-BENCHMARK(BM_Baseline_ScanPageText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Baseline_ScanPageText)->Unit(benchmark::kMicrosecond)->MinTime(3);
+
+// The index of the synthetic pack, built once for every run of the benchmark.
+platform::SearchIndex* synthetic_index()
+{
+    struct Built {
+        std::string cache_folder;
+        std::unique_ptr<platform::SearchIndex> index;
+        ~Built() { fs::remove_all(cache_folder); }
+    };
+    static Built const built = [] {
+        const SyntheticPack& pack = SyntheticPack::get();
+        platform::SearchIndexRequest request;
+        request.source.text_folder = pack.text_folder();
+        request.source.pages = pack.pages();
+        request.cache_folder = bench_folder("cache");
+        fs::remove_all(request.cache_folder);
+        return Built { request.cache_folder, platform::search::XapianSearchIndex::create(request) };
+    }();
+    return built.index.get();
+}
 
 void BM_Search_QueryPerKeystroke(benchmark::State& state)
 {
@@ -169,11 +199,7 @@ void BM_Search_QueryPerKeystroke(benchmark::State& state)
         state.SkipWithError("no shipped pack: build the content first");
         return;
     }
-    platform::SearchIndexRequest request;
-    request.source.text_folder = pack.text_folder();
-    request.source.pages = pack.pages();
-    request.cache_folder = pack.text_folder() + "../velmora-search-bench-cache/";
-    auto index = platform::search::XapianSearchIndex::create(request);
+    platform::SearchIndex* index = synthetic_index();
     std::vector<std::string> const typed = keystrokes();
     platform::SearchResults results;
     std::size_t next = 0;
@@ -181,9 +207,8 @@ void BM_Search_QueryPerKeystroke(benchmark::State& state)
         index->find(typed[next++ % typed.size()], 10, results);
         benchmark::DoNotOptimize(results.total_pages);
     }
-    fs::remove_all(request.cache_folder);
 }
-BENCHMARK(BM_Search_QueryPerKeystroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Search_QueryPerKeystroke)->Unit(benchmark::kMicrosecond)->MinTime(3);
 
 // ---- Building the index against reading the page files -----------------------
 
@@ -219,7 +244,7 @@ void BM_Search_BuildIndex(benchmark::State& state)
     platform::SearchIndexRequest request;
     request.source.text_folder = pack.text_folder();
     request.source.pages = pack.pages();
-    request.cache_folder = pack.text_folder() + "../velmora-search-bench-build/";
+    request.cache_folder = bench_folder("build");
     for (auto _ : state) {
         fs::remove_all(request.cache_folder);
         auto index = platform::search::XapianSearchIndex::create(request);
@@ -242,8 +267,7 @@ platform::SearchIndexRequest shipped_request(const std::string& cache_folder)
 
 std::string shipped_cache_folder()
 {
-    return (fs::temp_directory_path() / ("velmora-search-bench-shipped-" + std::to_string(::getpid()))).string()
-        + "/";
+    return bench_folder("shipped");
 }
 
 // The time from start to a ready index, as the worker spends it the first time.

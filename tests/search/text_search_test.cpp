@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -430,6 +431,34 @@ TEST(SearchCache, AnUnwritableCacheFolderStillSearches)
     platform::SearchResults results;
     index->find(cp("масаж"), 10, results);
     EXPECT_EQ(platform::cp1251_to_utf8(results.suggestion), "массаж");
+}
+
+TEST(SearchCache, WithNoFolderToWriteInTheIndexIsKeptInMemory)
+{
+    TempFolder folder;
+    std::string const text = folder.path() + "text/";
+    write_pack(text);
+    std::ofstream(folder.path() + "file") << "x";
+    // Neither the cache folder nor the temporary folder can be made.
+    std::string const saved = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+    setenv("TMPDIR", (folder.path() + "file/tmp").c_str(), 1);
+    auto index = platform::search::XapianSearchIndex::create(request_for(text, folder.path() + "file/velmora/"));
+    if (saved.empty())
+        unsetenv("TMPDIR");
+    else
+        setenv("TMPDIR", saved.c_str(), 1);
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->origin(), platform::IndexOrigin::BuiltUncached);
+    platform::SearchResults results;
+    index->find(cp("шеи"), 10, results);
+    ASSERT_EQ(results.hits.size(), 1u);
+    EXPECT_EQ(results.hits[0].line, 1);
+    index->find(cp("\"каждого сеанса\""), 10, results);
+    EXPECT_EQ(results.total_pages, 1);
+    // That database keeps no spelling data: no suggestion, and no failure.
+    index->find(cp("масаж"), 10, results);
+    EXPECT_EQ(results.total_pages, 0);
+    EXPECT_TRUE(results.suggestion.empty());
 }
 
 TEST(SearchCache, TwoDataFoldersKeepTwoIndexes)

@@ -26,11 +26,11 @@ namespace {
 // make up this many times the pack's pages between them (but one at least),
 // so that a short beginning costs no more than a whole word at each keystroke.
 constexpr std::size_t MostStemsForABeginning = 10;
+constexpr Xapian::doccount PagesForABeginning = 1;
 
 // Pages are counted exactly up to this many; past it the count is the
 // library's estimate, which costs far less for a word on most pages.
 constexpr Xapian::doccount PagesCountedExactly = 100;
-constexpr Xapian::doccount PagesForABeginning = 1;
 
 // ---- Making the index ------------------------------------------------------
 
