@@ -7,6 +7,8 @@
 # make install       — build, then install under PREFIX (default /usr/local), below DESTDIR if given
 # make uninstall     — remove what the last `make install` installed (give it the same DESTDIR)
 # make package       — build, then the Debian package build/velmora_<version>_amd64.deb
+# make planted-faults — one-line faults planted one at a time in a scratch copy (build-planted/),
+#                      each built and tested: which suite caught it, as a table (not run in CI)
 BUILD ?= build
 JOBS ?= 2
 FUZZ_SECONDS ?= 60
@@ -14,7 +16,8 @@ SOAK_SECONDS ?= 120
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps build content run test test-sanitize fuzz soak bench install uninstall package clean
+.PHONY: all deps build content run test test-sanitize fuzz soak bench install uninstall package planted-faults \
+	clean
 
 all: build
 
@@ -60,5 +63,8 @@ uninstall:
 package: build
 	cd $(BUILD) && cpack -G DEB
 
+planted-faults: content
+	python3 scripts/planted-faults.py
+
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-planted

@@ -1,8 +1,12 @@
 #include "support/form_fixture.h"
 
 #include "platform/cp1251.h"
+#include "support/special_files.h"
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -98,6 +102,63 @@ TEST_F(FormFixture, AMissingRequiredFileIsReportedWithItsFolder)
     }
     fs::rename(file.string() + ".away", file);
     EXPECT_FALSE(form->LoopActive);
+}
+
+// A required file that is there but cannot be loaded is named with its folder,
+// in Russian, as a missing one is, whatever stops it.
+TEST_F(FormFixture, ARequiredFileThatCannotBeLoadedIsReportedInRussianWithItsFolder)
+{
+    namespace fs = std::filesystem;
+    std::string const graph = test::data_folder() + "graph/";
+    std::string const sound = test::data_folder() + "sound/";
+    std::unique_ptr<test::Fifo> fifo;
+    struct Row {
+        const char* name;
+        std::string folder;
+        std::string file;
+        std::function<void(const std::string& path)> damage;
+        const char* reason;
+    };
+    std::vector<Row> const rows = {
+        { "TruncatedBitmap", graph, "ff.bmp",
+            [](const std::string& path) {
+                fs::resize_file(path, 100);
+            },
+            "файл обрезан" },
+        { "BitmapThatIsAFifo", graph, "ff.bmp",
+            [&](const std::string& path) {
+                fs::remove(path);
+                fifo = std::make_unique<test::Fifo>(path);
+            },
+            "это не обычный файл" },
+        { "NoMemoryForTheClick", sound, "click.wav", [&](const std::string&) { audio.out_of_memory = true; },
+            "Не хватает памяти" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string const path = row.folder + row.file;
+        fs::copy_file(path, path + ".kept");
+        row.damage(path);
+        make_form({});
+        form->FormCreate();
+        try {
+            form->Timer2Timer();
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& error) {
+            std::string const message = error.what();
+            EXPECT_NE(message.find("«" + row.file + "» в папке «" + row.folder + "»"), std::string::npos) << message;
+            EXPECT_NE(message.find(row.reason), std::string::npos) << message;
+            EXPECT_EQ(message.find("std::"), std::string::npos) << message;
+        }
+        EXPECT_FALSE(form->LoopActive);
+        if (fifo) {
+            EXPECT_FALSE(fifo->blocked());
+        }
+        fifo.reset();
+        audio.out_of_memory = false;
+        fs::remove(path);
+        fs::rename(path + ".kept", path);
+    }
 }
 
 }

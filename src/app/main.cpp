@@ -14,6 +14,7 @@
 #include "platform/loadable_module.h"
 #include "platform/log.h"
 #include "platform/modules.h"
+#include "platform/quit_watch.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_event_loop.h"
 #include "platform/sdl/sdl_screen.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,9 @@
 #endif
 
 namespace {
+
+// The status of a run that could not go on (a missing data file, no display).
+constexpr int failure_status = 1;
 
 std::string data_folder_for(const CommandLine& command)
 {
@@ -137,10 +142,18 @@ int main(int argc, char** argv)
         run(command, *screen);
         return 0;
     } catch (const std::exception& error) {
-        if (screen)
-            screen->show_error(error.what());
-        else
-            platform::log_error(error.what());
-        return 1;
+        // Loading names the file it ran out of memory on; anywhere else the
+        // library's bare "std::bad_alloc" would tell a reader nothing.
+        std::string const message
+            = dynamic_cast<const std::bad_alloc*>(&error) ? "Не хватает памяти для работы программы" : error.what();
+        if (screen) {
+            // A quit signal (a logout, a shutdown) while the box is up ends
+            // the program as closing the box would.
+            platform::QuitWatch const watch(failure_status);
+            screen->show_error(message);
+        } else {
+            platform::log_error(message);
+        }
+        return failure_status;
     }
 }

@@ -54,4 +54,11 @@ bool DeferredTextSearch::find(std::string_view query, std::size_t max_hits, Sear
     return true;
 }
 
+void DeferredTextSearch::mark(std::string_view query, std::string_view text, std::vector<SnippetMark>& marks)
+{
+    marks.clear();
+    if (state() == SearchState::Ready)
+        m_index->mark(query, text, marks);
+}
+
 }

@@ -28,6 +28,7 @@ public:
     void start(SearchSource source) override;
     SearchState state() const override;
     bool find(std::string_view query, std::size_t max_hits, SearchResults& results) override;
+    void mark(std::string_view query, std::string_view text, std::vector<SnippetMark>& marks) override;
 
 private:
     void make_index(SearchIndexRequest request);

@@ -12,12 +12,16 @@ template <typename Entry>
 Entry module_entry(const std::vector<std::string>& folders, const char* file_name, const char* entry_name,
     std::string& error)
 {
+    std::string const not_installed = std::string("the program's module ") + file_name + " is not installed";
     std::string const path = find_module(folders, file_name);
     if (path.empty()) {
-        error = std::string("the program's module ") + file_name + " is not installed";
+        error = not_installed;
         return nullptr;
     }
     LoadableModule const module = LoadableModule::load(path, error);
+    // A damaged file (a half-written upgrade) is as good as none.
+    if (module.damaged())
+        error = not_installed + " (" + error + ")";
     if (!module.loaded())
         return nullptr;
     auto entry = reinterpret_cast<Entry>(module.function(entry_name));

@@ -86,6 +86,9 @@ public:
     // word counts as the beginning of a word unless a blank follows it) with
     // the best `max_hits` pages. Never throws; a query it cannot run finds nothing.
     virtual void find(std::string_view query, std::size_t max_hits, SearchResults& results) = 0;
+    // The words of `text` (CP1251, as a page shows it) that `query` finds, as
+    // find() marks them in a snippet: for marking them on a page.
+    virtual void mark(std::string_view query, std::string_view text, std::vector<SnippetMark>& marks) = 0;
     virtual IndexOrigin origin() const = 0;
 };
 
@@ -118,6 +121,8 @@ public:
     // Runs `query` as SearchIndex::find does; false, with `results` emptied,
     // while the index is not ready.
     virtual bool find(std::string_view query, std::size_t max_hits, SearchResults& results) = 0;
+    // Runs SearchIndex::mark; `marks` empty while the index is not ready.
+    virtual void mark(std::string_view query, std::string_view text, std::vector<SnippetMark>& marks) = 0;
 };
 
 // The folder that keeps the program's search indexes: "velmora/" in

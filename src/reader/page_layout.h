@@ -14,6 +14,10 @@
 
 using content::LinesPerPage;
 using content::MaxPageLineBytes;
+// Where the text lines lie on the page surface: left margin, the first line's top, the pitch.
+constexpr int PageTextLeft = 15;
+constexpr int PageTextTop = 25;
+constexpr int PageLineHeight = 15;
 
 // One link found in a page line.
 struct LinkMarkup {

@@ -260,6 +260,32 @@ TEST_F(SearchQueries, PagesComeByRelevanceAndAreCountedBeyondTheHitsAsked)
     EXPECT_EQ(results.hits[0].topic, 1);
 }
 
+TEST_F(SearchQueries, MarksTheQuerysWordsInAnyLine)
+{
+    struct Case {
+        const char* query;
+        const char* text;
+        std::vector<std::string> marked;
+    };
+    Case const cases[] = {
+        { "шея ", "Растирание шеи; шея, шею и шейка.", { "шеи", "шея", "шею" } },
+        { "масс", "Массаж и массажист, масса.", { "Массаж", "массажист", "масса" } },
+        { "\"каждого сеанса\"", "Сеанс каждого дня.", { "Сеанс", "каждого" } },
+        { "хэ-гу", "Точка хэ-гу, не хэ.", { "хэ", "гу", "хэ" } },
+        { "", "Текст.", {} },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.query);
+        std::string const text = cp(row.text);
+        std::vector<platform::SnippetMark> marks;
+        s_index->mark(cp(row.query), text, marks);
+        std::vector<std::string> marked;
+        for (const platform::SnippetMark& mark : marks)
+            marked.push_back(platform::cp1251_to_utf8(text.substr(mark.begin, mark.end - mark.begin)));
+        EXPECT_EQ(marked, row.marked);
+    }
+}
+
 struct SuggestionCase {
     const char* name;
     const char* query;

@@ -14,6 +14,7 @@
 #include "platform/window.h"
 
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ class FakeWavePlayer final : public platform::WavePlayer {
 public:
     bool open(const std::string& path) override
     {
+        if (out_of_memory)
+            throw std::bad_alloc();
         opened = path;
         return true;
     }
@@ -50,6 +53,7 @@ public:
 
     std::string opened;
     int plays { 0 };
+    bool out_of_memory { false }; // open() finds no memory for the sound
 };
 
 class FakeWindow final : public platform::Window {
@@ -167,6 +171,16 @@ public:
         if (results.hits.size() > max_hits)
             results.hits.resize(max_hits);
         return true;
+    }
+
+    void mark(std::string_view query, std::string_view text, std::vector<platform::SnippetMark>& marks) override
+    {
+        // Marks every whole occurrence of the query in the text.
+        marks.clear();
+        if (search_state != platform::SearchState::Ready || query.empty())
+            return;
+        for (std::size_t at = text.find(query); at != std::string_view::npos; at = text.find(query, at + 1))
+            marks.push_back({ at, at + query.size() });
     }
 
     platform::SearchState search_state { platform::SearchState::Idle };

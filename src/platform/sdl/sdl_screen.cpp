@@ -267,26 +267,52 @@ Point SdlScreen::position() const
     int x = 0;
     int y = 0;
     SDL_GetMouseState(&x, &y);
-    Point const window { x, y };
+    Point window { x, y };
     auto same = [](Point a, Point b) { return a.x == b.x && a.y == b.y; };
     if (m_pointer_move.pending) {
-        // Until the display reports the move, or a newer position, the pointer
-        // is where the program put it.
-        if (same(window, m_pointer_move.window_before) || same(window, m_pointer_move.window))
-            return m_pointer_move.image;
-        m_pointer_move.pending = false;
+        if (same(window, m_pointer_move.window)) {
+            // The events have caught up with the move.
+            m_pointer_move.pending = false;
+        } else {
+            // The events still tell of a position from before the move, or of
+            // one after it: the display knows which.
+            Point const now = display_pointer();
+            if (same(now, m_pointer_move.window))
+                return m_pointer_move.image;
+            m_pointer_move.pending = false;
+            window = now;
+        }
     }
     return m_scaler.to_image(window);
+}
+
+// Where the display has the pointer now, in window pixels: a round trip to the
+// display, asked only while a move of the program's own is unconfirmed.
+Point SdlScreen::display_pointer() const
+{
+    int x = 0;
+    int y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    int left = 0;
+    int top = 0;
+    SDL_GetWindowPosition(m_window.get(), &left, &top);
+    return { x - left, y - top };
 }
 
 void SdlScreen::set_position(Point point)
 {
     Point const at = m_scaler.to_window(point);
-    int x = 0;
-    int y = 0;
-    SDL_GetMouseState(&x, &y);
-    m_pointer_move = { true, point, at, { x, y } };
+    m_pointer_move = { true, point, at };
     SDL_WarpMouseInWindow(m_window.get(), at.x, at.y);
+}
+
+int SdlScreen::refresh_rate() const
+{
+    int const display = SDL_GetWindowDisplayIndex(m_window.get());
+    SDL_DisplayMode mode {};
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0)
+        return 0;
+    return mode.refresh_rate;
 }
 
 double SdlScreen::milliseconds_since_creation() const
@@ -303,6 +329,10 @@ void SdlScreen::show_error(std::string_view message)
 {
     std::string const text(message);
     log_error(text);
+    // Asked to quit before the box could come up: it would only keep the
+    // program on the screen for nothing.
+    if (SDL_QuitRequested())
+        return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title, text.c_str(), m_window.get());
 }
 

@@ -54,6 +54,10 @@ public:
     void fit_to_desktop();
     WindowMode window_mode() const { return m_mode; }
 
+    // The refresh rate of the display the window is on, in Hz; 0 when the
+    // display does not tell.
+    int refresh_rate() const;
+
     bool close_requested() const { return m_closing; }
     // Since the window's making began (the display's opening included).
     double milliseconds_since_creation() const;
@@ -86,15 +90,15 @@ private:
     bool m_closing { false };
     bool m_needs_full_present { true };
 
-    // The position the program last put the pointer at, kept until the display
-    // reports a pointer position other than the one before the move or the
-    // one it was moved to.
+    // The position the program last put the pointer at, kept only until the
+    // event queue reports the pointer there, or the display says it is
+    // somewhere else: a real position reported after the move always wins.
     struct PointerMove {
         bool pending { false };
         Point image;
         Point window;
-        Point window_before;
     };
+    Point display_pointer() const;
     mutable PointerMove m_pointer_move;
 };
 

@@ -221,6 +221,19 @@ void XapianSearchIndex::find(std::string_view query, std::size_t max_hits, Searc
     }
 }
 
+void XapianSearchIndex::mark(std::string_view query, std::string_view text, std::vector<SnippetMark>& marks)
+{
+    marks.clear();
+    try {
+        std::vector<QueryPart> const parts = parse_query(query);
+        if (!parts.empty())
+            mark_text(text, compile(parts), marks);
+    } catch (const Xapian::Error& failure) {
+        marks.clear();
+        log_warning("the search failed: " + failure.get_description());
+    }
+}
+
 std::string XapianSearchIndex::stem_term(std::string_view word)
 {
     return std::string(StemPrefix) + m_stemmer(std::string(word));
@@ -466,6 +479,27 @@ void XapianSearchIndex::mark_words(std::size_t line, std::string_view snippet, s
         if (k < words.size() && m_stem_marked[words[k]])
             marks.push_back({ span.begin, span.end });
         ++k;
+    });
+}
+
+// The words of any text that the query stands for: those that begin as a
+// word being typed does, and those whose stems the query's parts stand for.
+void XapianSearchIndex::mark_text(
+    std::string_view text, const std::vector<Part>& parts, std::vector<SnippetMark>& marks)
+{
+    marks.clear();
+    for_each_word(text, [&](WordSpan span, std::string_view word) {
+        bool found = std::any_of(parts.begin(), parts.end(), [&](const Part& part) {
+            return part.kind == QueryPart::Kind::Beginning && word.starts_with(part.beginning);
+        });
+        if (!found && word.size() <= MaxWordBytes) {
+            std::string const term = stem_term(word);
+            found = std::any_of(parts.begin(), parts.end(), [&](const Part& part) {
+                return std::find(part.stem_terms.begin(), part.stem_terms.end(), term) != part.stem_terms.end();
+            });
+        }
+        if (found)
+            marks.push_back({ span.begin, span.end });
     });
 }
 

@@ -25,6 +25,7 @@ public:
     static std::unique_ptr<XapianSearchIndex> create(const SearchIndexRequest& request);
 
     void find(std::string_view query, std::size_t max_hits, SearchResults& results) override;
+    void mark(std::string_view query, std::string_view text, std::vector<SnippetMark>& marks) override;
     IndexOrigin origin() const override { return m_origin; }
 
 private:
@@ -60,6 +61,7 @@ private:
     void find_stems(const std::vector<Part>& parts);
     int best_line(const std::vector<Part>& parts);
     void mark_words(std::size_t line, std::string_view snippet, std::vector<SnippetMark>& marks);
+    void mark_text(std::string_view text, const std::vector<Part>& parts, std::vector<SnippetMark>& marks);
     std::string suggestion(std::string_view query, const std::vector<QueryPart>& parts);
     bool known(const QueryPart& part, std::size_t word);
     std::string stem_term(std::string_view word);
