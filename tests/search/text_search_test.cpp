@@ -203,6 +203,8 @@ const QueryCase query_cases[] = {
     { "ACompleteWordIsNoBeginning", "масс ", 0, 0, 0, {} },
     { "EveryWordRequired", "растирание шеи ", 3, 1, 1, { "Растирание", "шеи" } },
     { "WordsOnTwoLinesOfOnePage", "шеи колена ", 3, 1, 1, { "шеи" } },
+    // "Техника" heads two pages, the neck is on one: its line is the better hit.
+    { "TheLineOfTheRarerWord", "техника шеи ", 3, 1, 1, { "шеи" } },
     { "LinkCaptionIsText", "фотография ", 1, 0, 2, { "фотография" } },
     { "LinkFileNameIsNotText", "zvezdochka ", 0, 0, 0, {} },
     { "TextAfterByte26IsNotRead", "абракадабра ", 0, 0, 0, {} },

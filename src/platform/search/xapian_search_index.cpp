@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -243,18 +244,33 @@ std::vector<XapianSearchIndex::Part> XapianSearchIndex::compile(const std::vecto
 {
     std::vector<Part> compiled;
     compiled.reserve(parts.size());
+    double const pack_pages = m_database.get_doccount();
     for (const QueryPart& part : parts) {
         Part& out = compiled.emplace_back();
         out.kind = part.kind;
         if (part.kind == QueryPart::Kind::Beginning) {
             out.beginning = part.words.front();
             expand_beginning(out.beginning, out.stem_terms);
-            continue;
+        } else {
+            for (const std::string& word : part.words)
+                out.stem_terms.push_back(stem_term(word));
         }
-        for (const std::string& word : part.words)
-            out.stem_terms.push_back(stem_term(word));
+        // A beginning is on the pages of any of its stems, a phrase on no
+        // more pages than its rarest word.
+        double pages = part.kind == QueryPart::Kind::Phrase ? pack_pages : 0;
+        for (const std::string& term : out.stem_terms) {
+            double const with = pages_with(term);
+            pages = part.kind == QueryPart::Kind::Phrase ? std::min(pages, with) : pages + with;
+        }
+        out.weight = std::log((pack_pages + 1) / (std::min(pages, pack_pages) + 0.5));
     }
     return compiled;
+}
+
+Xapian::doccount XapianSearchIndex::pages_with(std::string_view term) const
+{
+    std::span<const Stem> const stems = stems_beginning(term);
+    return !stems.empty() && stems.front().term == term ? stems.front().pages : 0;
 }
 
 std::span<const XapianSearchIndex::Stem> XapianSearchIndex::stems_beginning(std::string_view stem_prefix) const
@@ -435,19 +451,25 @@ void XapianSearchIndex::find_stems(const std::vector<Part>& parts)
 }
 
 // The line that holds the most of the query's parts (a phrase counts where it
-// begins); of several, the first.
+// begins); of several, the one whose parts are on the fewest pages; of
+// several still, the first.
 int XapianSearchIndex::best_line(const std::vector<Part>& parts)
 {
     const PageRecord& page = m_record;
     std::size_t const lines = page.lines.size();
     if (lines == 0)
         return 0;
-    m_line_score.assign(lines, 0);
+    m_line_score.assign(lines, {});
     for (std::size_t line = 0; line < lines; ++line) {
         std::uint32_t held = 0;
         for (std::uint32_t word : page.line_words(line))
             held |= m_stem_parts[word];
-        m_line_score[line] = std::popcount(held);
+        LineScore& score = m_line_score[line];
+        score.parts = std::popcount(held);
+        for (std::size_t k = 0; held; ++k, held >>= 1) {
+            if (held & 1)
+                score.weight += parts[k].weight;
+        }
     }
     for (std::size_t k = 0; k < parts.size(); ++k) {
         const std::vector<std::uint32_t>& phrase = m_phrases[k];
@@ -460,8 +482,11 @@ int XapianSearchIndex::best_line(const std::vector<Part>& parts)
             if (!std::equal(phrase.begin(), phrase.end(), page.words.begin() + static_cast<std::ptrdiff_t>(start)))
                 continue;
             int const line = page.line_of(static_cast<std::uint32_t>(start));
-            if (line != last_line)
-                m_line_score[static_cast<std::size_t>(line)] += 1;
+            if (line != last_line) {
+                LineScore& score = m_line_score[static_cast<std::size_t>(line)];
+                score.parts += 1;
+                score.weight += parts[k].weight;
+            }
             last_line = line;
         }
     }

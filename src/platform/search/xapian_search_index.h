@@ -36,6 +36,9 @@ private:
         // beginning: the stems it may stand for.
         std::vector<std::string> stem_terms;
         std::string beginning; // the folded beginning of a word, for Kind::Beginning
+        // How telling it is to find the part on a line: the fewer the pages
+        // that hold it, the more (its inverse document frequency).
+        double weight { 0 };
     };
     // A stem of the pack and the number of pages it is on.
     struct Stem {
@@ -67,6 +70,8 @@ private:
     std::string stem_term(std::string_view word);
     // The stems of the pack that begin with `stem_prefix`, in term order.
     std::span<const Stem> stems_beginning(std::string_view stem_prefix) const;
+    // The pages that hold stem `term`.
+    Xapian::doccount pages_with(std::string_view term) const;
     void expand_beginning(std::string_view beginning, std::vector<std::string>& stem_terms);
 
     Xapian::Database m_database;
@@ -86,7 +91,12 @@ private:
     std::vector<std::uint32_t> m_stem_parts;
     std::vector<char> m_stem_marked;
     std::vector<std::vector<std::uint32_t>> m_phrases;
-    std::vector<int> m_line_score;
+    struct LineScore {
+        int parts { 0 }; // how many of the query's parts the line holds
+        double weight { 0 }; // their weights together
+        auto operator<=>(const LineScore&) const = default;
+    };
+    std::vector<LineScore> m_line_score;
 };
 
 }
