@@ -6,6 +6,8 @@
 #include <exception>
 #include <type_traits>
 
+#include <xapian.h>
+
 extern "C" __attribute__((visibility("default"))) platform::SearchIndex* velmora_make_search_index(
     const platform::SearchIndexRequest& request, std::string& error)
 {
@@ -17,6 +19,9 @@ extern "C" __attribute__((visibility("default"))) platform::SearchIndex* velmora
         return index.release();
     } catch (const std::exception& failure) {
         error = failure.what();
+        return nullptr;
+    } catch (const Xapian::Error& failure) {
+        error = failure.get_description();
         return nullptr;
     }
 }

@@ -53,6 +53,9 @@ struct SearchHit {
 struct SearchResults {
     std::vector<SearchHit> hits; // best first, at most as many as asked for
     int total_pages { 0 }; // how many pages hold the query
+    // Many pages hold it, and total_pages is an estimate (a close one): the
+    // pages are counted exactly only up to a hundred or so.
+    bool total_estimated { false };
     // When no page holds the query but the pack's own words make a close one
     // that finds pages: that query (CP1251), else empty.
     std::string suggestion;
@@ -62,6 +65,7 @@ struct SearchResults {
     {
         hits.clear();
         total_pages = 0;
+        total_estimated = false;
         suggestion.clear();
     }
 };
