@@ -369,7 +369,7 @@ void TForm1::FindMarkPage()
     std::vector<platform::SnippetMark> marks;
     for (int i = first; i <= last; ++i) {
         const std::string& line = PageLines[static_cast<std::size_t>(i)];
-        scan_markup(line, nullptr, shown, [](const LinkMarkup&) {});
+        scan_page_line(line, nullptr, shown, [](const LinkMarkup&) {});
         m_services.text_search.mark(Find.marks, shown, marks);
         if (marks.empty())
             continue;
