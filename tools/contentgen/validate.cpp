@@ -1,6 +1,6 @@
 #include "validate.h"
 
-#include "link_markup.h"
+#include "markup_check.h"
 
 #include "content/atlas_regions.h"
 #include "content/chapter_catalogue.h"

@@ -1,4 +1,4 @@
-#include "link_markup.h"
+#include "markup_check.h"
 
 #include "platform/encoding/cp1251.h"
 
