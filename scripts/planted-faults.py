@@ -64,8 +64,10 @@ FAULTS = [
     # ---- navigation/ ------------------------------------------------------------------------
     Fault("nav-hover-redraw", "a menu button that lights asks for no redraw",
           "src/navigation/main_menu.cpp",
-          "        if (MenuStates[13 + k] == 0)\n            NeedsRedraw = true;\n        HitButton = k;\n",
-          "        if (MenuStates[13 + k] == 0)\n            (void)0;\n        HitButton = k;\n",
+          "        if (MenuButtonStates[button] == Look::Idle)\n            NeedsRedraw = true;\n"
+          "        MenuButtonHit = button;\n",
+          "        if (MenuButtonStates[button] == Look::Idle)\n            (void)0;\n"
+          "        MenuButtonHit = button;\n",
           ["startup_and_menu"]),
     Fault("nav-switch-index", "a scene switch leaves the index overlay open",
           "src/navigation/scene_switch.cpp",
@@ -113,8 +115,8 @@ FAULTS = [
           ["index_typing"]),
     Fault("extras-atlas-guard", "the atlas redraws only while the region under the cursor stays",
           "src/extras/atlas.cpp",
-          "    if (LastHitButton != HitButton)\n",
-          "    if (LastHitButton == HitButton)\n",
+          "    if (AtlasHitPrev != AtlasHit)\n",
+          "    if (AtlasHitPrev == AtlasHit)\n",
           ["reader_and_extras"]),
     Fault("extras-print-busy", "a page is printed while the printer is still busy with one",
           "src/extras/print_page.cpp",

@@ -4,12 +4,33 @@
 
 #include "support/form_fixture.h"
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+// What the atlas found under the cursor, in a failed check's message.
+static void PrintTo(const AtlasTarget& target, std::ostream* out)
+{
+    if (target.back_arrow)
+        *out << "the back arrow";
+    else if (target.region)
+        *out << "region " << *target.region;
+    else
+        *out << "nothing";
+}
+
 namespace {
 
+using content::Look;
 using platform::Pixel;
+
+constexpr AtlasTarget Nothing {};
+constexpr AtlasTarget BackArrow { .region = std::nullopt, .back_arrow = true };
+constexpr AtlasTarget region(int n)
+{
+    return { .region = n, .back_arrow = false };
+}
 
 constexpr std::uint8_t BackArrowMark = 0xD6;
 
@@ -80,37 +101,37 @@ TEST_F(Atlas, HitTestsUseExclusiveBoundsAndTheLaterRegionWins)
         const char* name;
         int x;
         int y;
-        int hit;
+        AtlasTarget hit;
         bool hand;
     };
     const Case cases[] = {
-        { "region 0, on its left bound", 244, 130, NoneHit, false },
-        { "region 0, first column", 245, 130, 0, true },
-        { "region 0, last column", 292, 130, 0, true },
-        { "region 0, on its right bound", 293, 130, NoneHit, false },
-        { "region 0, on its top bound", 260, 117, NoneHit, false },
-        { "region 0, first line", 260, 118, 0, true },
-        { "between regions 0 and 1", 250, 143, NoneHit, false },
-        { "region 1 beside region 47", 263, 150, 1, true },
-        { "region 47 over region 1", 270, 150, 47, true },
-        { "region 48 over region 4", 280, 200, 48, true },
-        { "region 49 over region 23", 610, 160, 49, true },
-        { "region 50 over region 26", 610, 270, 50, true },
-        { "region 25", 606, 200, 25, true },
-        { "region 46, last corner", 696, 464, 46, true },
-        { "bare background", 100, 100, NoneHit, false },
-        { "back arrow, middle", 40, 495, 99, false },
-        { "back arrow, near its tip", 8, 495, 99, false },
-        { "back arrow, left of its tip", 7, 495, NoneHit, false },
-        { "back arrow, on its base", 77, 495, NoneHit, false },
-        { "back arrow, top corner", 76, 461, 99, false },
+        { "region 0, on its left bound", 244, 130, Nothing, false },
+        { "region 0, first column", 245, 130, region(0), true },
+        { "region 0, last column", 292, 130, region(0), true },
+        { "region 0, on its right bound", 293, 130, Nothing, false },
+        { "region 0, on its top bound", 260, 117, Nothing, false },
+        { "region 0, first line", 260, 118, region(0), true },
+        { "between regions 0 and 1", 250, 143, Nothing, false },
+        { "region 1 beside region 47", 263, 150, region(1), true },
+        { "region 47 over region 1", 270, 150, region(47), true },
+        { "region 48 over region 4", 280, 200, region(48), true },
+        { "region 49 over region 23", 610, 160, region(49), true },
+        { "region 50 over region 26", 610, 270, region(50), true },
+        { "region 25", 606, 200, region(25), true },
+        { "region 46, last corner", 696, 464, region(46), true },
+        { "bare background", 100, 100, Nothing, false },
+        { "back arrow, middle", 40, 495, BackArrow, false },
+        { "back arrow, near its tip", 8, 495, BackArrow, false },
+        { "back arrow, left of its tip", 7, 495, Nothing, false },
+        { "back arrow, on its base", 77, 495, Nothing, false },
+        { "back arrow, top corner", 76, 461, BackArrow, false },
     };
     open_atlas();
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         tick_at(row.x, row.y);
-        EXPECT_EQ(form->HitButton, row.hit);
-        EXPECT_EQ(form->HitFound, row.hit != NoneHit);
+        EXPECT_EQ(form->AtlasHit, row.hit);
+        EXPECT_EQ(form->HitFound, row.hit != Nothing);
         EXPECT_EQ(form->CursorColumn, row.hand ? 2 : 0);
         EXPECT_EQ(back_pixel(row.x, row.y), cursor_spot(row.hand ? 2 : 0));
         // Hovering leaves the scene alone.
@@ -173,7 +194,7 @@ TEST_F(Atlas, ARegionLightsUpWithItsTextAndGoesOutWhenLeft)
     EXPECT_EQ(differing, 0);
 
     tick_at(100, 100);
-    EXPECT_EQ(form->HitButton, NoneHit);
+    EXPECT_EQ(form->AtlasHit, Nothing);
     EXPECT_EQ(back_pixel(244, 117), atlas_colour());
     EXPECT_EQ(back_pixel(292, 142), atlas_colour());
     EXPECT_EQ(first_white_in_line(0), -1);
@@ -201,7 +222,7 @@ TEST_F(Atlas, DescriptionFilesGiveUpToFiveLines)
 
     open_atlas();
     tick_at(270, 240); // region 5
-    ASSERT_EQ(form->HitButton, 5);
+    ASSERT_EQ(form->AtlasHit, region(5));
     // Five lines, each centred on x 450 (glyphs 6 pixels wide, the stroke 2 in).
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
@@ -211,13 +232,13 @@ TEST_F(Atlas, DescriptionFilesGiveUpToFiveLines)
     EXPECT_FALSE(white_below_the_lines());
 
     tick_at(300, 280); // region 6
-    ASSERT_EQ(form->HitButton, 6);
+    ASSERT_EQ(form->AtlasHit, region(6));
     EXPECT_NE(first_white_in_line(0), -1);
     EXPECT_NE(first_white_in_line(1), -1);
     EXPECT_EQ(first_white_in_line(2), -1);
 
     tick_at(230, 320); // region 7: no file, highlighted without text
-    ASSERT_EQ(form->HitButton, 7);
+    ASSERT_EQ(form->AtlasHit, region(7));
     EXPECT_EQ(back_pixel(240, 330), coded(240, 330));
     EXPECT_EQ(first_white_in_line(0), -1);
 }
@@ -235,7 +256,7 @@ TEST_F(Atlas, TheBackArrowLightsPressesAndReturnsToTheChapterAfresh)
     ASSERT_EQ(form->CurScene, SceneAtlas);
 
     tick_at(40, 495);
-    EXPECT_EQ(form->AtlasBackState, 1);
+    EXPECT_EQ(form->AtlasBackState, Look::Lit);
     EXPECT_EQ(back_pixel(20, 460), platform::rgb(1, 7, BackArrowMark));
     form->PaintBox1MouseDown(platform::Button::Left, 40, 495);
     form->Timer1Timer();
@@ -243,12 +264,12 @@ TEST_F(Atlas, TheBackArrowLightsPressesAndReturnsToTheChapterAfresh)
     form->PaintBox1MouseUp(platform::Button::Left);
     // Leaving the arrow: it falls back one step a frame.
     tick_at(100, 100);
-    EXPECT_EQ(form->AtlasBackState, 0);
+    EXPECT_EQ(form->AtlasBackState, Look::Idle);
     EXPECT_EQ(back_pixel(20, 460), atlas_colour());
 
     click_at(40, 495);
-    EXPECT_EQ(form->HitButton, 99);
-    EXPECT_EQ(form->AtlasBackState, 2);
+    EXPECT_EQ(form->AtlasHit, BackArrow);
+    EXPECT_EQ(form->AtlasBackState, Look::Pressed);
     EXPECT_EQ(form->NextScene, 3);
     EXPECT_EQ(form->LinkAction, LinkKind::None);
     tick_at(795, 100);

@@ -9,6 +9,7 @@
 
 namespace {
 
+using content::Look;
 using platform::Pixel;
 
 // Pictures whose every pixel tells which cell and which line of the cell it
@@ -92,30 +93,35 @@ TEST_F(ChapterDrawing, EachButtonLookDrawsItsCell)
 {
     struct Case {
         const char* name;
-        std::array<int, 9> states; // main menu, exit, up, down, print, index, atlas, previous, next
+        // Main menu, exit, up, down, print, index, atlas, previous, next: idle, lit, pressed.
+        std::array<Look, ChapterButtonCount> looks;
         int strip_cell; // −1: the background shows
         int list_cell;
         int page_cell;
     };
+    constexpr Look I = Look::Idle;
+    constexpr Look L = Look::Lit;
+    constexpr Look P = Look::Pressed;
     const Case cases[] = {
-        { "all idle", { 0, 0, 0, 0, 0, 0, 0, 0, 0 }, -1, -1, -1 },
-        { "print lit", { 0, 0, 0, 0, 1, 0, 0, 0, 0 }, 1, -1, -1 },
-        { "print pressed", { 0, 0, 0, 0, 2, 0, 0, 0, 0 }, 2, -1, -1 },
-        { "index lit", { 0, 0, 0, 0, 0, 1, 0, 0, 0 }, 3, -1, -1 },
-        { "atlas pressed", { 0, 0, 0, 0, 0, 0, 2, 0, 0 }, 6, -1, -1 },
-        { "print pressed under a lit index", { 0, 0, 0, 0, 2, 1, 0, 0, 0 }, 3, -1, -1 },
-        { "all three: the atlas is drawn last", { 0, 0, 0, 0, 2, 2, 1, 0, 0 }, 5, -1, -1 },
-        { "list up lit", { 0, 0, 1, 0, 0, 0, 0, 0, 0 }, -1, 3, -1 },
-        { "list down pressed", { 0, 0, 0, 2, 0, 0, 0, 0, 0 }, -1, 2, -1 },
-        { "both list arrows pressed", { 0, 0, 2, 2, 0, 0, 0, 0, 0 }, -1, 8, -1 },
-        { "previous page pressed", { 0, 0, 0, 0, 0, 0, 0, 2, 0 }, -1, -1, 2 },
-        { "next page lit", { 0, 0, 0, 0, 0, 0, 0, 0, 1 }, -1, -1, 3 },
-        { "next lit, previous pressed", { 0, 0, 0, 0, 0, 0, 0, 2, 1 }, -1, -1, 5 },
-        { "main menu and exit pressed", { 2, 2, 0, 0, 0, 0, 0, 0, 0 }, -1, -1, -1 },
+        { "all idle", { I, I, I, I, I, I, I, I, I }, -1, -1, -1 },
+        { "print lit", { I, I, I, I, L, I, I, I, I }, 1, -1, -1 },
+        { "print pressed", { I, I, I, I, P, I, I, I, I }, 2, -1, -1 },
+        { "index lit", { I, I, I, I, I, L, I, I, I }, 3, -1, -1 },
+        { "atlas pressed", { I, I, I, I, I, I, P, I, I }, 6, -1, -1 },
+        { "print pressed under a lit index", { I, I, I, I, P, L, I, I, I }, 3, -1, -1 },
+        { "all three: the atlas is drawn last", { I, I, I, I, P, P, L, I, I }, 5, -1, -1 },
+        { "list up lit", { I, I, L, I, I, I, I, I, I }, -1, 3, -1 },
+        { "list down pressed", { I, I, I, P, I, I, I, I, I }, -1, 2, -1 },
+        { "both list arrows pressed", { I, I, P, P, I, I, I, I, I }, -1, 8, -1 },
+        { "previous page pressed", { I, I, I, I, I, I, I, P, I }, -1, -1, 2 },
+        { "next page lit", { I, I, I, I, I, I, I, I, L }, -1, -1, 3 },
+        { "next lit, previous pressed", { I, I, I, I, I, I, I, P, L }, -1, -1, 5 },
+        { "main menu and exit pressed", { P, P, I, I, I, I, I, I, I }, -1, -1, -1 },
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        form->ChapterButtonStates = row.states;
+        for (ChapterButton button : form->ChapterButtonStates.buttons())
+            form->ChapterButtonStates[button] = row.looks[static_cast<std::size_t>(button)];
         build_full();
         // Print, index and atlas share one place: 50, 549 to 172, 590.
         EXPECT_EQ(back_pixel(60, 560),
@@ -127,8 +133,8 @@ TEST_F(ChapterDrawing, EachButtonLookDrawsItsCell)
         EXPECT_EQ(back_pixel(690, 570),
             row.page_cell < 0 ? background() : cell_pixel(row.page_cell, 12, PageArrowMark));
         // The main-menu and exit buttons are drawn in every look, idle included.
-        EXPECT_EQ(back_pixel(260, 5), cell_pixel(row.states[0], 3, ToMainMark));
-        EXPECT_EQ(back_pixel(540, 50), cell_pixel(row.states[1], 48, ExitMark));
+        EXPECT_EQ(back_pixel(260, 5), cell_pixel(content::look_number(row.looks[0]), 3, ToMainMark));
+        EXPECT_EQ(back_pixel(540, 50), cell_pixel(content::look_number(row.looks[1]), 48, ExitMark));
     }
 }
 

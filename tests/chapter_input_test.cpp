@@ -5,11 +5,13 @@
 #include "support/form_fixture.h"
 #include "support/text_lines.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
+using content::Look;
 constexpr platform::Point Neutral { 795, 100 }; // over nothing of the chapter scene
 
 using test::numbered_lines;
@@ -34,48 +36,48 @@ struct ButtonCase {
     const char* name;
     int x;
     int y;
-    int button; // NoneHit for none
+    std::optional<ChapterButton> button;
 };
 
 TEST_F(ChapterInput, HoverFindsTheButtonUnderTheCursor)
 {
     const ButtonCase cases[] = {
-        { "main menu, left edge outside", 265, 20, NoneHit },
-        { "main menu, first column inside", 266, 20, 0 },
-        { "main menu, last column inside", 374, 20, 0 },
-        { "main menu, right edge outside", 375, 20, NoneHit },
-        { "exit", 436, 11, 1 },
-        { "exit, bottom edge outside", 436, 35, NoneHit },
-        { "list up, middle", 33, 500, 2 },
-        { "list up, near the left base corner", 18, 511, 2 },
-        { "list up, left of the base corner", 17, 511, NoneHit },
-        { "list up, just above the apex", 33, 480, NoneHit },
-        { "list up, on its base line", 33, 512, NoneHit },
-        { "list down, just below the base", 33, 521, 3 },
-        { "list down, middle", 33, 530, 3 },
-        { "print", 59, 554, 4 },
-        { "print, left edge outside", 58, 570, NoneHit },
-        { "index", 98, 582, 5 },
-        { "atlas", 170, 570, 6 },
-        { "atlas, right edge outside", 171, 570, NoneHit },
-        { "previous page, middle", 700, 577, 7 },
-        { "previous page, near the apex", 679, 577, 7 },
-        { "previous page, left of the apex", 678, 577, NoneHit },
-        { "previous page, on its base line", 712, 577, NoneHit },
-        { "next page, middle", 736, 577, 8 },
-        { "next page, near the apex", 753, 577, 8 },
-        { "next page, right of the apex", 754, 577, NoneHit },
-        { "between the page arrows", 716, 577, NoneHit },
+        { "main menu, left edge outside", 265, 20, std::nullopt },
+        { "main menu, first column inside", 266, 20, ChapterButton::MainMenu },
+        { "main menu, last column inside", 374, 20, ChapterButton::MainMenu },
+        { "main menu, right edge outside", 375, 20, std::nullopt },
+        { "exit", 436, 11, ChapterButton::Exit },
+        { "exit, bottom edge outside", 436, 35, std::nullopt },
+        { "list up, middle", 33, 500, ChapterButton::ListUp },
+        { "list up, near the left base corner", 18, 511, ChapterButton::ListUp },
+        { "list up, left of the base corner", 17, 511, std::nullopt },
+        { "list up, just above the apex", 33, 480, std::nullopt },
+        { "list up, on its base line", 33, 512, std::nullopt },
+        { "list down, just below the base", 33, 521, ChapterButton::ListDown },
+        { "list down, middle", 33, 530, ChapterButton::ListDown },
+        { "print", 59, 554, ChapterButton::Print },
+        { "print, left edge outside", 58, 570, std::nullopt },
+        { "index", 98, 582, ChapterButton::Index },
+        { "atlas", 170, 570, ChapterButton::Atlas },
+        { "atlas, right edge outside", 171, 570, std::nullopt },
+        { "previous page, middle", 700, 577, ChapterButton::PreviousPage },
+        { "previous page, near the apex", 679, 577, ChapterButton::PreviousPage },
+        { "previous page, left of the apex", 678, 577, std::nullopt },
+        { "previous page, on its base line", 712, 577, std::nullopt },
+        { "next page, middle", 736, 577, ChapterButton::NextPage },
+        { "next page, near the apex", 753, 577, ChapterButton::NextPage },
+        { "next page, right of the apex", 754, 577, std::nullopt },
+        { "between the page arrows", 716, 577, std::nullopt },
     };
     open_chapter(3);
     for (const ButtonCase& row : cases) {
         SCOPED_TRACE(row.name);
         tick_at(row.x, row.y);
-        EXPECT_EQ(form->HitButton, row.button);
-        if (row.button != NoneHit) {
-            EXPECT_EQ(form->ChapterButtonStates[row.button], 1);
+        EXPECT_EQ(form->ChapterButtonHit, row.button);
+        if (row.button) {
+            EXPECT_EQ(form->ChapterButtonStates[*row.button], Look::Lit);
             EXPECT_EQ(form->HintType, Hint::Button);
-            EXPECT_EQ(form->HintIndex, row.button);
+            EXPECT_EQ(form->HintIndex, hint_number(*row.button));
             EXPECT_TRUE(form->HitFound);
         } else {
             EXPECT_EQ(form->HintType, Hint::None);
@@ -94,7 +96,7 @@ struct RowCase {
     int scroll;
     int x;
     int y;
-    int row; // NoneHit for none
+    std::optional<int> row;
 };
 
 TEST_F(ChapterInput, HoverFindsTheRowUnderTheCursorWithinTheList)
@@ -102,23 +104,23 @@ TEST_F(ChapterInput, HoverFindsTheRowUnderTheCursorWithinTheList)
     // Chapter 4 has rows 0 to 15; row i's top is 123 + 50 i − scroll.
     const RowCase cases[] = {
         { "row 0, first column", 0, 29, 140, 0 },
-        { "row 0, left edge outside", 0, 28, 140, NoneHit },
+        { "row 0, left edge outside", 0, 28, 140, std::nullopt },
         { "row 0, last column", 0, 174, 140, 0 },
-        { "row 0, right edge outside", 0, 175, 140, NoneHit },
-        { "row 0, top of the band outside", 0, 100, 132, NoneHit },
+        { "row 0, right edge outside", 0, 175, 140, std::nullopt },
+        { "row 0, top of the band outside", 0, 100, 132, std::nullopt },
         { "row 0, first line of the band", 0, 100, 133, 0 },
         { "row 0, last line of the band", 0, 100, 156, 0 },
-        { "row 0, bottom of the band outside", 0, 100, 157, NoneHit },
+        { "row 0, bottom of the band outside", 0, 100, 157, std::nullopt },
         { "row 1", 0, 100, 183, 1 },
-        { "row cut at the list top, at y 123", 20, 100, 123, NoneHit },
+        { "row cut at the list top, at y 123", 20, 100, 123, std::nullopt },
         { "row cut at the list top, first line", 20, 100, 124, 0 },
         { "row cut at the list top, last line", 20, 100, 136, 0 },
-        { "row cut at the list bottom, outside", 20, 100, 462, NoneHit },
+        { "row cut at the list bottom, outside", 20, 100, 462, std::nullopt },
         { "row cut at the list bottom, first line", 20, 100, 463, 7 },
         { "row cut at the list bottom, last line", 20, 100, 471, 7 },
-        { "row cut at the list bottom, at y 472", 20, 100, 472, NoneHit },
+        { "row cut at the list bottom, at y 472", 20, 100, 472, std::nullopt },
         { "fully scrolled, row 14", 399, 100, 450, 14 },
-        { "fully scrolled, where row 15 would begin", 399, 100, 471, NoneHit },
+        { "fully scrolled, where row 15 would begin", 399, 100, 471, std::nullopt },
     };
     open_chapter(4);
     for (const RowCase& row : cases) {
@@ -126,10 +128,10 @@ TEST_F(ChapterInput, HoverFindsTheRowUnderTheCursorWithinTheList)
         form->TopicScroll = row.scroll;
         tick_at(row.x, row.y);
         EXPECT_EQ(form->HitItem, row.row);
-        if (row.row != NoneHit) {
+        if (row.row) {
             EXPECT_EQ(form->HintType, Hint::ListItem);
-            EXPECT_EQ(form->HintIndex, row.row);
-            EXPECT_GE(form->TopicStates[row.row], 7);
+            EXPECT_EQ(form->HintIndex, *row.row);
+            EXPECT_GE(form->TopicStates[*row.row], content::RowLit);
         }
         // Hovering chooses nothing.
         EXPECT_EQ(form->CurTopic, 0);
@@ -156,8 +158,8 @@ TEST_F(ChapterInput, TheLastRowsOfLongListsAreNeverHit)
         int highest = -1;
         for (int y = 400; y < 480; ++y) {
             tick_at(100, y);
-            if (form->HitItem != NoneHit)
-                highest = std::max(highest, form->HitItem);
+            if (form->HitItem)
+                highest = std::max(highest, *form->HitItem);
         }
         EXPECT_EQ(highest, row.highest_row);
     }
@@ -167,7 +169,7 @@ struct ScrollCase {
     const char* name;
     int chapter;
     int start;
-    int button;
+    ChapterButton button;
     int clicks;
     int expected;
 };
@@ -184,28 +186,29 @@ TEST_P(ListScrolling, ArrowClicksStayWithinTheBounds)
     const ScrollCase& row = GetParam();
     open_chapter(row.chapter);
     form->TopicScroll = row.start;
-    platform::Point const arrow = row.button == 2 ? platform::Point { 33, 500 } : platform::Point { 33, 530 };
+    platform::Point const arrow
+        = row.button == ChapterButton::ListUp ? platform::Point { 33, 500 } : platform::Point { 33, 530 };
     for (int i = 0; i < row.clicks; ++i)
         click_at(arrow.x, arrow.y);
     EXPECT_EQ(form->TopicScroll, row.expected);
     // The arrow looks pressed and gives its hint even when the list cannot move.
-    EXPECT_EQ(form->HitButton, row.button);
-    EXPECT_EQ(form->ChapterButtonStates[row.button], 2);
+    EXPECT_EQ(form->ChapterButtonHit, row.button);
+    EXPECT_EQ(form->ChapterButtonStates[row.button], Look::Pressed);
     EXPECT_EQ(form->HintType, Hint::Button);
-    EXPECT_EQ(form->HintIndex, row.button);
+    EXPECT_EQ(form->HintIndex, hint_number(row.button));
     EXPECT_EQ(form->CurTopic, 0);
 }
 
 const ScrollCase scroll_cases[] = {
-    { "three_rows_down", 3, 0, 3, 2, 0 },
-    { "seven_rows_down", 2, 0, 3, 2, 0 },
-    { "fifteen_rows_down_twice", 4, 0, 3, 2, 10 },
-    { "fifteen_rows_down_to_the_bound", 4, 396, 3, 1, 399 },
-    { "fifteen_rows_down_at_the_bound", 4, 399, 3, 2, 399 },
-    { "fifteen_rows_up_to_zero", 4, 3, 2, 1, 0 },
-    { "fifteen_rows_up_at_zero", 4, 0, 2, 1, 0 },
-    { "eighteen_rows_down_to_the_bound", 8, 545, 3, 2, 549 },
-    { "eighteen_rows_up", 8, 549, 2, 1, 544 },
+    { "three_rows_down", 3, 0, ChapterButton::ListDown, 2, 0 },
+    { "seven_rows_down", 2, 0, ChapterButton::ListDown, 2, 0 },
+    { "fifteen_rows_down_twice", 4, 0, ChapterButton::ListDown, 2, 10 },
+    { "fifteen_rows_down_to_the_bound", 4, 396, ChapterButton::ListDown, 1, 399 },
+    { "fifteen_rows_down_at_the_bound", 4, 399, ChapterButton::ListDown, 2, 399 },
+    { "fifteen_rows_up_to_zero", 4, 3, ChapterButton::ListUp, 1, 0 },
+    { "fifteen_rows_up_at_zero", 4, 0, ChapterButton::ListUp, 1, 0 },
+    { "eighteen_rows_down_to_the_bound", 8, 545, ChapterButton::ListDown, 2, 549 },
+    { "eighteen_rows_up", 8, 549, ChapterButton::ListUp, 1, 544 },
 };
 
 INSTANTIATE_TEST_SUITE_P(ChapterInput, ListScrolling, ::testing::ValuesIn(scroll_cases),
@@ -218,12 +221,12 @@ TEST_F(ChapterInput, ClicksOnTheButtonsAskForTheirScenes)
         int x;
         int y;
         int next_scene;
-        int hit_button;
+        std::optional<ChapterButton> hit_button;
     };
     const Case cases[] = {
-        { "main menu", 320, 20, SceneMainMenu, 0 },
-        { "exit: no pressed look, no hint", 490, 20, SceneExit, NoneHit },
-        { "atlas", 150, 570, SceneAtlas, 6 },
+        { "main menu", 320, 20, SceneMainMenu, ChapterButton::MainMenu },
+        { "exit: no pressed look, no hint", 490, 20, SceneExit, std::nullopt },
+        { "atlas", 150, 570, SceneAtlas, ChapterButton::Atlas },
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -231,7 +234,7 @@ TEST_F(ChapterInput, ClicksOnTheButtonsAskForTheirScenes)
         form->ReturnScene = 77;
         click_at(row.x, row.y);
         EXPECT_EQ(form->NextScene, row.next_scene);
-        EXPECT_EQ(form->HitButton, row.hit_button);
+        EXPECT_EQ(form->ChapterButtonHit, row.hit_button);
         EXPECT_EQ(form->ReturnScene, row.next_scene == SceneMainMenu ? 77 : 3);
     }
 }
@@ -247,7 +250,7 @@ TEST_F(ChapterInput, TheIndexButtonOpensTheOverlayWithAFreshSearch)
     EXPECT_TRUE(form->SearchText.empty());
     EXPECT_EQ(form->IndexSel, 0);
     EXPECT_EQ(form->IndexTop, 0);
-    EXPECT_EQ(form->ChapterButtonStates[5], 2);
+    EXPECT_EQ(form->ChapterButtonStates[ChapterButton::Index], Look::Pressed);
     EXPECT_EQ(form->NextScene, 3);
 }
 
@@ -281,8 +284,8 @@ TEST_F(ChapterInput, EnteringWithAPendingLinkShowsThatPageInstead)
     EXPECT_EQ(form->CurPage, 1);
     EXPECT_EQ(form->LastLine, 39);
     EXPECT_EQ(form->PageLines[0], cp("третья 0"));
-    EXPECT_EQ(form->TopicStates[2], 8);
-    EXPECT_EQ(form->TopicStates[0], 0);
+    EXPECT_EQ(form->TopicStates[2], content::RowSelected);
+    EXPECT_EQ(form->TopicStates[0], content::RowIdle);
     EXPECT_EQ(form->LinkAction, LinkKind::None);
 }
 
@@ -296,7 +299,7 @@ TEST_F(ChapterInput, AClickOnARowMakesItCurrentAndLoadsItsFirstPage)
     EXPECT_EQ(form->HitItem, 1);
     EXPECT_EQ(form->PageLines[0], cp("вторая 0"));
     EXPECT_EQ(form->LastLine, 9);
-    EXPECT_EQ(form->TopicStates[1], 8);
+    EXPECT_EQ(form->TopicStates[1], content::RowSelected);
     EXPECT_EQ(form->HintType, Hint::ListItem);
     EXPECT_EQ(form->HintIndex, 1);
 }
@@ -322,11 +325,11 @@ TEST_F(ChapterInput, ARowWithoutAPageFileBecomesCurrentAndTheTextStays)
     open_chapter(3);
     click_at(100, 183);
     EXPECT_EQ(form->CurTopic, 1);
-    EXPECT_EQ(form->TopicStates[1], 8);
+    EXPECT_EQ(form->TopicStates[1], content::RowSelected);
     EXPECT_EQ(form->PageLines[0], cp("первая 0"));
     EXPECT_EQ(form->LastLine, 29);
     // The row left falls back from its selected look.
-    EXPECT_LT(form->TopicStates[0], 8);
+    EXPECT_LT(form->TopicStates[0], content::RowSelected);
 }
 
 TEST_F(ChapterInput, PageArrowsTurnWithinThePages)
@@ -338,8 +341,8 @@ TEST_F(ChapterInput, PageArrowsTurnWithinThePages)
     EXPECT_EQ(form->CurPage, 2);
     click_at(700, 577);
     EXPECT_EQ(form->CurPage, 1);
-    EXPECT_EQ(form->HitButton, 7);
-    EXPECT_EQ(form->ChapterButtonStates[7], 2);
+    EXPECT_EQ(form->ChapterButtonHit, ChapterButton::PreviousPage);
+    EXPECT_EQ(form->ChapterButtonStates[ChapterButton::PreviousPage], Look::Pressed);
 }
 
 TEST_F(ChapterInput, NextPageOnTheLastPageOnlyShowsThePress)
@@ -350,10 +353,10 @@ TEST_F(ChapterInput, NextPageOnTheLastPageOnlyShowsThePress)
     click_at(736, 577);
     EXPECT_EQ(form->CurPage, 0);
     EXPECT_FALSE(form->PageDirty);
-    EXPECT_EQ(form->HitButton, 8);
-    EXPECT_EQ(form->ChapterButtonStates[8], 2);
+    EXPECT_EQ(form->ChapterButtonHit, ChapterButton::NextPage);
+    EXPECT_EQ(form->ChapterButtonStates[ChapterButton::NextPage], Look::Pressed);
     EXPECT_EQ(form->HintType, Hint::Button);
-    EXPECT_EQ(form->HintIndex, 8);
+    EXPECT_EQ(form->HintIndex, hint_number(ChapterButton::NextPage));
     EXPECT_TRUE(std::ranges::equal(form->PageBitmap.pixels(), page_before.pixels()));
 }
 
@@ -366,7 +369,7 @@ TEST_F(ChapterInput, AHeldPageArrowLooksPressedAndTurnsOnceOnRelease)
     form->PaintBox1MouseDown(platform::Button::Left, 700, 577);
     for (int i = 0; i < 4; ++i) {
         form->Timer1Timer();
-        EXPECT_EQ(form->ChapterButtonStates[7], 2);
+        EXPECT_EQ(form->ChapterButtonStates[ChapterButton::PreviousPage], Look::Pressed);
         EXPECT_EQ(form->CurPage, 2);
     }
     form->PaintBox1Click();
@@ -382,7 +385,7 @@ TEST_F(ChapterInput, AHeldPrintPressPrintsOnePage)
     form->PaintBox1MouseDown(platform::Button::Left, 70, 570);
     for (int i = 0; i < 5; ++i) {
         form->Timer1Timer();
-        EXPECT_EQ(form->ChapterButtonStates[4], 2);
+        EXPECT_EQ(form->ChapterButtonStates[ChapterButton::Print], Look::Pressed);
     }
     form->PaintBox1Click();
     form->PaintBox1MouseUp(platform::Button::Left);
@@ -404,22 +407,22 @@ TEST_F(ChapterInput, ThePageLinkUnderTheCursorShowsTheHand)
         const char* name;
         int x;
         int y;
-        int hover;
+        std::optional<int> hover;
     };
     const Case cases[] = {
         { "inside", 217 + link.Left + 1, 133 + link.Top + 1, 0 },
-        { "on its left edge", 217 + link.Left, 133 + link.Top + 1, NoneHit },
-        { "on its right edge", 217 + link.Right, 133 + link.Top + 1, NoneHit },
+        { "on its left edge", 217 + link.Left, 133 + link.Top + 1, std::nullopt },
+        { "on its right edge", 217 + link.Right, 133 + link.Top + 1, std::nullopt },
         { "last column", 217 + link.Right - 1, 133 + link.Bottom - 1, 0 },
-        { "on its bottom edge", 217 + link.Right - 1, 133 + link.Bottom, NoneHit },
-        { "on the plain text after it", 217 + link.Right + 10, 133 + link.Top + 1, NoneHit },
+        { "on its bottom edge", 217 + link.Right - 1, 133 + link.Bottom, std::nullopt },
+        { "on the plain text after it", 217 + link.Right + 10, 133 + link.Top + 1, std::nullopt },
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         tick_at(row.x, row.y);
         EXPECT_EQ(form->HoverLink, row.hover);
-        EXPECT_EQ(form->CursorColumn, row.hover == NoneHit ? 0 : 2);
-        EXPECT_EQ(form->HitFound, row.hover != NoneHit);
+        EXPECT_EQ(form->CursorColumn, row.hover ? 2 : 0);
+        EXPECT_EQ(form->HitFound, row.hover.has_value());
         EXPECT_EQ(form->LinkAction, LinkKind::None);
     }
 }

@@ -115,11 +115,11 @@ TEST_F(ControlStrip, ThePictureViewHasOnlyItsBackButton)
 {
     open_picture();
     tick_at(395, 500);
-    EXPECT_EQ(form->StripHover, 0);
+    EXPECT_EQ(form->StripHover, StripButton::Back);
     EXPECT_EQ(form->PageBitmap.pixel(160, 350), cell_pixel(1, 2, BackMark));
     EXPECT_EQ(back_pixel(377, 483), cell_pixel(1, 2, BackMark));
     tick_at(475, 500);
-    EXPECT_EQ(form->StripHover, NoneHit);
+    EXPECT_EQ(form->StripHover, std::nullopt);
     EXPECT_EQ(form->PageBitmap.pixel(160, 350), cell_pixel(0, 2, BackMark));
 
     // Where the video view has its other buttons, nothing answers.
@@ -127,7 +127,7 @@ TEST_F(ControlStrip, ThePictureViewHasOnlyItsBackButton)
         SCOPED_TRACE(x);
         click_at(x, 500);
         EXPECT_EQ(form->ViewMode, View::Picture);
-        EXPECT_EQ(form->StripHover, NoneHit);
+        EXPECT_EQ(form->StripHover, std::nullopt);
         EXPECT_TRUE(form->CursorLocked);
     }
     click_at(490, 460); // no seek bar either
@@ -146,7 +146,7 @@ struct ButtonCase {
     int x;
     bool commands_fail;
     Commands commands;
-    int strip_hover;
+    StripButton strip_hover;
     View view_mode;
 };
 
@@ -171,15 +171,15 @@ TEST_P(VideoButtons, AClickGivesThePlayerItsCommands)
 }
 
 const ButtonCase button_cases[] = {
-    { "back", 395, false, { "stop", "close" }, 0, View::Page },
-    { "step_back", 435, false, { "stop", "back" }, 4, View::Video },
-    { "play", 475, false, { "play" }, 1, View::Video },
-    { "pause", 515, false, { "pause" }, 2, View::Video },
-    { "stop", 555, false, { "pause", "stop", "seek 0" }, 3, View::Video },
-    { "step_forward", 595, false, { "stop", "step" }, 5, View::Video },
-    { "stop_when_the_player_fails", 555, true, { "pause" }, 3, View::Video },
-    { "step_forward_when_the_player_fails", 595, true, { "stop" }, 5, View::Video },
-    { "back_when_the_player_fails", 395, true, { "stop", "close" }, 0, View::Page },
+    { "back", 395, false, { "stop", "close" }, StripButton::Back, View::Page },
+    { "step_back", 435, false, { "stop", "back" }, StripButton::StepBack, View::Video },
+    { "play", 475, false, { "play" }, StripButton::Play, View::Video },
+    { "pause", 515, false, { "pause" }, StripButton::Pause, View::Video },
+    { "stop", 555, false, { "pause", "stop", "seek 0" }, StripButton::Stop, View::Video },
+    { "step_forward", 595, false, { "stop", "step" }, StripButton::StepForward, View::Video },
+    { "stop_when_the_player_fails", 555, true, { "pause" }, StripButton::Stop, View::Video },
+    { "step_forward_when_the_player_fails", 595, true, { "stop" }, StripButton::StepForward, View::Video },
+    { "back_when_the_player_fails", 395, true, { "stop", "close" }, StripButton::Back, View::Page },
 };
 
 INSTANTIATE_TEST_SUITE_P(ControlStrip, VideoButtons, ::testing::ValuesIn(button_cases),
@@ -356,7 +356,7 @@ TEST_F(ControlStrip, AHeldStepButtonLooksActiveAndStepsOnceOnRelease)
 {
     open_clip();
     tick_at(435, 500);
-    EXPECT_EQ(form->StripHover, 4);
+    EXPECT_EQ(form->StripHover, StripButton::StepBack);
     form->MediaChanged = true;
     tick_at(435, 500);
     EXPECT_EQ(back_pixel(420, 485), cell_pixel(1, 5, StepBackMark));

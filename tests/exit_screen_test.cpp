@@ -3,11 +3,13 @@
 
 #include "support/form_fixture.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
+using content::Look;
 using platform::KeyCode;
 using platform::Pixel;
 
@@ -62,32 +64,34 @@ TEST_F(ExitScreen, ButtonsAnswerInsideTheirExclusiveBounds)
         const char* name;
         int x;
         int y;
-        int hit;
+        std::optional<ExitButton> hit;
     };
+    constexpr auto Yes = ExitButton::Yes;
+    constexpr auto No = ExitButton::No;
     const Case cases[] = {
-        { "Yes, on its left bound", 299, 350, NoneHit },
-        { "Yes, first column", 300, 350, 0 },
-        { "Yes, last column", 370, 350, 0 },
-        { "Yes, on its right bound", 371, 350, NoneHit },
-        { "Yes, on its top bound", 330, 338, NoneHit },
-        { "Yes, first line", 330, 339, 0 },
-        { "Yes, last line", 330, 375, 0 },
-        { "Yes, on its bottom bound", 330, 376, NoneHit },
-        { "No, on its left bound", 431, 350, NoneHit },
-        { "No, first column", 432, 350, 1 },
-        { "No, last column", 503, 350, 1 },
-        { "No, on its right bound", 504, 350, NoneHit },
-        { "between the buttons", 400, 350, NoneHit },
+        { "Yes, on its left bound", 299, 350, std::nullopt },
+        { "Yes, first column", 300, 350, Yes },
+        { "Yes, last column", 370, 350, Yes },
+        { "Yes, on its right bound", 371, 350, std::nullopt },
+        { "Yes, on its top bound", 330, 338, std::nullopt },
+        { "Yes, first line", 330, 339, Yes },
+        { "Yes, last line", 330, 375, Yes },
+        { "Yes, on its bottom bound", 330, 376, std::nullopt },
+        { "No, on its left bound", 431, 350, std::nullopt },
+        { "No, first column", 432, 350, No },
+        { "No, last column", 503, 350, No },
+        { "No, on its right bound", 504, 350, std::nullopt },
+        { "between the buttons", 400, 350, std::nullopt },
     };
     open_from_chapter(3);
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        form->YesState = 0;
-        form->NoState = 0;
+        form->YesState = Look::Idle;
+        form->NoState = Look::Idle;
         tick_at(row.x, row.y);
-        EXPECT_EQ(form->HitButton, row.hit);
-        EXPECT_EQ(form->YesState, row.hit == 0 ? 1 : 0);
-        EXPECT_EQ(form->NoState, row.hit == 1 ? 1 : 0);
+        EXPECT_EQ(form->ExitButtonHit, row.hit);
+        EXPECT_EQ(form->YesState, row.hit == Yes ? Look::Lit : Look::Idle);
+        EXPECT_EQ(form->NoState, row.hit == No ? Look::Lit : Look::Idle);
         EXPECT_EQ(form->CursorColumn, 0);
         EXPECT_EQ(form->NextScene, SceneExit);
     }
@@ -97,15 +101,15 @@ TEST_F(ExitScreen, ButtonsAnswerInsideTheirExclusiveBounds)
 TEST_F(ExitScreen, MovingFromYesToNoLightsNoAtOnceWhileYesFallsBack)
 {
     open_from_chapter(3);
-    form->YesState = 2;
+    form->YesState = Look::Pressed;
     tick_at(460, 350);
-    EXPECT_EQ(form->NoState, 1);
-    EXPECT_EQ(form->YesState, 1);
+    EXPECT_EQ(form->NoState, Look::Lit);
+    EXPECT_EQ(form->YesState, Look::Lit);
     EXPECT_EQ(no_band(), 0);
     EXPECT_EQ(yes_band(), 0);
     tick_at(460, 350);
-    EXPECT_EQ(form->NoState, 1);
-    EXPECT_EQ(form->YesState, 0);
+    EXPECT_EQ(form->NoState, Look::Lit);
+    EXPECT_EQ(form->YesState, Look::Idle);
     EXPECT_EQ(no_band(), 0);
     EXPECT_EQ(yes_band(), -1);
     EXPECT_EQ(back_pixel(295, 335), test::slot_color(42));
@@ -133,8 +137,8 @@ TEST_F(ExitScreen, YesClosesTheWindow)
     open_from_chapter(3);
     click_at(330, 350);
     EXPECT_EQ(window.closes, 1);
-    EXPECT_EQ(form->YesState, 2);
-    EXPECT_EQ(form->HitButton, 0);
+    EXPECT_EQ(form->YesState, Look::Pressed);
+    EXPECT_EQ(form->ExitButtonHit, ExitButton::Yes);
 }
 
 TEST_F(ExitScreen, NoReturnsToTheChapterAtItsFirstTopic)
@@ -150,7 +154,7 @@ TEST_F(ExitScreen, NoReturnsToTheChapterAtItsFirstTopic)
     ASSERT_EQ(form->CurScene, SceneExit);
 
     click_at(460, 350);
-    EXPECT_EQ(form->NoState, 2);
+    EXPECT_EQ(form->NoState, Look::Pressed);
     EXPECT_EQ(form->NextScene, 7);
     tick_at(795, 100);
     EXPECT_EQ(form->CurScene, 7);

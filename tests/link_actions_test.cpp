@@ -303,7 +303,7 @@ TEST_F(LinkActions, StoppingAClipClosesItEvenWhenStopFails)
         EXPECT_FALSE(media.is_open());
         EXPECT_FALSE(form->Panel1Visible);
         EXPECT_EQ(form->LinkAction, LinkKind::Page);
-        EXPECT_EQ(form->HoverLink, NoneHit);
+        EXPECT_EQ(form->HoverLink, std::nullopt);
         media.fail_commands = false;
         form->LinkAction = LinkKind::None;
         form->ViewMode = View::Page;

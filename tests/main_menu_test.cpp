@@ -6,12 +6,15 @@
 #include "platform/gfx/raster.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
+using content::Look;
 using platform::Pixel;
+using MenuButtonLooks = content::ButtonLooks<MenuButton, MenuButtonCount>;
 using platform::Point;
 
 constexpr Point Rest { 400, 100 };
@@ -98,9 +101,9 @@ struct HoverCase {
     const char* name;
     Point point;
     Groups groups;
-    int entry; // MenuStates entry lit, -1 none
-    int button; // HitButton, 100 none
-    int item; // HitItem, 100 none
+    std::optional<int> lit_item; // in the run of all thirteen
+    std::optional<MenuButton> button; // lit and hit
+    std::optional<int> item; // HitItem
     Hint hint_type;
     int hint_index;
     const char* hint;
@@ -109,38 +112,42 @@ struct HoverCase {
 constexpr const char* MainTitle = "  Главная страница  ";
 
 constexpr HoverCase HoverCases[] = {
-    { "techniques header", { 150, 210 }, Groups::Closed, 13, 0, NoneHit, Hint::Button, 0,
-        "  Виды и техника массажа  " },
-    { "techniques header, left edge", { 80, 210 }, Groups::Closed, -1, NoneHit, NoneHit, Hint::None, 0,
-        MainTitle },
-    { "techniques header, just inside", { 81, 229 }, Groups::Closed, 13, 0, NoneHit, Hint::Button, 0,
-        "  Виды и техника массажа  " },
-    { "history header", { 400, 255 }, Groups::Open, 14, 1, NoneHit, Hint::Button, 1, "  История массажа  " },
-    { "fundamentals header", { 650, 300 }, Groups::Closed, 15, 2, NoneHit, Hint::Button, 2,
-        "  Основы массажа  " },
-    { "authors", { 550, 550 }, Groups::Closed, 16, 3, NoneHit, Hint::Button, 3, "  Информация об авторах  " },
-    { "exit", { 700, 552 }, Groups::Closed, 17, 4, NoneHit, Hint::Button, 4, "  Выход в Windows  " },
-    { "emergency help", { 650, 470 }, Groups::Closed, 18, 5, NoneHit, Hint::Button, 5, "  Скорая помощь  " },
-    { "techniques item 1", { 150, 254 }, Groups::Open, 0, NoneHit, 0, Hint::ListItem, 0,
+    { "techniques header", { 150, 210 }, Groups::Closed, std::nullopt, MenuButton::TechniquesHeader,
+        std::nullopt, Hint::Button, 0, "  Виды и техника массажа  " },
+    { "techniques header, left edge", { 80, 210 }, Groups::Closed, std::nullopt, std::nullopt, std::nullopt,
+        Hint::None, 0, MainTitle },
+    { "techniques header, just inside", { 81, 229 }, Groups::Closed, std::nullopt,
+        MenuButton::TechniquesHeader, std::nullopt, Hint::Button, 0, "  Виды и техника массажа  " },
+    { "history header", { 400, 255 }, Groups::Open, std::nullopt, MenuButton::HistoryHeader, std::nullopt,
+        Hint::Button, 1, "  История массажа  " },
+    { "fundamentals header", { 650, 300 }, Groups::Closed, std::nullopt, MenuButton::FundamentalsHeader,
+        std::nullopt, Hint::Button, 2, "  Основы массажа  " },
+    { "authors", { 550, 550 }, Groups::Closed, std::nullopt, MenuButton::Authors, std::nullopt, Hint::Button,
+        3, "  Информация об авторах  " },
+    { "exit", { 700, 552 }, Groups::Closed, std::nullopt, MenuButton::Exit, std::nullopt, Hint::Button, 4,
+        "  Выход в Windows  " },
+    { "emergency help", { 650, 470 }, Groups::Closed, std::nullopt, MenuButton::Help, std::nullopt,
+        Hint::Button, 5, "  Скорая помощь  " },
+    { "techniques item 1", { 150, 254 }, Groups::Open, 0, std::nullopt, 0, Hint::ListItem, 0,
         "  Классический массаж  " },
-    { "techniques item 1, bottom edge", { 150, 267 }, Groups::Open, -1, NoneHit, NoneHit, Hint::None, 0,
-        MainTitle },
-    { "techniques item 7", { 150, 506 }, Groups::Open, 6, NoneHit, 6, Hint::ListItem, 6,
+    { "techniques item 1, bottom edge", { 150, 267 }, Groups::Open, std::nullopt, std::nullopt, std::nullopt,
+        Hint::None, 0, MainTitle },
+    { "techniques item 7", { 150, 506 }, Groups::Open, 6, std::nullopt, 6, Hint::ListItem, 6,
         "  Другие виды массажа  " },
-    { "history item 2", { 400, 344 }, Groups::Open, 8, NoneHit, 1, Hint::ListItem, 8,
+    { "history item 2", { 400, 344 }, Groups::Open, 8, std::nullopt, 1, Hint::ListItem, 8,
         "  Массаж в средневековой Европе  " },
-    { "history item 4", { 400, 428 }, Groups::Open, 10, NoneHit, 3, Hint::ListItem, 10,
+    { "history item 4", { 400, 428 }, Groups::Open, 10, std::nullopt, 3, Hint::ListItem, 10,
         "  Отечественная школа массажа  " },
-    { "fundamentals item 1", { 650, 347 }, Groups::Open, 11, NoneHit, 0, Hint::ListItem, 11,
+    { "fundamentals item 1", { 650, 347 }, Groups::Open, 11, std::nullopt, 0, Hint::ListItem, 11,
         "  Механизм действия массажа  " },
-    { "fundamentals item 2", { 650, 389 }, Groups::Open, 12, NoneHit, 1, Hint::ListItem, 12,
+    { "fundamentals item 2", { 650, 389 }, Groups::Open, 12, std::nullopt, 1, Hint::ListItem, 12,
         "  Основы проведения массажа  " },
-    { "item of a closed group", { 150, 254 }, Groups::Closed, -1, NoneHit, NoneHit, Hint::None, 0,
-        MainTitle },
-    { "item of a group still unfolding", { 650, 389 }, Groups::Unfolding, 12, NoneHit, 1, Hint::ListItem, 12,
-        "  Основы проведения массажа  " },
-    { "item of a group being folded", { 400, 344 }, Groups::Folding, -1, NoneHit, NoneHit, Hint::None, 0,
-        MainTitle },
+    { "item of a closed group", { 150, 254 }, Groups::Closed, std::nullopt, std::nullopt, std::nullopt,
+        Hint::None, 0, MainTitle },
+    { "item of a group still unfolding", { 650, 389 }, Groups::Unfolding, 12, std::nullopt, 1, Hint::ListItem,
+        12, "  Основы проведения массажа  " },
+    { "item of a group being folded", { 400, 344 }, Groups::Folding, std::nullopt, std::nullopt, std::nullopt,
+        Hint::None, 0, MainTitle },
 };
 
 TEST_F(MainMenuTest, HoverLightsTheControlUnderTheCursorAndNamesItInTheStatusLine)
@@ -149,20 +156,26 @@ TEST_F(MainMenuTest, HoverLightsTheControlUnderTheCursorAndNamesItInTheStatusLin
         SCOPED_TRACE(row.name);
         reset_menu(row.groups);
         tick_at(row.point.x, row.point.y);
-        for (int entry = 0; entry < 19; ++entry)
-            EXPECT_EQ(form->MenuStates[entry], entry == row.entry ? 1 : 0) << "state " << entry;
-        EXPECT_EQ(form->HitButton, row.button);
+        for (int entry = 0; entry < content::MenuItemCount; ++entry)
+            EXPECT_EQ(form->MenuItemStates[entry], entry == row.lit_item ? Look::Lit : Look::Idle)
+                << "item " << entry;
+        for (MenuButton button : form->MenuButtonStates.buttons())
+            EXPECT_EQ(form->MenuButtonStates[button], button == row.button ? Look::Lit : Look::Idle)
+                << "button " << hint_number(button);
+        EXPECT_EQ(form->MenuButtonHit, row.button);
         EXPECT_EQ(form->HitItem, row.item);
-        EXPECT_EQ(form->HitFound, row.entry >= 0);
+        EXPECT_EQ(form->HitFound, row.lit_item || row.button);
         EXPECT_EQ(form->HintType, row.hint_type);
         EXPECT_EQ(form->HintIndex, row.hint_index);
         EXPECT_EQ(form->StatusTitle, cp(row.hint));
         EXPECT_EQ(form->NextScene, SceneMainMenu) << "hovering requests nothing";
 
         tick_at(Rest.x, Rest.y);
-        EXPECT_EQ(form->MenuStates, (std::array<int, 19> {})) << "a lit control fades when left";
-        EXPECT_EQ(form->HitButton, NoneHit);
-        EXPECT_EQ(form->HitItem, NoneHit);
+        EXPECT_EQ(form->MenuItemStates, (std::array<Look, content::MenuItemCount> {}))
+            << "a lit control fades when left";
+        EXPECT_EQ(form->MenuButtonStates, (MenuButtonLooks {})) << "a lit control fades when left";
+        EXPECT_EQ(form->MenuButtonHit, std::nullopt);
+        EXPECT_EQ(form->HitItem, std::nullopt);
         EXPECT_EQ(form->StatusTitle, cp(MainTitle));
     }
 }
@@ -172,28 +185,32 @@ struct ClickCase {
     Point point;
     Groups groups;
     int next_scene;
-    int pressed; // MenuStates entry that shows 2 after the frame, -1 none
-    int button;
-    int item;
+    std::optional<int> pressed_item; // pressed after the frame, in the run of all thirteen
+    std::optional<MenuButton> button; // hit and pressed after the frame
+    std::optional<int> item; // HitItem
     int toggled_group; // -1 none
     int hint_index;
 };
 
 constexpr ClickCase ClickCases[] = {
-    { "techniques header opens", { 150, 210 }, Groups::Closed, SceneMainMenu, 13, 0, NoneHit, 0, 0 },
-    { "history header closes", { 400, 255 }, Groups::Open, SceneMainMenu, 14, 1, NoneHit, 1, 1 },
-    { "fundamentals header turns an unfolding group back", { 650, 300 }, Groups::Unfolding, SceneMainMenu, 15,
-        2, NoneHit, 2, 2 },
-    { "authors", { 550, 550 }, Groups::Closed, 1, 16, 3, NoneHit, -1, 3 },
-    { "emergency help", { 650, 470 }, Groups::Open, 15, 18, 5, NoneHit, -1, 5 },
-    { "exit is not pressed", { 700, 552 }, Groups::Closed, SceneExit, -1, NoneHit, NoneHit, -1, 0 },
-    { "techniques item 7", { 150, 506 }, Groups::Open, 8, 6, NoneHit, 6, -1, 6 },
-    { "history item 4", { 400, 428 }, Groups::Open, 12, 10, NoneHit, 3, -1, 10 },
-    { "fundamentals item 2", { 650, 389 }, Groups::Open, 14, 12, NoneHit, 1, -1, 12 },
-    { "item of a group still unfolding", { 400, 302 }, Groups::Unfolding, 9, 7, NoneHit, 0, -1, 7 },
-    { "item of a closed group", { 150, 338 }, Groups::Closed, SceneMainMenu, -1, NoneHit, NoneHit, -1, 0 },
-    { "item of a group being folded", { 150, 338 }, Groups::Folding, SceneMainMenu, -1, NoneHit, NoneHit, -1,
-        0 },
+    { "techniques header opens", { 150, 210 }, Groups::Closed, SceneMainMenu, std::nullopt,
+        MenuButton::TechniquesHeader, std::nullopt, 0, 0 },
+    { "history header closes", { 400, 255 }, Groups::Open, SceneMainMenu, std::nullopt,
+        MenuButton::HistoryHeader, std::nullopt, 1, 1 },
+    { "fundamentals header turns an unfolding group back", { 650, 300 }, Groups::Unfolding, SceneMainMenu,
+        std::nullopt, MenuButton::FundamentalsHeader, std::nullopt, 2, 2 },
+    { "authors", { 550, 550 }, Groups::Closed, 1, std::nullopt, MenuButton::Authors, std::nullopt, -1, 3 },
+    { "emergency help", { 650, 470 }, Groups::Open, 15, std::nullopt, MenuButton::Help, std::nullopt, -1, 5 },
+    { "exit is not pressed", { 700, 552 }, Groups::Closed, SceneExit, std::nullopt, std::nullopt,
+        std::nullopt, -1, 0 },
+    { "techniques item 7", { 150, 506 }, Groups::Open, 8, 6, std::nullopt, 6, -1, 6 },
+    { "history item 4", { 400, 428 }, Groups::Open, 12, 10, std::nullopt, 3, -1, 10 },
+    { "fundamentals item 2", { 650, 389 }, Groups::Open, 14, 12, std::nullopt, 1, -1, 12 },
+    { "item of a group still unfolding", { 400, 302 }, Groups::Unfolding, 9, 7, std::nullopt, 0, -1, 7 },
+    { "item of a closed group", { 150, 338 }, Groups::Closed, SceneMainMenu, std::nullopt, std::nullopt,
+        std::nullopt, -1, 0 },
+    { "item of a group being folded", { 150, 338 }, Groups::Folding, SceneMainMenu, std::nullopt,
+        std::nullopt, std::nullopt, -1, 0 },
 };
 
 // First item entry and item count of each group.
@@ -206,8 +223,8 @@ TEST_F(MainMenuTest, AClickPressesTheControlAndRequestsItsScene)
         reset_menu(row.groups);
         std::array<bool, 3> const open_before = form->GroupOpen;
         // Every item lit, so that the reset of a group's items shows.
-        for (int entry = 0; entry < 13; ++entry)
-            form->MenuStates[entry] = 2;
+        for (Look& look : form->MenuItemStates)
+            look = Look::Pressed;
         form->HintType = Hint::Button;
         form->HintIndex = 4;
         form->ReturnScene = 9;
@@ -216,18 +233,21 @@ TEST_F(MainMenuTest, AClickPressesTheControlAndRequestsItsScene)
         EXPECT_EQ(form->NextScene, row.next_scene);
         EXPECT_EQ(form->CurScene, SceneMainMenu) << "the frame of the click is still the menu";
         EXPECT_EQ(form->ReturnScene, row.next_scene == SceneExit ? SceneMainMenu : 9);
-        EXPECT_EQ(form->HitButton, row.button);
+        EXPECT_EQ(form->MenuButtonHit, row.button);
         EXPECT_EQ(form->HitItem, row.item);
         EXPECT_EQ(form->HintIndex, row.hint_index);
-        for (int button = 13; button < 19; ++button)
-            EXPECT_EQ(form->MenuStates[button], button == row.pressed ? 2 : 0) << "button state " << button;
+        for (MenuButton button : form->MenuButtonStates.buttons())
+            EXPECT_EQ(form->MenuButtonStates[button], button == row.button ? Look::Pressed : Look::Idle)
+                << "button " << hint_number(button);
         for (int g = 0; g < 3; ++g) {
             SCOPED_TRACE("group " + std::to_string(g));
             EXPECT_EQ(form->GroupOpen[g], g == row.toggled_group ? !open_before[g] : open_before[g]);
             auto const [first, count] = GroupItems[g];
             for (int entry = first; entry < first + count; ++entry) {
-                int const expected = entry == row.pressed ? 2 : g == row.toggled_group ? 0 : 1;
-                EXPECT_EQ(form->MenuStates[entry], expected) << "item state " << entry;
+                Look const expected = entry == row.pressed_item ? Look::Pressed
+                    : g == row.toggled_group                    ? Look::Idle
+                                                                : Look::Lit;
+                EXPECT_EQ(form->MenuItemStates[entry], expected) << "item " << entry;
             }
         }
         form->NextScene = SceneMainMenu;
@@ -304,7 +324,7 @@ TEST_F(MainMenuTest, ADoubleClickOnAHeaderLeavesTheGroupAsItWas)
     form->PaintBox1MouseUp(platform::Button::Left);
     EXPECT_FALSE(form->GroupOpen[0]);
     EXPECT_EQ(form->GroupSlide[0], 0);
-    EXPECT_EQ(form->MenuStates[13], 2);
+    EXPECT_EQ(form->MenuButtonStates[MenuButton::TechniquesHeader], Look::Pressed);
 }
 
 struct LookCase {
@@ -352,7 +372,7 @@ TEST_F(MainMenuTest, TheItemsOfAGroupAreDrawnOnlyOnceItsPanelHasUnfolded)
     form->Images[29] = strip(3, 211, 42, Frames::Stacked);
     reset_menu(Groups::Unfolding);
     tick_at(150, 296);
-    EXPECT_EQ(form->MenuStates[1], 1);
+    EXPECT_EQ(form->MenuItemStates[1], Look::Lit);
     EXPECT_NE(back_pixel(100, 300), frame_color(1));
     for (int i = 0; i < 5; ++i)
         tick_at(150, 296);
@@ -362,20 +382,20 @@ TEST_F(MainMenuTest, TheItemsOfAGroupAreDrawnOnlyOnceItsPanelHasUnfolded)
 
 struct SharedCase {
     const char* name;
-    int authors; // states before the frame's fade
-    int exit;
+    Look authors; // as the drawing step finds them
+    Look exit;
     bool held;
     int row; // -1: nothing drawn
 };
 
 constexpr SharedCase SharedCases[] = {
-    { "authors lit", 2, 0, false, 1 },
-    { "exit lit", 0, 2, false, 3 },
-    { "both lit: exit covers authors", 2, 2, false, 3 },
-    { "authors fading from pressed, exit lit", 3, 2, false, 3 },
-    { "authors lit, held", 2, 0, true, 2 },
-    { "both lit, held", 2, 2, true, 4 },
-    { "neither", 1, 1, false, -1 },
+    { "authors lit", Look::Lit, Look::Idle, false, 1 },
+    { "exit lit", Look::Idle, Look::Lit, false, 3 },
+    { "both lit: exit covers authors", Look::Lit, Look::Lit, false, 3 },
+    { "authors pressed, exit lit", Look::Pressed, Look::Lit, false, 3 },
+    { "authors lit, held", Look::Lit, Look::Idle, true, 2 },
+    { "both lit, held", Look::Lit, Look::Lit, true, 4 },
+    { "neither", Look::Idle, Look::Idle, false, -1 },
 };
 
 TEST_F(MainMenuTest, TheAuthorsAndExitButtonsShareOnePictureAndTheExitIsDrawnLast)
@@ -384,14 +404,14 @@ TEST_F(MainMenuTest, TheAuthorsAndExitButtonsShareOnePictureAndTheExitIsDrawnLas
     for (const SharedCase& row : SharedCases) {
         SCOPED_TRACE(row.name);
         reset_menu(Groups::Closed);
-        form->MenuStates[16] = row.authors;
-        form->MenuStates[17] = row.exit;
-        if (row.held)
-            form->PaintBox1MouseDown(platform::Button::Left, Rest.x, Rest.y);
-        form->Timer1Timer();
+        form->MenuButtonStates[MenuButton::Authors] = row.authors;
+        form->MenuButtonStates[MenuButton::Exit] = row.exit;
+        form->LeftDown = row.held;
+        form->NeedsRedraw = true;
+        form->Scene0Build();
         EXPECT_EQ(back_pixel(600, 550), row.row >= 0 ? frame_color(row.row) : test::slot_color(1));
         EXPECT_EQ(back_pixel(484, 550), test::slot_color(1)) << "nothing left of the picture";
-        form->PaintBox1MouseUp(platform::Button::Left);
+        form->LeftDown = false;
     }
 }
 

@@ -191,7 +191,7 @@ TEST_F(PrintPage, APrinterThatFailsLeavesLaterRequestsWorking)
         // A busy printer is not even asked: the print buffer stays as it was.
         EXPECT_EQ(form->PrintLines[0], row.busy ? std::string("old") : cp("первая ссылка"));
         // The frame went on: the button looks pressed and the page is intact.
-        EXPECT_EQ(form->ChapterButtonStates[4], 2);
+        EXPECT_EQ(form->ChapterButtonStates[ChapterButton::Print], content::Look::Pressed);
         EXPECT_EQ(form->LinkCount, 1);
 
         printer.no_printer = false;

@@ -11,6 +11,7 @@
 
 namespace {
 
+using content::Look;
 using platform::Pixel;
 
 // Where each range of scene ids begins and ends.
@@ -185,17 +186,18 @@ TEST_F(SceneSwitchTest, EverySwitchResetsTheSceneStateAndLeavesTheRest)
         form->MarqueeTick = 3;
         form->MarqueeOn = row.marquee_on != 1;
         bool const marquee_before = form->MarqueeOn;
-        form->MenuStates.fill(1);
+        form->MenuItemStates.fill(Look::Lit);
+        form->MenuButtonStates.fill(Look::Lit);
         form->LastLine = 5;
         form->PageLines[0] = "line";
         form->PageLines[299] = "last";
         form->HintType = Hint::Button;
         form->HintIndex = 4;
         form->TopicCount = 9;
-        form->AtlasBackState = 2;
-        form->YesState = 2;
-        form->NoState = 2;
-        form->ChapterButtonStates.fill(2);
+        form->AtlasBackState = Look::Pressed;
+        form->YesState = Look::Pressed;
+        form->NoState = Look::Pressed;
+        form->ChapterButtonStates.fill(Look::Pressed);
         form->TopicSlide = 50;
         form->TopicBase = 3;
         platform::fill_rect(form->PageBitmap, form->PageBitmap.rect(), marker);
@@ -235,22 +237,24 @@ TEST_F(SceneSwitchTest, EverySwitchResetsTheSceneStateAndLeavesTheRest)
         EXPECT_EQ(form->MarqueeOn, row.marquee_on >= 0 ? row.marquee_on == 1 : marquee_before);
         EXPECT_EQ(form->MarqueeTick, row.menu_reset || row.chapter_reset ? 0 : 3);
         EXPECT_EQ(form->HintType, row.menu_reset || row.chapter_reset ? Hint::None : Hint::Button);
-        EXPECT_EQ(form->MenuStates[0], row.menu_reset ? 0 : 1);
-        EXPECT_EQ(form->MenuStates[18], row.menu_reset ? 0 : 1);
+        EXPECT_EQ(form->MenuItemStates[0], row.menu_reset ? Look::Idle : Look::Lit);
+        EXPECT_EQ(form->MenuButtonStates[MenuButton::Help], row.menu_reset ? Look::Idle : Look::Lit);
         EXPECT_EQ(form->LastLine, row.menu_reset ? 0 : 5);
         EXPECT_EQ(form->PageLines[0], row.menu_reset ? "" : "line");
         EXPECT_EQ(form->PageLines[299], row.menu_reset ? "" : "last");
-        EXPECT_EQ(form->ChapterButtonStates[0], row.chapter_reset ? 0 : 2);
-        EXPECT_EQ(form->ChapterButtonStates[8], row.chapter_reset ? 0 : 2);
+        EXPECT_EQ(form->ChapterButtonStates[ChapterButton::MainMenu],
+            row.chapter_reset ? Look::Idle : Look::Pressed);
+        EXPECT_EQ(form->ChapterButtonStates[ChapterButton::NextPage],
+            row.chapter_reset ? Look::Idle : Look::Pressed);
         EXPECT_EQ(form->TopicSlide, row.chapter_reset ? 188 : 50);
         EXPECT_EQ(form->TopicBase, row.chapter_reset ? 0 : 3);
         EXPECT_EQ(form->PageDirty, row.chapter_reset);
         Pixel const page = row.chapter_reset ? platform::to_pixel(content::PageColor) : marker;
         EXPECT_EQ(form->PageBitmap.pixel(0, 0), page);
         EXPECT_EQ(form->PageBitmap.pixel(555, 408), page);
-        EXPECT_EQ(form->AtlasBackState, row.atlas_reset ? 0 : 2);
-        EXPECT_EQ(form->YesState, row.exit_reset ? 0 : 2);
-        EXPECT_EQ(form->NoState, row.exit_reset ? 0 : 2);
+        EXPECT_EQ(form->AtlasBackState, row.atlas_reset ? Look::Idle : Look::Pressed);
+        EXPECT_EQ(form->YesState, row.exit_reset ? Look::Idle : Look::Pressed);
+        EXPECT_EQ(form->NoState, row.exit_reset ? Look::Idle : Look::Pressed);
 
         // Never.
         EXPECT_EQ(form->HintIndex, 4);
@@ -314,7 +318,7 @@ TEST_F(SceneSwitchTest, AnIndexEntryOfTheChapterShownRunsTheWholeChapterReset)
     for (int i = 0; i < 3; ++i)
         tick_at(700, 100);
     form->TopicScroll = 100;
-    form->ChapterButtonStates[5] = 2;
+    form->ChapterButtonStates[ChapterButton::Index] = Look::Pressed;
     form->IndexEntries[0] = { "alpha", "s8b2.txt", "0" };
     form->IndexCount = 1;
     form->IndexMode = true;
@@ -326,7 +330,7 @@ TEST_F(SceneSwitchTest, AnIndexEntryOfTheChapterShownRunsTheWholeChapterReset)
     EXPECT_EQ(form->CurTopic, 2);
     EXPECT_EQ(form->TopicScroll, 0);
     EXPECT_EQ(form->TopicSlide, -5) << "no slide-in";
-    EXPECT_EQ(form->ChapterButtonStates[5], 0);
+    EXPECT_EQ(form->ChapterButtonStates[ChapterButton::Index], Look::Idle);
     EXPECT_FALSE(form->IndexMode);
 }
 

@@ -6,15 +6,21 @@
 
 #include "app/form_values.h"
 #include "content/capacities.h"
+#include "content/looks.h"
 #include "content/screen_layout.h"
+#include "extras/atlas.h"
+#include "extras/exit_screen.h"
 #include "extras/find_overlay.h"
 #include "extras/search_entry.h"
+#include "navigation/main_menu.h"
 #include "navigation/scene_ids.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dirty_rects.h"
 #include "platform/gfx/font.h"
 #include "platform/os/file_system.h"
 #include "platform/services/input.h"
+#include "reader/chapter_buttons.h"
+#include "reader/control_strip.h"
 #include "reader/hyper_link.h"
 
 #include <array>
@@ -35,13 +41,6 @@ class TextSearch;
 class WavePlayer;
 class Window;
 }
-
-// The value of the hit fields when nothing is hit.
-constexpr int NoneHit = 100;
-
-// The looks of a sub-topic row above the fading ones: lit under the cursor, selected.
-constexpr int RowLit = 7;
-constexpr int RowSelected = 8;
 
 // What the form borrows from the platform; main() or a test owns them.
 struct FormServices {
@@ -188,19 +187,28 @@ public:
     bool CursorLocked { false };
     bool CursorLockedPrev { false };
     bool HitFound { false };
-    int HitItem { 0 };
-    int HitButton { 0 };
-    int LastHitButton { 0 };
+    // The item under the cursor or clicked in this frame: in the main menu
+    // its place in its group, in a chapter the row of the sub-topic list.
+    std::optional<int> HitItem;
+    // The button under the cursor or clicked in this frame, each scene its
+    // own; the atlas and the exit screen keep the previous frame's too, and
+    // redraw when it changes.
+    std::optional<MenuButton> MenuButtonHit;
+    std::optional<ChapterButton> ChapterButtonHit;
+    AtlasTarget AtlasHit;
+    AtlasTarget AtlasHitPrev;
+    std::optional<ExitButton> ExitButtonHit;
+    std::optional<ExitButton> ExitButtonHitPrev;
 
     // --- Chapter, sub-topics, page and view ----------------------------------
     int CurTopic { 0 };
     int TopicBase { 0 };
     int TopicCount { 0 };
     std::array<std::string, 26> TopicTitles;
-    std::array<int, 26> TopicStates {};
+    std::array<int, 26> TopicStates {}; // content::RowIdle .. content::RowSelected
     int TopicSlide { 0 };
     int TopicScroll { 0 };
-    std::array<int, 9> ChapterButtonStates {};
+    content::ButtonLooks<ChapterButton, ChapterButtonCount> ChapterButtonStates;
     std::array<std::string, content::MaxPageLines> PageLines;
     std::array<std::string, content::MaxPageLines> PrintLines;
     int LastLine { 0 };
@@ -209,11 +217,13 @@ public:
     bool PageDirty { false };
     View ViewMode { View::None };
     int ModeTicks { 0 };
-    int HoverLink { 0 };
-    int StripHover { 0 };
-    int StripHoverPrev { 0 };
+    // The page link under the cursor; until the first frame that looks for
+    // links it is link 0.
+    std::optional<int> HoverLink { 0 };
+    std::optional<StripButton> StripHover;
+    std::optional<StripButton> StripHoverPrev;
     int SeekPos { 0 };
-    int PauseFrame { 0 };
+    content::Look PauseFrame { content::Look::Idle };
 
     // --- Links -----------------------------------------------------------------
     LinkKind LinkAction { LinkKind::None };
@@ -241,10 +251,12 @@ public:
     // --- Main menu, exit screen and atlas ------------------------------------
     std::array<bool, 3> GroupOpen {};
     std::array<int, 3> GroupSlide {};
-    std::array<int, 19> MenuStates {};
-    int YesState { 0 };
-    int NoState { 0 };
-    int AtlasBackState { 0 };
+    // The thirteen chapter items of the three groups, one run; then the buttons.
+    std::array<content::Look, content::MenuItemCount> MenuItemStates {};
+    content::ButtonLooks<MenuButton, MenuButtonCount> MenuButtonStates;
+    content::Look YesState { content::Look::Idle };
+    content::Look NoState { content::Look::Idle };
+    content::Look AtlasBackState { content::Look::Idle };
     std::array<std::array<std::string, content::AtlasDescriptionLines>, content::AtlasFileCount> AtlasInfo;
 
     // --- Status line ---------------------------------------------------------
@@ -285,18 +297,24 @@ private:
         int index { 0 };
     };
 
-    // Steps of the main menu's input step.
+    // Steps of the main menu's input step. The item under the cursor or
+    // clicked takes its look at once and is left out of the fading; a
+    // steady one was lit already.
+    struct HeldMenuItem {
+        int entry; // in the run of all thirteen
+        bool steady;
+    };
     void menu_buttons_clicked(StatusHint& hint);
-    void menu_items_clicked(StatusHint& hint);
+    std::optional<HeldMenuItem> menu_items_clicked(StatusHint& hint);
     void menu_buttons_hovered(StatusHint& hint);
-    bool menu_items_hovered(StatusHint& hint);
-    void menu_looks_fade(bool steady_hover);
+    std::optional<HeldMenuItem> menu_items_hovered(StatusHint& hint);
+    void menu_looks_fade(std::optional<HeldMenuItem> held);
 
     // Steps of the chapter's input step.
     bool topic_row_holds(int row, int x, int y) const;
     void load_topic(int topic);
     void chapter_buttons_clicked(StatusHint& hint);
-    void press_chapter_button(int id, StatusHint& hint);
+    void press_chapter_button(ChapterButton button, StatusHint& hint);
     void chapter_scene_buttons_clicked(StatusHint& hint);
     void chapter_list_arrows_clicked(StatusHint& hint);
     void chapter_tool_buttons_clicked(StatusHint& hint);
@@ -309,14 +327,6 @@ private:
     void chapter_click_taken();
 
     // Pieces of the chapter's full frame.
-    struct ButtonCells {
-        content::Slot slot;
-        platform::Rect place;
-        int state; // the ChapterButtonStates entry that picks the cell
-    };
-    static const ButtonCells TopButtons[2];
-    static const ButtonCells ListArrowCells;
-    static const ButtonCells PageArrowCells;
     void chapter_quiet_frame();
     void chapter_frame_around_page();
     void chapter_tool_buttons();

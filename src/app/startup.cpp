@@ -219,7 +219,8 @@ void TForm1::Init()
     StatusTitle.reserve(128);
     GroupOpen = {};
     GroupSlide = {};
-    MenuStates = {};
+    MenuItemStates = {};
+    MenuButtonStates = {};
     TopicBase = 0;
     TopicCount = 0;
     CaptionBitmap.canvas().font = &m_services.caption_font;

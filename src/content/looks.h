@@ -4,6 +4,7 @@
 // content generator draws them.
 
 #include <array>
+#include <cstddef>
 
 namespace content {
 
@@ -34,6 +35,31 @@ constexpr Look faded(Look look)
 {
     return look_of(look_number(look) - 1);
 }
+
+// The looks of a set of buttons named by an enum whose values count from 0.
+template <typename Button, std::size_t Count> class ButtonLooks {
+public:
+    static constexpr std::size_t size() { return Count; }
+
+    constexpr Look& operator[](Button button) { return m_looks[index(button)]; }
+    constexpr Look operator[](Button button) const { return m_looks[index(button)]; }
+    constexpr void fill(Look look) { m_looks.fill(look); }
+    constexpr bool operator==(const ButtonLooks&) const = default;
+
+    // Every button of the set, in the order of its values.
+    static constexpr std::array<Button, Count> buttons()
+    {
+        std::array<Button, Count> all {};
+        for (std::size_t i = 0; i < Count; ++i)
+            all[i] = static_cast<Button>(i);
+        return all;
+    }
+
+private:
+    static constexpr std::size_t index(Button button) { return static_cast<std::size_t>(button); }
+
+    std::array<Look, Count> m_looks {};
+};
 
 // The looks of a sub-topic row, one cell each in the rows' picture: 0 idle,
 // 1 to 6 fading from lit back to idle (one step every fourth frame), 7 under

@@ -17,9 +17,8 @@ namespace {
 
 using content::atlas_regions;
 using content::last_hand_region;
+using content::Look;
 using content::Slot;
-
-constexpr int BackArrow = 99;
 
 bool on_back_arrow(int x, int y)
 {
@@ -33,7 +32,7 @@ void TForm1::AtlasRecalc(FrameInput Kind)
     int const x = MouseX;
     int const y = MouseY;
     HitFound = false;
-    int result = NoneHit;
+    AtlasTarget target;
     for (int n = 0; n < static_cast<int>(atlas_regions.size()); ++n) {
         const content::AtlasRegion& region = atlas_regions[n];
         if (!region.place.holds_strictly(x, y))
@@ -49,27 +48,27 @@ void TForm1::AtlasRecalc(FrameInput Kind)
             LinkLine = 0;
         }
         HitFound = true;
-        result = n;
+        target.region = n;
     }
     if (on_back_arrow(x, y)) {
         if (Kind == FrameInput::Click) {
             NeedsRedraw = true;
-            AtlasBackState = 2;
+            AtlasBackState = Look::Pressed;
             NextScene = ReturnScene;
         } else {
-            AtlasBackState = 1;
+            AtlasBackState = Look::Lit;
         }
-        result = BackArrow;
+        target = { .region = std::nullopt, .back_arrow = true };
         HitFound = true;
     }
-    HitButton = result;
-    if (result != BackArrow && AtlasBackState > 0) {
-        AtlasBackState -= 1;
+    AtlasHit = target;
+    if (!target.back_arrow && AtlasBackState != Look::Idle) {
+        AtlasBackState = content::faded(AtlasBackState);
         NeedsRedraw = true;
     }
-    if (LastHitButton != HitButton)
+    if (AtlasHitPrev != AtlasHit)
         NeedsRedraw = true;
-    LastHitButton = HitButton;
+    AtlasHitPrev = AtlasHit;
 }
 
 std::array<std::string, AtlasDescriptionLines> read_atlas_description(const std::string& path)
@@ -92,25 +91,27 @@ void TForm1::AtlasBuild()
     }
     const platform::Bitmap& atlas = slot_image(Slot::AtlasBackground);
     Blit(Slot::AtlasBackground, 0, 0, atlas.width(), atlas.height(), 0, 0, atlas.width(), atlas.height());
-    if (HitButton >= 0 && HitButton < static_cast<int>(atlas_regions.size())) {
-        platform::Rect const place = atlas_regions[HitButton].place;
+    if (AtlasHit.region) {
+        int const n = *AtlasHit.region;
+        platform::Rect const place = atlas_regions[n].place;
         Slot const lit = Slot::AtlasFigure;
-        if (HitButton <= last_hand_region) {
+        if (n <= last_hand_region) {
             Blit(lit, place.left, place.top, place.right, place.bottom, place.left, place.top, place.right,
                 place.bottom);
         } else {
-            platform::Rect const source = content::small_region_pictures[HitButton - last_hand_region - 1];
+            platform::Rect const source = content::small_region_pictures[n - last_hand_region - 1];
             Blit(lit, place.left, place.top, place.right, place.bottom, source.left, source.top, source.right,
                 source.bottom);
         }
         const platform::GlyphFont& font = *Image1.canvas().font;
         for (int i = 0; i < AtlasDescriptionLines; ++i) {
-            const std::string& line = AtlasInfo[HitButton][i];
+            const std::string& line = AtlasInfo[n][i];
             Text3D(Image1, 450 - font.text_width(line) / 2, 505 + 15 * i, line, 0xFFFFFF, 780);
         }
     }
-    if (AtlasBackState > 0) {
-        blit_cell(Slot::AtlasBack, content::AtlasBackPlace, LeftDown ? 2 : AtlasBackState);
+    if (AtlasBackState != Look::Idle) {
+        Look const shown = LeftDown ? Look::Pressed : AtlasBackState;
+        blit_cell(Slot::AtlasBack, content::AtlasBackPlace, content::look_number(shown));
     }
     DrawCursor();
 }

@@ -4,7 +4,18 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
+
+// What the cursor is on in the atlas: a region (its number in the region
+// table), which is lit with its description, or the back arrow, which lies
+// over the regions and leaves the region empty; nothing when neither.
+struct AtlasTarget {
+    std::optional<int> region;
+    bool back_arrow { false };
+
+    bool operator==(const AtlasTarget&) const = default;
+};
 
 // Lines of a region's description that the atlas shows.
 using content::AtlasDescriptionLines;

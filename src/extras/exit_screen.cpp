@@ -1,23 +1,25 @@
 // The exit screen: a confirmation panel over a frozen picture of the screen
 // it was asked from; Yes ends the program, No goes back.
 
+#include "extras/exit_screen.h"
+
 #include "app/form1.h"
 
 #include "content/screen_layout.h"
 #include "platform/gfx/raster.h"
 #include "platform/services/window.h"
 
+#include <optional>
+
 namespace {
 
+using content::Look;
 using content::Slot;
 
 // Where the scene the exit screen was asked from had its exit button: the
 // button is pressed in the snapshot, and the cursor lies on it.
 constexpr platform::Rect MenuExitCorner { 600, 500, content::ScreenWidth, content::ScreenHeight };
 constexpr platform::Rect ChapterExitCorner { 200, 0, 600, 100 };
-
-constexpr int ResultYes = 0;
-constexpr int ResultNo = 1;
 
 bool on_yes(int x, int y)
 {
@@ -34,42 +36,42 @@ void TForm1::FinalRecalc(FrameInput Kind)
 {
     int const x = MouseX;
     int const y = MouseY;
-    int result = NoneHit;
+    std::optional<ExitButton> result;
     if (Kind == FrameInput::Click) {
         if (on_yes(x, y)) {
-            YesState = 2;
+            YesState = Look::Pressed;
             NeedsRedraw = true;
-            result = ResultYes;
+            result = ExitButton::Yes;
             m_services.window.close();
         }
         if (on_no(x, y)) {
-            NoState = 2;
+            NoState = Look::Pressed;
             NeedsRedraw = true;
-            result = ResultNo;
+            result = ExitButton::No;
             NextScene = ReturnScene;
         }
     } else {
         if (on_yes(x, y)) {
-            YesState = 1;
-            result = ResultYes;
+            YesState = Look::Lit;
+            result = ExitButton::Yes;
         }
         if (on_no(x, y)) {
-            NoState = 1;
-            result = ResultNo;
+            NoState = Look::Lit;
+            result = ExitButton::No;
         }
     }
-    HitButton = result;
-    if (result != ResultNo && NoState > 0) {
-        NoState -= 1;
+    ExitButtonHit = result;
+    if (result != ExitButton::No && NoState != Look::Idle) {
+        NoState = content::faded(NoState);
         NeedsRedraw = true;
     }
-    if (result != ResultYes && YesState > 0) {
-        YesState -= 1;
+    if (result != ExitButton::Yes && YesState != Look::Idle) {
+        YesState = content::faded(YesState);
         NeedsRedraw = true;
     }
-    if (LastHitButton != HitButton)
+    if (ExitButtonHitPrev != ExitButtonHit)
         NeedsRedraw = true;
-    LastHitButton = HitButton;
+    ExitButtonHitPrev = ExitButtonHit;
 }
 
 void TForm1::FinalBuild()
@@ -91,9 +93,11 @@ void TForm1::FinalBuild()
     platform::Rect const dialog = content::centred_on_screen({ panel.width(), panel.height() });
     Blit(Slot::ExitDialog, dialog.left, dialog.top, dialog.right, dialog.bottom, 0, 0, panel.width(),
         panel.height());
-    if (YesState > 0)
-        blit_cell(Slot::YesButton, content::YesButtonPlace, LeftDown ? 1 : YesState - 1);
-    if (NoState > 0)
-        blit_cell(Slot::NoButton, content::NoButtonPlace, LeftDown ? 1 : NoState - 1);
+    // While the button is held a lit button looks pressed.
+    auto cell = [&](Look look) { return content::dialog_button_cell(LeftDown ? Look::Pressed : look); };
+    if (YesState != Look::Idle)
+        blit_cell(Slot::YesButton, content::YesButtonPlace, cell(YesState));
+    if (NoState != Look::Idle)
+        blit_cell(Slot::NoButton, content::NoButtonPlace, cell(NoState));
     DrawCursor();
 }

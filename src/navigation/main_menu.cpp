@@ -7,9 +7,12 @@
 #include "platform/geometry.h"
 
 #include <array>
+#include <cstddef>
+#include <optional>
 
 namespace {
 
+using content::Look;
 using content::Slot;
 
 struct HitBox {
@@ -17,8 +20,9 @@ struct HitBox {
     bool holds(int x, int y) const { return x > left && x < right && y > top && y < bottom; }
 };
 
-// Buttons by id: 0..2 group headers, 3 authors, 4 exit, 5 emergency help.
-constexpr std::array<HitBox, 6> ButtonBoxes = { {
+// Hit boxes of the buttons, in the order of MenuButton: the three group
+// headers, authors, exit, emergency help.
+constexpr std::array<HitBox, MenuButtonCount> ButtonBoxes = { {
     { 80, 295, 190, 230 },
     { 322, 537, 235, 275 },
     { 565, 780, 285, 322 },
@@ -26,11 +30,16 @@ constexpr std::array<HitBox, 6> ButtonBoxes = { {
     { 662, 776, 540, 564 },
     { 561, 754, 456, 488 },
 } };
-constexpr int ButtonAuthors = 3;
-constexpr int ButtonExit = 4;
-constexpr int ButtonHelp = 5;
+
+constexpr const HitBox& button_box(MenuButton button)
+{
+    return ButtonBoxes[static_cast<std::size_t>(button)];
+}
+
 // The hover test order: headers, exit, authors, emergency help.
-constexpr std::array<int, 6> HoverOrder = { 0, 1, 2, 4, 3, 5 };
+constexpr std::array<MenuButton, MenuButtonCount> HoverOrder
+    = { MenuButton::TechniquesHeader, MenuButton::HistoryHeader, MenuButton::FundamentalsHeader,
+          MenuButton::Exit, MenuButton::Authors, MenuButton::Help };
 
 // A group's chapters and the hit boxes of its items; where its header, list
 // and items are drawn is the screen layout's.
@@ -55,23 +64,23 @@ constexpr HitBox item_box(const Group& group, int i)
 void TForm1::Scene0Recalc(FrameInput Kind)
 {
     HitFound = false;
-    HitButton = NoneHit;
+    MenuButtonHit.reset();
     StatusHint hint;
-    bool steady_hover = false;
+    std::optional<HeldMenuItem> held;
     if (FindHolds(MouseX, MouseY)) {
         // The search lies over the menu: what is under it is out of reach.
-        HitItem = NoneHit;
+        HitItem.reset();
         FindRecalc(Kind);
     } else if (Kind == FrameInput::Click) {
         menu_buttons_clicked(hint);
-        menu_items_clicked(hint);
+        held = menu_items_clicked(hint);
     } else {
         menu_buttons_hovered(hint);
-        steady_hover = menu_items_hovered(hint);
+        held = menu_items_hovered(hint);
     }
-    menu_looks_fade(steady_hover);
-    if (Kind == FrameInput::Click && HitButton < NoneHit)
-        MenuStates[13 + HitButton] = 2;
+    menu_looks_fade(held);
+    if (Kind == FrameInput::Click && MenuButtonHit)
+        MenuButtonStates[*MenuButtonHit] = Look::Pressed;
     RecalcStatus(hint.type, hint.index);
 }
 
@@ -79,42 +88,44 @@ void TForm1::menu_buttons_clicked(StatusHint& hint)
 {
     int const x = MouseX;
     int const y = MouseY;
-    auto press = [&](int button) {
+    auto press = [&](MenuButton button) {
         NeedsRedraw = true;
-        HitButton = button;
-        hint = { Hint::Button, button };
-        MenuStates[13 + button] = 2;
+        MenuButtonHit = button;
+        hint = { Hint::Button, hint_number(button) };
+        MenuButtonStates[button] = Look::Pressed;
         HitFound = true;
     };
     for (int g = 0; g < 3; ++g) {
-        if (!ButtonBoxes[g].holds(x, y))
+        if (!button_box(group_header(g)).holds(x, y))
             continue;
-        press(g);
+        press(group_header(g));
         GroupOpen[g] = !GroupOpen[g];
         for (int i = 0; i < content::menu_group(g).item_count; ++i)
-            MenuStates[content::menu_group(g).first_entry + i] = 0;
+            MenuItemStates[content::menu_group(g).first_entry + i] = Look::Idle;
     }
-    if (ButtonBoxes[ButtonExit].holds(x, y)) {
+    // The exit button is left as it is: not pressed, no hint.
+    if (button_box(MenuButton::Exit).holds(x, y)) {
         NextScene = SceneExit;
         ReturnScene = CurScene;
         NeedsRedraw = true;
         HitFound = true;
     }
-    if (ButtonBoxes[ButtonAuthors].holds(x, y)) {
-        press(ButtonAuthors);
+    if (button_box(MenuButton::Authors).holds(x, y)) {
+        press(MenuButton::Authors);
         NextScene = 1;
     }
-    if (ButtonBoxes[ButtonHelp].holds(x, y)) {
-        press(ButtonHelp);
+    if (button_box(MenuButton::Help).holds(x, y)) {
+        press(MenuButton::Help);
         NextScene = 15;
     }
 }
 
-void TForm1::menu_items_clicked(StatusHint& hint)
+std::optional<TForm1::HeldMenuItem> TForm1::menu_items_clicked(StatusHint& hint)
 {
-    HitItem = NoneHit;
+    std::optional<HeldMenuItem> held;
+    HitItem.reset();
     for (int g = 0; g < 3; ++g) {
-        if (!GroupOpen[g] || HitButton != NoneHit)
+        if (!GroupOpen[g] || MenuButtonHit)
             continue;
         const Group& group = Groups[g];
         int const first_entry = content::menu_group(g).first_entry;
@@ -123,33 +134,34 @@ void TForm1::menu_items_clicked(StatusHint& hint)
                 continue;
             NeedsRedraw = true;
             HitItem = i;
-            MenuStates[first_entry + i] = 3;
+            MenuItemStates[first_entry + i] = Look::Pressed;
+            held = HeldMenuItem { first_entry + i, false };
             hint = { Hint::ListItem, first_entry + i };
             NextScene = group.first_scene + i;
             HitFound = true;
         }
     }
+    return held;
 }
 
 void TForm1::menu_buttons_hovered(StatusHint& hint)
 {
-    for (int k : HoverOrder) {
-        if (!ButtonBoxes[k].holds(MouseX, MouseY))
+    for (MenuButton button : HoverOrder) {
+        if (!button_box(button).holds(MouseX, MouseY))
             continue;
-        if (MenuStates[13 + k] == 0)
+        if (MenuButtonStates[button] == Look::Idle)
             NeedsRedraw = true;
-        HitButton = k;
-        hint = { Hint::Button, k };
-        MenuStates[13 + k] = 1;
+        MenuButtonHit = button;
+        hint = { Hint::Button, hint_number(button) };
+        MenuButtonStates[button] = Look::Lit;
         HitFound = true;
     }
 }
 
-bool TForm1::menu_items_hovered(StatusHint& hint)
+std::optional<TForm1::HeldMenuItem> TForm1::menu_items_hovered(StatusHint& hint)
 {
-    // An item that stays under the cursor keeps its look without a redraw.
-    bool steady_hover = false;
-    HitItem = NoneHit;
+    std::optional<HeldMenuItem> held;
+    HitItem.reset();
     for (int g = 0; g < 3; ++g) {
         if (!GroupOpen[g])
             continue;
@@ -158,19 +170,18 @@ bool TForm1::menu_items_hovered(StatusHint& hint)
         for (int i = 0; i < content::menu_group(g).item_count; ++i) {
             if (!item_box(group, i).holds(MouseX, MouseY))
                 continue;
-            int& state = MenuStates[first_entry + i];
+            Look& look = MenuItemStates[first_entry + i];
             HitItem = i;
-            if (state == 1)
-                steady_hover = true;
+            held = HeldMenuItem { first_entry + i, look == Look::Lit };
             hint = { Hint::ListItem, first_entry + i };
-            state = 2;
+            look = Look::Lit;
             HitFound = true;
         }
     }
-    return steady_hover;
+    return held;
 }
 
-void TForm1::menu_looks_fade(bool steady_hover)
+void TForm1::menu_looks_fade(std::optional<HeldMenuItem> held)
 {
     for (int g = 0; g < 3; ++g) {
         if (GroupOpen[g] && GroupSlide[g] < 9) {
@@ -181,16 +192,22 @@ void TForm1::menu_looks_fade(bool steady_hover)
             NeedsRedraw = true;
         }
     }
-    for (int i = 0; i < 13; ++i) {
-        if (MenuStates[i] > 0) {
-            MenuStates[i] -= 1;
-            if (!(steady_hover && MenuStates[i] == 1))
-                NeedsRedraw = true;
-        }
+    // An item that stays lit under the cursor keeps its look without a redraw,
+    // and so does an item that fades into the lit look meanwhile.
+    bool const steady_hover = held && held->steady;
+    if (held && !steady_hover)
+        NeedsRedraw = true;
+    for (int i = 0; i < content::MenuItemCount; ++i) {
+        Look& look = MenuItemStates[i];
+        if ((held && held->entry == i) || look == Look::Idle)
+            continue;
+        look = content::faded(look);
+        if (!(steady_hover && look == Look::Lit))
+            NeedsRedraw = true;
     }
-    for (int k = 0; k < 6; ++k) {
-        if (k != HitButton && MenuStates[13 + k] > 0) {
-            MenuStates[13 + k] -= 1;
+    for (MenuButton button : MenuButtonStates.buttons()) {
+        if (button != MenuButtonHit && MenuButtonStates[button] != Look::Idle) {
+            MenuButtonStates[button] = content::faded(MenuButtonStates[button]);
             NeedsRedraw = true;
         }
     }
@@ -209,24 +226,23 @@ void TForm1::Scene0Build()
         RestoreStatusStrip(Slot::MenuBackground, content::MenuStatusBand);
 
     if (NeedsRedraw) {
-        auto frame_of = [&](int state) { return LeftDown ? 2 : state; };
+        // While the button is held every control drawn looks pressed.
+        auto shown = [&](Look look) { return LeftDown ? Look::Pressed : look; };
         for (int g = 0; g < 3; ++g) {
-            if (MenuStates[13 + g] > 0)
+            Look const look = MenuButtonStates[group_header(g)];
+            if (look != Look::Idle)
                 blit_cell(content::menu_group(g).header, content::menu_group(g).header_place,
-                    frame_of(MenuStates[13 + g]));
+                    content::look_number(shown(look)));
         }
-        if (MenuStates[18] > 0)
-            blit_cell(Slot::HelpButton, content::HelpButtonPlace, frame_of(MenuStates[18]));
-        if (MenuStates[16] > 0 || MenuStates[17] > 0) {
-            if (MenuStates[16] > 0)
-                blit_cell(Slot::AuthorsExitButtons, content::AuthorsExitPlace,
-                    content::leave_cell(
-                        content::LeaveButton::Authors, content::look_of(frame_of(MenuStates[16]))));
-            if (MenuStates[17] > 0)
-                blit_cell(Slot::AuthorsExitButtons, content::AuthorsExitPlace,
-                    content::leave_cell(
-                        content::LeaveButton::Exit, content::look_of(frame_of(MenuStates[17]))));
-        }
+        if (Look const look = MenuButtonStates[MenuButton::Help]; look != Look::Idle)
+            blit_cell(Slot::HelpButton, content::HelpButtonPlace, content::look_number(shown(look)));
+        // The authors and exit buttons share a place: the exit button covers the authors.
+        if (Look const look = MenuButtonStates[MenuButton::Authors]; look != Look::Idle)
+            blit_cell(Slot::AuthorsExitButtons, content::AuthorsExitPlace,
+                content::leave_cell(content::LeaveButton::Authors, shown(look)));
+        if (Look const look = MenuButtonStates[MenuButton::Exit]; look != Look::Idle)
+            blit_cell(Slot::AuthorsExitButtons, content::AuthorsExitPlace,
+                content::leave_cell(content::LeaveButton::Exit, shown(look)));
         for (int g = 0; g < 3; ++g) {
             // The background shows the lists unfolded: a folded one shows its last cell.
             if (GroupSlide[g] < 9)
@@ -237,10 +253,10 @@ void TForm1::Scene0Build()
             if (GroupSlide[g] != 9)
                 continue;
             for (int i = 0; i < group.item_count; ++i) {
-                int const state = MenuStates[group.first_entry + i];
-                if (state > 0)
+                Look const look = MenuItemStates[group.first_entry + i];
+                if (look != Look::Idle)
                     blit_cell(content::slot_after(group.first_item, i), content::menu_item_place(group, i),
-                        frame_of(state));
+                        content::look_number(shown(look)));
             }
         }
     }

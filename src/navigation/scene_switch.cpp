@@ -56,7 +56,8 @@ void TForm1::AnClick()
         StatusTitle = main_menu_title();
         MarqueeTick = 0;
         MarqueeOn = true;
-        MenuStates = {};
+        MenuItemStates = {};
+        MenuButtonStates = {};
         LastLine = 0;
         for (std::string& line : PageLines)
             line.clear();
@@ -68,11 +69,11 @@ void TForm1::AnClick()
         for (std::size_t i = 0; i < chapter.captions.size(); ++i)
             TopicTitles[i] = chapter.captions[i];
     } else if (NextScene == SceneAtlas) {
-        AtlasBackState = 0;
+        AtlasBackState = content::Look::Idle;
         MarqueeOn = false;
     } else if (NextScene == SceneExit) {
-        YesState = 0;
-        NoState = 0;
+        YesState = content::Look::Idle;
+        NoState = content::Look::Idle;
         MarqueeOn = false;
     }
 

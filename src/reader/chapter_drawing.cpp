@@ -9,14 +9,16 @@
 
 #include <array>
 
+using content::Look;
 using content::Slot;
 
 namespace {
 
 // The chapter's background around the page area.
 constexpr std::array<platform::Rect, 4> AroundPage = platform::pieces_around(PageArea, content::ScreenRect);
-// The print button's entry in ChapterButtonStates; the index and atlas buttons follow it.
-constexpr int ButtonPrintState = 4;
+// The print, index and atlas buttons, in the order of their cells.
+constexpr std::array<ChapterButton, 3> ToolButtons { ChapterButton::Print, ChapterButton::Index,
+    ChapterButton::Atlas };
 // Where the cursor is drawn while a picture or a clip is shown.
 constexpr platform::Rect CursorOverViews { 218, 134, 743, 512 };
 using content::ChapterStatusBand;
@@ -27,16 +29,32 @@ constexpr platform::Rect CaretBand { 0, content::IndexSearchLineTop - 1, content
 constexpr int ListTop = content::ListCoverPlace.top;
 constexpr int ListBottom = content::TopicListBand.bottom;
 
-}
-
 // The buttons drawn in every full frame: picture, place and the button
 // whose look picks the cell.
-const TForm1::ButtonCells TForm1::TopButtons[] = {
-    { Slot::ToMainButton, content::ToMainPlace, 0 },
-    { Slot::ExitButton, content::ChapterExitPlace, 1 },
+struct ButtonCells {
+    Slot slot;
+    platform::Rect place;
+    ChapterButton button;
 };
-const TForm1::ButtonCells TForm1::ListArrowCells { Slot::ListArrows, content::ListArrowsPlace, 2 };
-const TForm1::ButtonCells TForm1::PageArrowCells { Slot::PageArrows, content::PageArrowsPlace, 7 };
+constexpr ButtonCells TopButtons[] = {
+    { Slot::ToMainButton, content::ToMainPlace, ChapterButton::MainMenu },
+    { Slot::ExitButton, content::ChapterExitPlace, ChapterButton::Exit },
+};
+
+// The pairs of arrows, each in one picture whose cell the looks of both
+// pick: the list arrows up, then down; the page arrows next, then previous.
+struct ArrowPairCells {
+    Slot slot;
+    platform::Rect place;
+    ChapterButton first;
+    ChapterButton second;
+};
+constexpr ArrowPairCells ArrowPairs[] = {
+    { Slot::ListArrows, content::ListArrowsPlace, ChapterButton::ListUp, ChapterButton::ListDown },
+    { Slot::PageArrows, content::PageArrowsPlace, ChapterButton::NextPage, ChapterButton::PreviousPage },
+};
+
+}
 
 void TForm1::CopyPageToScreen()
 {
@@ -113,11 +131,10 @@ void TForm1::chapter_tool_buttons()
 {
     // Print, index and atlas share one strip of cells: three looks of each.
     for (int i = 0; i < 3; ++i) {
-        int const look = ChapterButtonStates[ButtonPrintState + i];
-        if (look <= 0)
+        Look const look = ChapterButtonStates[ToolButtons[i]];
+        if (look == Look::Idle)
             continue;
-        blit_cell(
-            Slot::ToolButtons, content::ToolButtonsPlace, content::tool_cell(i, content::look_of(look)));
+        blit_cell(Slot::ToolButtons, content::ToolButtonsPlace, content::tool_cell(i, look));
     }
 }
 
@@ -152,7 +169,7 @@ void TForm1::chapter_topic_rows()
             caption = R + 14 > top;
         }
         if (caption) {
-            if (s == RowSelected)
+            if (s == content::RowSelected)
                 Text3D(Image1, 28, R + 16, TopicTitles[i], 0xFFFFFF, 780);
             else
                 Text3D(Image1, 30, R + 14, TopicTitles[i], 0xFFFFFF, 780);
@@ -162,18 +179,14 @@ void TForm1::chapter_topic_rows()
 
 void TForm1::chapter_buttons()
 {
-    for (const ButtonCells& button : TopButtons)
-        blit_cell(button.slot, button.place, ChapterButtonStates[button.state]);
-    auto const look = [&](const ButtonCells& button, int offset) {
-        return content::look_of(ChapterButtonStates[button.state + offset]);
-    };
-    // The list arrows: up, then down; the page arrows: next, then previous.
-    int const list_cell = content::arrow_pair_cell(look(ListArrowCells, 0), look(ListArrowCells, 1));
-    if (list_cell > 0)
-        blit_cell(ListArrowCells.slot, ListArrowCells.place, list_cell);
-    int const page_cell = content::arrow_pair_cell(look(PageArrowCells, 1), look(PageArrowCells, 0));
-    if (page_cell > 0)
-        blit_cell(PageArrowCells.slot, PageArrowCells.place, page_cell);
+    for (const ButtonCells& cells : TopButtons)
+        blit_cell(cells.slot, cells.place, content::look_number(ChapterButtonStates[cells.button]));
+    for (const ArrowPairCells& pair : ArrowPairs) {
+        int const cell
+            = content::arrow_pair_cell(ChapterButtonStates[pair.first], ChapterButtonStates[pair.second]);
+        if (cell > 0)
+            blit_cell(pair.slot, pair.place, cell);
+    }
     if (TopicSlide >= 0) {
         // The cover panel, sliding off the list to the left.
         int const w = TopicSlide;

@@ -12,17 +12,7 @@
 
 namespace {
 
-enum ChapterButton {
-    ButtonMainMenu = 0,
-    ButtonExit = 1,
-    ButtonListUp = 2,
-    ButtonListDown = 3,
-    ButtonPrint = 4,
-    ButtonIndex = 5,
-    ButtonAtlas = 6,
-    ButtonPreviousPage = 7,
-    ButtonNextPage = 8,
-};
+using content::Look;
 
 bool inside(int x, int y, int left, int right, int top, int bottom)
 {
@@ -30,26 +20,26 @@ bool inside(int x, int y, int left, int right, int top, int bottom)
 }
 
 // Hit regions of the nine buttons, two of each pair are triangles.
-bool button_hit(int id, int x, int y)
+bool button_hit(ChapterButton button, int x, int y)
 {
-    switch (id) {
-    case ButtonMainMenu:
+    switch (button) {
+    case ChapterButton::MainMenu:
         return inside(x, y, 265, 375, 10, 35);
-    case ButtonExit:
+    case ChapterButton::Exit:
         return inside(x, y, 435, 545, 10, 35);
-    case ButtonListUp:
+    case ChapterButton::ListUp:
         return y < 512 && 512 - y < 2 * (x - 17) && 512 - y < 2 * (50 - x);
-    case ButtonListDown:
+    case ChapterButton::ListDown:
         return y > 520 && y - 520 < 2 * (x - 17) && y - 520 < 2 * (50 - x);
-    case ButtonPrint:
+    case ChapterButton::Print:
         return inside(x, y, 58, 91, 553, 583);
-    case ButtonIndex:
+    case ChapterButton::Index:
         return inside(x, y, 97, 130, 553, 583);
-    case ButtonAtlas:
+    case ChapterButton::Atlas:
         return inside(x, y, 138, 171, 553, 583);
-    case ButtonPreviousPage:
+    case ChapterButton::PreviousPage:
         return x < 712 && 712 - x < 2 * (y - 560) && 712 - x < 2 * (595 - y);
-    case ButtonNextPage:
+    case ChapterButton::NextPage:
         return x > 720 && x - 720 < 2 * (y - 560) && x - 720 < 2 * (595 - y);
     }
     return false;
@@ -68,9 +58,9 @@ void TForm1::Scene1Recalc(FrameInput Kind)
 
     StatusHint hint;
     HitFound = false;
-    HitButton = NoneHit;
+    ChapterButtonHit.reset();
     StripHoverPrev = StripHover;
-    StripHover = NoneHit;
+    StripHover.reset();
     if (Kind == FrameInput::Click) {
         chapter_buttons_clicked(hint);
         chapter_rows_clicked(hint);
@@ -114,11 +104,11 @@ void TForm1::chapter_buttons_clicked(StatusHint& hint)
     chapter_page_arrows_clicked(hint);
 }
 
-void TForm1::press_chapter_button(int id, StatusHint& hint)
+void TForm1::press_chapter_button(ChapterButton button, StatusHint& hint)
 {
-    HitButton = id;
-    hint = { Hint::Button, id };
-    ChapterButtonStates[id] = 2;
+    ChapterButtonHit = button;
+    hint = { Hint::Button, hint_number(button) };
+    ChapterButtonStates[button] = Look::Pressed;
     HitFound = true;
     NeedsRedraw = true;
 }
@@ -126,11 +116,11 @@ void TForm1::press_chapter_button(int id, StatusHint& hint)
 // The main menu and the exit screen.
 void TForm1::chapter_scene_buttons_clicked(StatusHint& hint)
 {
-    if (button_hit(ButtonMainMenu, MouseX, MouseY)) {
-        press_chapter_button(ButtonMainMenu, hint);
+    if (button_hit(ChapterButton::MainMenu, MouseX, MouseY)) {
+        press_chapter_button(ChapterButton::MainMenu, hint);
         NextScene = SceneMainMenu;
     }
-    if (button_hit(ButtonExit, MouseX, MouseY)) {
+    if (button_hit(ChapterButton::Exit, MouseX, MouseY)) {
         NextScene = SceneExit;
         ReturnScene = CurScene;
         NeedsRedraw = true;
@@ -141,27 +131,27 @@ void TForm1::chapter_scene_buttons_clicked(StatusHint& hint)
 // The arrows beside the sub-topic list, which move the index selection while the index is shown.
 void TForm1::chapter_list_arrows_clicked(StatusHint& hint)
 {
-    if (button_hit(ButtonListUp, MouseX, MouseY)) {
+    if (button_hit(ChapterButton::ListUp, MouseX, MouseY)) {
         if (IndexMode)
             IndexKeyUp();
         else if (TopicCount > 7)
             TopicScroll = std::max(TopicScroll - TopicScrollStep, 0);
-        press_chapter_button(ButtonListUp, hint);
+        press_chapter_button(ChapterButton::ListUp, hint);
     }
-    if (button_hit(ButtonListDown, MouseX, MouseY)) {
+    if (button_hit(ChapterButton::ListDown, MouseX, MouseY)) {
         if (IndexMode)
             IndexKeyDown();
         else if (TopicCount > 7)
             TopicScroll = std::min(TopicScroll + TopicScrollStep, topic_scroll_limit(TopicCount));
-        press_chapter_button(ButtonListDown, hint);
+        press_chapter_button(ChapterButton::ListDown, hint);
     }
 }
 
 // Printing, the index and the atlas.
 void TForm1::chapter_tool_buttons_clicked(StatusHint& hint)
 {
-    if (button_hit(ButtonPrint, MouseX, MouseY)) {
-        press_chapter_button(ButtonPrint, hint);
+    if (button_hit(ChapterButton::Print, MouseX, MouseY)) {
+        press_chapter_button(ChapterButton::Print, hint);
         // A held press repeats the click every frame, and a double click
         // brings its click before its press: one press prints one page,
         // and only the release of the button allows the next job.
@@ -170,42 +160,42 @@ void TForm1::chapter_tool_buttons_clicked(StatusHint& hint)
             Print();
         }
     }
-    if (button_hit(ButtonIndex, MouseX, MouseY)) {
-        press_chapter_button(ButtonIndex, hint);
+    if (button_hit(ChapterButton::Index, MouseX, MouseY)) {
+        press_chapter_button(ChapterButton::Index, hint);
         Find.open = false;
         IndexMode = true;
         SearchText.clear();
         IndexTop = 0;
         IndexSel = 0;
     }
-    if (button_hit(ButtonAtlas, MouseX, MouseY)) {
+    if (button_hit(ChapterButton::Atlas, MouseX, MouseY)) {
         NextScene = SceneAtlas;
         ReturnScene = CurScene;
-        press_chapter_button(ButtonAtlas, hint);
+        press_chapter_button(ChapterButton::Atlas, hint);
     }
 }
 
 void TForm1::chapter_page_arrows_clicked(StatusHint& hint)
 {
-    if (button_hit(ButtonPreviousPage, MouseX, MouseY)) {
+    if (button_hit(ChapterButton::PreviousPage, MouseX, MouseY)) {
         if (CurPage > 0) {
             CurPage -= 1;
             ResetPage();
         }
-        press_chapter_button(ButtonPreviousPage, hint);
+        press_chapter_button(ChapterButton::PreviousPage, hint);
     }
-    if (button_hit(ButtonNextPage, MouseX, MouseY)) {
+    if (button_hit(ChapterButton::NextPage, MouseX, MouseY)) {
         if (CurPage < LastPage) {
             CurPage += 1;
             ResetPage();
         }
-        press_chapter_button(ButtonNextPage, hint);
+        press_chapter_button(ChapterButton::NextPage, hint);
     }
 }
 
 void TForm1::chapter_rows_clicked(StatusHint& hint)
 {
-    HitItem = NoneHit;
+    HitItem.reset();
     if (IndexMode)
         return;
     for (int i = 0; i <= TopicCount; ++i) {
@@ -220,40 +210,42 @@ void TForm1::chapter_rows_clicked(StatusHint& hint)
         load_topic(i);
         HitItem = i;
         hint = { Hint::ListItem, i };
-        TopicStates[i] = RowSelected;
+        TopicStates[i] = content::RowSelected;
         HitFound = true;
     }
 }
 
 void TForm1::chapter_buttons_hovered(StatusHint& hint)
 {
-    for (int id = ButtonMainMenu; id <= ButtonNextPage; ++id) {
-        if (!button_hit(id, MouseX, MouseY))
+    for (ChapterButton button : ChapterButtonStates.buttons()) {
+        if (!button_hit(button, MouseX, MouseY))
             continue;
-        HitButton = id;
-        if (ChapterButtonStates[id] == 0)
+        ChapterButtonHit = button;
+        Look& look = ChapterButtonStates[button];
+        if (look == Look::Idle)
             NeedsRedraw = true;
-        ChapterButtonStates[id] = 1;
-        hint = { Hint::Button, id };
+        look = Look::Lit;
+        hint = { Hint::Button, hint_number(button) };
         HitFound = true;
         // The page arrows look pressed while a press is held on them.
-        if (id >= ButtonPreviousPage && LeftDown)
-            ChapterButtonStates[id] = 2;
+        bool const page_arrow = button == ChapterButton::PreviousPage || button == ChapterButton::NextPage;
+        if (page_arrow && LeftDown)
+            look = Look::Pressed;
     }
 }
 
 void TForm1::chapter_rows_hovered(StatusHint& hint)
 {
-    HitItem = NoneHit;
+    HitItem.reset();
     if (IndexMode)
         return;
     for (int i = 0; i <= TopicCount; ++i) {
         if (!topic_row_holds(i, MouseX, MouseY))
             continue;
         HitItem = i;
-        if (TopicStates[i] != RowLit && TopicStates[i] != RowSelected)
+        if (TopicStates[i] != content::RowLit && TopicStates[i] != content::RowSelected)
             NeedsRedraw = true;
-        TopicStates[i] = RowLit;
+        TopicStates[i] = content::RowLit;
         hint = { Hint::ListItem, i };
         HitFound = true;
     }
@@ -266,7 +258,7 @@ void TForm1::chapter_links_hovered()
         return;
     int const x = MouseX;
     int const y = MouseY;
-    HoverLink = NoneHit;
+    HoverLink.reset();
     for (int l = 0; l < LinkCount; ++l) {
         const HyperLink& link = Links[l];
         if (link.Left + 217 < x && x < link.Right + 217 && link.Top + 133 < y && y < link.Bottom + 133) {
@@ -290,9 +282,9 @@ void TForm1::chapter_looks_fade()
     // for a frame that changes nothing.
     if (SceneTicks % 4 == 0) {
         for (int i = 0; i <= TopicCount && i < static_cast<int>(TopicStates.size()); ++i) {
-            if (i == CurTopic && TopicStates[i] == RowSelected)
+            if (i == CurTopic && TopicStates[i] == content::RowSelected)
                 continue;
-            if (i != HitItem && TopicStates[i] > 0) {
+            if (i != HitItem && TopicStates[i] > content::RowIdle) {
                 TopicStates[i] -= 1;
                 NeedsRedraw = true;
             }
@@ -300,11 +292,11 @@ void TForm1::chapter_looks_fade()
     }
     // The current sub-topic always shows its selected look.
     if (CurTopic >= 0 && CurTopic < static_cast<int>(TopicStates.size()))
-        TopicStates[CurTopic] = RowSelected;
+        TopicStates[CurTopic] = content::RowSelected;
     // Buttons fade one step a frame.
-    for (int id = 0; id < 9; ++id) {
-        if (id != HitButton && ChapterButtonStates[id] > 0) {
-            ChapterButtonStates[id] -= 1;
+    for (ChapterButton button : ChapterButtonStates.buttons()) {
+        if (button != ChapterButtonHit && ChapterButtonStates[button] != Look::Idle) {
+            ChapterButtonStates[button] = content::faded(ChapterButtonStates[button]);
             NeedsRedraw = true;
         }
     }
@@ -312,12 +304,12 @@ void TForm1::chapter_looks_fade()
 
 void TForm1::chapter_click_taken()
 {
-    if (HitButton < NoneHit)
-        ChapterButtonStates[HitButton] = 2;
-    if (HoverLink < LinkCount && ViewMode == View::Page) {
+    if (ChapterButtonHit)
+        ChapterButtonStates[*ChapterButtonHit] = Look::Pressed;
+    if (HoverLink && *HoverLink < LinkCount && ViewMode == View::Page) {
         NeedsRedraw = true;
-        LinkAction = Links[HoverLink].Kind;
-        LinkTarget = Links[HoverLink].Target;
+        LinkAction = Links[*HoverLink].Kind;
+        LinkTarget = Links[*HoverLink].Target;
     }
     MediaChanged = true;
 }

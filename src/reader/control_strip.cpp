@@ -1,40 +1,35 @@
 // The control strip under a picture or a video: back, and for clips step
 // back, play, pause, stop, step forward and a seek bar with a knob.
 
+#include "reader/control_strip.h"
+
 #include "app/form1.h"
 
 #include "platform/gfx/raster.h"
 #include "platform/services/media_player.h"
 
 #include <cmath>
+#include <optional>
 
+using content::Look;
 using content::Slot;
 
 namespace {
 
-enum StripButton {
-    StripBack = 0,
-    StripPlay = 1,
-    StripPause = 2,
-    StripStop = 3,
-    StripStepBack = 4,
-    StripStepForward = 5,
-};
-
 struct StripButtonPlace {
-    int id;
+    StripButton id;
     Slot slot;
     int left;
 };
 
 // Left to right on the screen; every button is 40×40 at y 480.
 constexpr StripButtonPlace StripButtons[] = {
-    { StripBack, Slot::StripBack, 375 },
-    { StripStepBack, Slot::StripStepBack, 415 },
-    { StripPlay, Slot::StripPlay, 455 },
-    { StripPause, Slot::StripPause, 495 },
-    { StripStop, Slot::StripStop, 535 },
-    { StripStepForward, Slot::StripStepForward, 575 },
+    { StripButton::Back, Slot::StripBack, 375 },
+    { StripButton::StepBack, Slot::StripStepBack, 415 },
+    { StripButton::Play, Slot::StripPlay, 455 },
+    { StripButton::Pause, Slot::StripPause, 495 },
+    { StripButton::Stop, Slot::StripStop, 535 },
+    { StripButton::StepForward, Slot::StripStepForward, 575 },
 };
 
 constexpr int ButtonTop = 480;
@@ -78,36 +73,40 @@ int nearest_even(double value)
     return static_cast<int>(std::nearbyint(value));
 }
 
-// Where cell `cell` (0 plain, 1 lit, 2 pressed) lies in a button's picture.
-constexpr platform::Rect cell_of(int cell)
+// Where a look's cell lies in a button's picture.
+constexpr platform::Rect cell_of(Look look)
 {
+    int const cell = content::look_number(look);
     return { ButtonSize * cell, 0, ButtonSize * cell + ButtonSize, ButtonSize };
 }
 
-void draw_strip_cell(TForm1& form, const StripButtonPlace& button, int cell)
+void draw_strip_cell(TForm1& form, const StripButtonPlace& button, Look look)
 {
-    platform::Rect const from = cell_of(cell);
+    platform::Rect const from = cell_of(look);
     form.Blit(button.slot, button.left, ButtonTop, button.left + ButtonSize, ButtonTop + ButtonSize,
         from.left, from.top, from.right, from.bottom);
 }
 
-// A button's cell when the whole strip is drawn: the buttons of the player's
+// A button's look when the whole strip is drawn: the buttons of the player's
 // mode pressed, a held step button pressed, the button under the cursor lit.
-int whole_strip_cell(int id, platform::PlayerMode mode, int hover, bool left_down)
+Look whole_strip_look(
+    StripButton id, platform::PlayerMode mode, std::optional<StripButton> hover, bool left_down)
 {
+    Look const hovered = hover == id ? Look::Lit : Look::Idle;
     switch (id) {
-    case StripPlay:
-        return mode == platform::PlayerMode::Playing ? 2 : hover == StripPlay ? 1 : 0;
-    case StripPause:
-        return mode == platform::PlayerMode::Paused ? 2 : hover == StripPause ? 1 : 0;
-    case StripStop:
-        return mode == platform::PlayerMode::Stopped ? 2 : hover == StripStop ? 1 : 0;
-    case StripStepBack:
-    case StripStepForward:
-        return hover == id ? (left_down ? 2 : 1) : 0;
-    default:
-        return hover == id ? 1 : 0;
+    case StripButton::Play:
+        return mode == platform::PlayerMode::Playing ? Look::Pressed : hovered;
+    case StripButton::Pause:
+        return mode == platform::PlayerMode::Paused ? Look::Pressed : hovered;
+    case StripButton::Stop:
+        return mode == platform::PlayerMode::Stopped ? Look::Pressed : hovered;
+    case StripButton::StepBack:
+    case StripButton::StepForward:
+        return hover == id && left_down ? Look::Pressed : hovered;
+    case StripButton::Back:
+        break;
     }
+    return hovered;
 }
 
 }
@@ -139,7 +138,7 @@ void TForm1::StripClick()
             LinkTarget.clear();
             CursorLocked = false;
             CursorLockedPrev = false;
-            StripHover = StripBack;
+            StripHover = StripButton::Back;
         }
         return;
     }
@@ -159,28 +158,28 @@ void TForm1::StripClick()
             continue;
         MediaChanged = true;
         switch (button.id) {
-        case StripBack:
+        case StripButton::Back:
             LinkAction = LinkKind::Page;
             LinkTarget.clear();
             StopVideo();
             CursorLocked = false;
             CursorLockedPrev = false;
             break;
-        case StripPlay:
+        case StripButton::Play:
             (void)player.play();
             break;
-        case StripPause:
+        case StripButton::Pause:
             (void)player.pause();
             break;
-        case StripStop:
+        case StripButton::Stop:
             if (player.pause() && player.stop())
                 (void)player.set_position(player.start());
             break;
-        case StripStepBack:
+        case StripButton::StepBack:
             if (player.stop())
                 (void)player.back();
             break;
-        case StripStepForward:
+        case StripButton::StepForward:
             if (player.stop())
                 (void)player.step();
             break;
@@ -199,7 +198,7 @@ void TForm1::StripHoverStep()
     }
     if (ViewMode == View::Picture) {
         if (on_button(StripButtons[0], x, y))
-            StripHover = StripBack;
+            StripHover = StripButton::Back;
     } else if (ViewMode == View::Video) {
         for (const StripButtonPlace& button : StripButtons) {
             if (on_button(button, x, y))
@@ -216,8 +215,8 @@ bool TForm1::StripDrawnWhole() const
 void TForm1::DrawStrip()
 {
     if (ViewMode == View::Picture) {
-        int const cell = StripHover == StripBack ? 1 : 0;
-        platform::copy_rect(PageBitmap, PictureBackButton, slot_image(Slot::StripBack), cell_of(cell));
+        Look const look = StripHover == StripButton::Back ? Look::Lit : Look::Idle;
+        platform::copy_rect(PageBitmap, PictureBackButton, slot_image(Slot::StripBack), cell_of(look));
         return;
     }
     if (ViewMode != View::Video)
@@ -233,10 +232,10 @@ void TForm1::draw_whole_strip()
     platform::MediaPlayer& player = m_services.media_player;
     platform::PlayerMode const mode = player.mode();
     for (const StripButtonPlace& button : StripButtons) {
-        int const cell = whole_strip_cell(button.id, mode, StripHover, LeftDown);
-        if (button.id == StripPause)
-            PauseFrame = cell;
-        draw_strip_cell(*this, button, cell);
+        Look const look = whole_strip_look(button.id, mode, StripHover, LeftDown);
+        if (button.id == StripButton::Pause)
+            PauseFrame = look;
+        draw_strip_cell(*this, button, look);
     }
     for (platform::Rect const& piece : StripBackdropPieces)
         Blit(Slot::Backdrop, piece.left, piece.top, piece.right, piece.bottom, 0, 0, piece.width(),
@@ -254,20 +253,13 @@ void TForm1::draw_strip_changes()
     platform::PlayerMode const mode = player.mode();
     EraseCursor();
     if (mode == platform::PlayerMode::Playing)
-        draw_strip_cell(*this, StripButtons[2], 2);
-    if (mode == platform::PlayerMode::Paused) {
-        if (PauseFrame != 2)
-            draw_strip_cell(*this, StripButtons[3], 2);
-        PauseFrame = 2;
-    } else if (StripHover == StripPause) {
-        if (PauseFrame != 1)
-            draw_strip_cell(*this, StripButtons[3], 1);
-        PauseFrame = 1;
-    } else {
-        if (PauseFrame != 0)
-            draw_strip_cell(*this, StripButtons[3], 0);
-        PauseFrame = 0;
-    }
+        draw_strip_cell(*this, StripButtons[2], Look::Pressed);
+    Look const pause = mode == platform::PlayerMode::Paused ? Look::Pressed
+        : StripHover == StripButton::Pause                  ? Look::Lit
+                                                            : Look::Idle;
+    if (PauseFrame != pause)
+        draw_strip_cell(*this, StripButtons[3], pause);
+    PauseFrame = pause;
     if (ModeTicks % 10 == 0) {
         int const length = player.length();
         double const offset = length > 0 ? static_cast<double>(SeekSpan) * SeekPos / length : 0.0;

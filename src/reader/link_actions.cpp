@@ -128,7 +128,7 @@ void TForm1::StopVideo()
     player.close();
     Panel1Visible = false;
     LinkAction = LinkKind::Page;
-    HoverLink = NoneHit;
+    HoverLink.reset();
 }
 
 void TForm1::MediaPlayer1Notify()
