@@ -5,6 +5,7 @@
 #include "platform/gfx/bitmap_prefetch.h"
 #include "platform/gfx/bmp.h"
 #include "platform/os/loadable_module.h"
+#include "platform/os/module_stamp.h"
 #include "platform/os/modules.h"
 #include "platform/services/deferred_media_player.h"
 #include "platform/services/deferred_printer.h"
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <elf.h>
 #include <filesystem>
 #include <fstream>
@@ -492,6 +495,52 @@ TEST(LoadableModule, AModuleCutShortIsRefusedAsAMissingOne)
                   std::string("the program's module ") + platform::PrintModuleFile + " is not installed", 0),
         0u)
         << error;
+}
+
+// ---- Modules of another build ------------------------------------------------------
+
+std::string hex(std::uint64_t value)
+{
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(value));
+    return digits;
+}
+
+// A module's entry takes and gives C++ objects, so only a module that carries
+// the stamp of the program's own build is called. One from another build, or
+// one without a stamp, is refused as a missing one is: the printer stays off
+// and the program goes on.
+TEST(LoadableModule, OnlyAModuleWithThisBuildsStampIsCalled)
+{
+    struct Case {
+        const char* folder; // of the stand-in module
+        std::string reason; // empty: the entry is called
+    };
+    const Case cases[] = {
+        { "this", "" },
+        { "other",
+            "метка сборки модуля " + hex(platform::ModuleInterfaceStamp + 1) + ", программы "
+                + hex(platform::ModuleInterfaceStamp) },
+        { "none", "у модуля нет метки сборки" },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.folder);
+        std::string const folder = std::string(VELMORA_STAND_IN_MODULES) + "/" + row.folder;
+        std::string error;
+        EXPECT_FALSE(platform::load_printer({ folder }, error));
+        if (row.reason.empty()) {
+            EXPECT_EQ(error, "the stand-in module's entry was called");
+            continue;
+        }
+        std::string const path = folder + "/" + platform::PrintModuleFile;
+        EXPECT_EQ(error,
+            "модуль «" + path + "» собран для другой версии программы и не загружен (" + row.reason + ")");
+
+        platform::DeferredPrinter printer(
+            [&](std::string& reason) { return platform::load_printer({ folder }, reason); });
+        EXPECT_FALSE(printer.begin_doc());
+        EXPECT_FALSE(printer.printing());
+    }
 }
 
 }

@@ -2,7 +2,7 @@
 
 #include "platform/log.h"
 #include "platform/media/frame_queue.h"
-#include "platform/media/sdl_audio_output.h"
+#include "platform/media/mixer_audio_output.h"
 #include "platform/os/file_system.h"
 #include "platform/sdl/sdl_include.h"
 
@@ -247,7 +247,7 @@ ClipDecoder::~ClipDecoder()
 }
 
 void ClipDecoder::start(
-    FrameQueue& frames, SdlAudioOutput* audio, int serial, int width, int height, std::uint32_t wake_event)
+    FrameQueue& frames, MixerAudioOutput* audio, int serial, int width, int height, std::uint32_t wake_event)
 {
     m_frames = &frames;
     m_audio = audio;

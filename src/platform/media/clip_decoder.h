@@ -17,7 +17,7 @@
 namespace platform::media {
 
 class FrameQueue;
-class SdlAudioOutput;
+class MixerAudioOutput;
 struct VideoFrame;
 
 // What the player needs to know of an open clip.
@@ -60,7 +60,7 @@ public:
     // width × height. `audio` may be null: the sound is then skipped. When the
     // last picture of a serial is queued, an SDL event of type `wake_event`
     // is pushed (if it is not (uint32)-1).
-    void start(FrameQueue& frames, SdlAudioOutput* audio, int serial, int width, int height,
+    void start(FrameQueue& frames, MixerAudioOutput* audio, int serial, int width, int height,
         std::uint32_t wake_event);
     // Abort, wake, join; harmless when not started.
     void stop();
@@ -123,7 +123,7 @@ private:
     FramePtr m_picture;
     FramePtr m_sound;
     FrameQueue* m_frames { nullptr };
-    SdlAudioOutput* m_audio { nullptr };
+    MixerAudioOutput* m_audio { nullptr };
     std::uint32_t m_wake_event { 0 };
     std::deque<PacketPtr> m_video_packets;
     std::deque<PacketPtr> m_audio_packets;

@@ -5,7 +5,7 @@
 #include "platform/log.h"
 #include "platform/media/clip_decoder.h"
 #include "platform/media/ffmpeg_include.h"
-#include "platform/media/sdl_audio_output.h"
+#include "platform/media/mixer_audio_output.h"
 #include "platform/sdl/sdl_include.h"
 
 #include <algorithm>
@@ -29,7 +29,7 @@ constexpr double stall_seconds = 5.0;
 
 }
 
-std::unique_ptr<FfmpegMediaPlayer> FfmpegMediaPlayer::create(sdl::SdlAudioDevice& audio)
+std::unique_ptr<FfmpegMediaPlayer> FfmpegMediaPlayer::create(AudioMixer& audio)
 {
     // FFmpeg's own messages (a damaged frame, a missing marker) would come per
     // frame; they are shown only when the media debug channel is on.
@@ -43,8 +43,8 @@ std::unique_ptr<FfmpegMediaPlayer> FfmpegMediaPlayer::create(sdl::SdlAudioDevice
     return std::make_unique<FfmpegMediaPlayer>(Key {}, audio);
 }
 
-FfmpegMediaPlayer::FfmpegMediaPlayer(Key, sdl::SdlAudioDevice& audio)
-    : m_audio_device(audio)
+FfmpegMediaPlayer::FfmpegMediaPlayer(Key, AudioMixer& audio)
+    : m_mixer(audio)
 {
 }
 
@@ -75,8 +75,8 @@ bool FfmpegMediaPlayer::open(const std::string& path)
     m_frames.start(m_serial);
     if (info.has_audio) {
         std::string failure;
-        m_audio = SdlAudioOutput::open(
-            m_audio_device, [this] { m_frames.wake(); }, failure);
+        m_audio = MixerAudioOutput::open(
+            m_mixer, [this] { m_frames.wake(); }, failure);
         if (m_audio) {
             m_audio->flush(m_serial);
         } else if (!m_audio_warned) {

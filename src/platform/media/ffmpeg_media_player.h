@@ -9,26 +9,26 @@
 #include <memory>
 #include <string>
 
-namespace platform::sdl {
-class SdlAudioDevice;
+namespace platform {
+class AudioMixer;
 }
 
 namespace platform::media {
 
 class ClipDecoder;
-class SdlAudioOutput;
+class MixerAudioOutput;
 
-// The clip player on FFmpeg, with the sound on an SDL audio device.
+// The clip player on FFmpeg, with the sound on the program's audio mixer.
 //
 // Every public member runs on the GUI thread, which owns all the player's
 // state. A ClipDecoder thread decodes ahead into a FrameQueue (and the sound
-// into the SdlAudioOutput's ring); poll() shows the picture whose time has
+// into the MixerAudioOutput's ring); poll() shows the picture whose time has
 // come by the audio clock when the sound is heard, else by the wall clock.
 // Notifications are counted here and handed to the handler only by poll().
 class FfmpegMediaPlayer final : public MediaPlayer {
 public:
-    // The clip's sound goes to `audio`, the program's one audio device.
-    static std::unique_ptr<FfmpegMediaPlayer> create(sdl::SdlAudioDevice& audio);
+    // The clip's sound goes to `audio`, the program's one audio output.
+    static std::unique_ptr<FfmpegMediaPlayer> create(AudioMixer& audio);
 
     // Only create() makes one (no clip open yet).
     struct Key {
@@ -36,7 +36,7 @@ public:
         friend class FfmpegMediaPlayer;
         Key() = default;
     };
-    FfmpegMediaPlayer(Key, sdl::SdlAudioDevice& audio);
+    FfmpegMediaPlayer(Key, AudioMixer& audio);
     ~FfmpegMediaPlayer() override;
 
     FfmpegMediaPlayer(const FfmpegMediaPlayer&) = delete;
@@ -92,8 +92,8 @@ private:
     void show(const VideoFrame& frame, Bitmap& front, DirtyRects& damage) const;
 
     // GUI thread.
-    sdl::SdlAudioDevice& m_audio_device;
-    std::unique_ptr<SdlAudioOutput> m_audio; // null: silent
+    AudioMixer& m_mixer;
+    std::unique_ptr<MixerAudioOutput> m_audio; // null: silent
     FrameQueue m_frames;
     std::unique_ptr<ClipDecoder> m_decoder; // null: no clip open
     Rect m_display_rect;

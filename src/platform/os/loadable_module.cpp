@@ -107,6 +107,11 @@ void* LoadableModule::function(const char* name) const
     return m_handle ? dlsym(m_handle, name) : nullptr;
 }
 
+const void* LoadableModule::data(const char* name) const
+{
+    return m_handle ? dlsym(m_handle, name) : nullptr;
+}
+
 std::string find_module(const std::vector<std::string>& folders, std::string_view file_name)
 {
     for (const std::string& folder : folders) {

@@ -21,6 +21,8 @@ public:
     bool damaged() const { return m_damaged; }
     // The address of the module's exported C function `name`, or null.
     void* function(const char* name) const;
+    // The address of the module's exported C variable `name`, or null.
+    const void* data(const char* name) const;
 
 private:
     void* m_handle { nullptr };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sdl/sdl_audio_device.h"
+#include "platform/services/audio_mixer.h"
 #include "platform/services/wave_player.h"
 
 #include <atomic>
@@ -23,11 +23,11 @@ enum class WaveRead {
 WaveRead read_wave(
     std::span<const std::uint8_t> file, int channels, int rate, std::vector<std::int16_t>& samples);
 
-// The click: a WAV file converted once to the audio device's format, held in
-// memory and mixed into the device's output when played.
+// The click: a WAV file converted once to the audio mixer's format, held in
+// memory and mixed into its output when played.
 class SdlWavePlayer final : public WavePlayer, private AudioSource {
 public:
-    static std::unique_ptr<SdlWavePlayer> create(SdlAudioDevice& device)
+    static std::unique_ptr<SdlWavePlayer> create(AudioMixer& device)
     {
         return std::unique_ptr<SdlWavePlayer>(new SdlWavePlayer(device));
     }
@@ -38,13 +38,13 @@ public:
     void play() override;
 
 private:
-    explicit SdlWavePlayer(SdlAudioDevice& device)
+    explicit SdlWavePlayer(AudioMixer& device)
         : m_device(device)
     {
     }
     void mix_into(std::int16_t* mix, std::size_t frames) override;
 
-    SdlAudioDevice& m_device;
+    AudioMixer& m_device;
     bool m_attached { false };
     // Written by the GUI thread only while detached; read by the audio thread.
     std::vector<std::int16_t> m_samples;

@@ -1,10 +1,15 @@
-// The entry of the search's loadable module.
+// The entry of the search's loadable module, and the stamp of its build.
 
+#include "platform/os/module_stamp.h"
 #include "platform/os/modules.h"
 #include "platform/search/xapian_search_index.h"
 
+#include <cstdint>
 #include <exception>
 #include <type_traits>
+
+extern "C" __attribute__((visibility("default"))) const std::uint64_t velmora_search_stamp
+    = platform::ModuleInterfaceStamp;
 
 #include <xapian.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/media/clock.h"
-#include "platform/sdl/sdl_audio_device.h"
+#include "platform/services/audio_mixer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,31 +14,31 @@
 
 namespace platform::media {
 
-// A clip's sound on the program's audio device: a ring of samples already in
-// the device's format (signed 16-bit, interleaved), filled by the decode
-// thread and mixed in by the device's audio thread, which also keeps the
+// A clip's sound on the program's audio mixer: a ring of samples already in
+// the mixer's format (signed 16-bit, interleaved), filled by the decode
+// thread and mixed in by the mixer's audio thread, which also keeps the
 // audio clock.
-class SdlAudioOutput final : private sdl::AudioSource {
+class MixerAudioOutput final : private AudioSource {
 public:
-    // Null, with the reason in `failure`, when the device is silent (the
+    // Null, with the reason in `failure`, when the mixer is silent (the
     // caller then plays without sound). `on_space` is called from the audio
     // thread when a writer that found the ring full may go on.
-    static std::unique_ptr<SdlAudioOutput> open(
-        sdl::SdlAudioDevice& device, std::function<void()> on_space, std::string& failure);
+    static std::unique_ptr<MixerAudioOutput> open(
+        AudioMixer& mixer, std::function<void()> on_space, std::string& failure);
 
     struct Key {
     private:
-        friend class SdlAudioOutput;
+        friend class MixerAudioOutput;
         Key() = default;
     };
-    SdlAudioOutput(Key, sdl::SdlAudioDevice& device)
-        : m_device(device)
+    MixerAudioOutput(Key, AudioMixer& mixer)
+        : m_mixer(mixer)
     {
     }
-    ~SdlAudioOutput() override;
+    ~MixerAudioOutput() override;
 
-    SdlAudioOutput(const SdlAudioOutput&) = delete;
-    SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
+    MixerAudioOutput(const MixerAudioOutput&) = delete;
+    MixerAudioOutput& operator=(const MixerAudioOutput&) = delete;
 
     int sample_rate() const { return m_sample_rate; }
     int channels() const { return m_channels; }
@@ -63,7 +63,7 @@ private:
     void mix_into(std::int16_t* mix, std::size_t frames) override;
 
     // Set at open, then read-only.
-    sdl::SdlAudioDevice& m_device;
+    AudioMixer& m_mixer;
     int m_sample_rate { 0 };
     int m_channels { 0 };
     double m_latency { 0 };

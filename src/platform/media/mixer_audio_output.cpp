@@ -1,6 +1,4 @@
-#include "platform/media/sdl_audio_output.h"
-
-#include "platform/sdl/sdl_include.h"
+#include "platform/media/mixer_audio_output.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,33 +14,33 @@ constexpr double stale_clock_seconds = 0.3;
 
 }
 
-std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(
-    sdl::SdlAudioDevice& device, std::function<void()> on_space, std::string& failure)
+std::unique_ptr<MixerAudioOutput> MixerAudioOutput::open(
+    AudioMixer& mixer, std::function<void()> on_space, std::string& failure)
 {
-    if (device.is_silent()) {
+    if (mixer.is_silent()) {
         failure = "no audio device";
         return nullptr;
     }
-    auto output = std::make_unique<SdlAudioOutput>(Key {}, device);
-    output->m_sample_rate = device.sample_rate();
-    output->m_channels = device.channels();
-    output->m_latency = device.latency();
+    auto output = std::make_unique<MixerAudioOutput>(Key {}, mixer);
+    output->m_sample_rate = mixer.sample_rate();
+    output->m_channels = mixer.channels();
+    output->m_latency = mixer.latency();
     output->m_on_space = std::move(on_space);
-    std::size_t const channels = static_cast<std::size_t>(device.channels());
-    std::size_t const half_second = static_cast<std::size_t>(device.sample_rate() / 2) * channels;
+    std::size_t const channels = static_cast<std::size_t>(mixer.channels());
+    std::size_t const half_second = static_cast<std::size_t>(mixer.sample_rate() / 2) * channels;
     std::size_t const four_callbacks
-        = static_cast<std::size_t>(device.latency() * device.sample_rate()) * 2 * channels;
+        = static_cast<std::size_t>(mixer.latency() * mixer.sample_rate()) * 2 * channels;
     output->m_ring.assign(std::max(half_second, four_callbacks), 0);
-    device.attach(*output);
+    mixer.attach(*output);
     return output;
 }
 
-SdlAudioOutput::~SdlAudioOutput()
+MixerAudioOutput::~MixerAudioOutput()
 {
-    m_device.detach(*this);
+    m_mixer.detach(*this);
 }
 
-void SdlAudioOutput::set_playing(bool playing)
+void MixerAudioOutput::set_playing(bool playing)
 {
     std::scoped_lock lock(m_mutex);
     m_playing = playing;
@@ -50,7 +48,7 @@ void SdlAudioOutput::set_playing(bool playing)
         m_clock.invalidate();
 }
 
-void SdlAudioOutput::flush(int serial)
+void MixerAudioOutput::flush(int serial)
 {
     std::scoped_lock lock(m_mutex);
     m_read = 0;
@@ -59,7 +57,7 @@ void SdlAudioOutput::flush(int serial)
     m_clock.invalidate();
 }
 
-std::size_t SdlAudioOutput::write(const std::int16_t* samples, std::size_t frames, int serial, double pts)
+std::size_t MixerAudioOutput::write(const std::int16_t* samples, std::size_t frames, int serial, double pts)
 {
     std::scoped_lock lock(m_mutex);
     if (serial != m_serial)
@@ -82,7 +80,7 @@ std::size_t SdlAudioOutput::write(const std::int16_t* samples, std::size_t frame
     return taken;
 }
 
-std::optional<double> SdlAudioOutput::clock(int serial, double now) const
+std::optional<double> MixerAudioOutput::clock(int serial, double now) const
 {
     std::scoped_lock lock(m_mutex);
     if (!m_clock.is_valid() || m_clock.serial() != serial || now - m_clock.updated() > stale_clock_seconds)
@@ -90,7 +88,7 @@ std::optional<double> SdlAudioOutput::clock(int serial, double now) const
     return m_clock.get(now);
 }
 
-void SdlAudioOutput::mix_into(std::int16_t* mix, std::size_t frames)
+void MixerAudioOutput::mix_into(std::int16_t* mix, std::size_t frames)
 {
     bool wake_writer = false;
     {
@@ -100,8 +98,8 @@ void SdlAudioOutput::mix_into(std::int16_t* mix, std::size_t frames)
         std::size_t const channels = static_cast<std::size_t>(m_channels);
         std::size_t const count = std::min(frames * channels, m_size) / channels * channels;
         std::size_t const first = std::min(count, m_ring.size() - m_read);
-        sdl::mix_samples(mix, m_ring.data() + m_read, first);
-        sdl::mix_samples(mix + first, m_ring.data(), count - first);
+        mix_samples(mix, m_ring.data() + m_read, first);
+        mix_samples(mix + first, m_ring.data(), count - first);
         if (count > 0) {
             m_read = (m_read + count) % m_ring.size();
             m_size -= count;
