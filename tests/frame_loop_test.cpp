@@ -37,14 +37,15 @@ const char* handler_name(Handler handler)
     return "?";
 }
 
-void run(TForm1& form, Handler handler)
+// A move brings the place it took the pointer to, `at`.
+void run(TForm1& form, Handler handler, Point at)
 {
     switch (handler) {
     case Handler::Tick:
         form.Timer1Timer();
         break;
     case Handler::Move:
-        form.PaintBox1MouseMove();
+        form.PaintBox1MouseMove(at);
         break;
     case Handler::Click:
         form.PaintBox1Click();
@@ -91,7 +92,7 @@ TEST_F(FrameLoopTest, SamplingConfinesTheCursorToTheStripAndMovesTheSystemCursor
             form->CursorLocked = row.locked;
             form->ViewMode = row.view_mode;
             pointer.at = row.pointer;
-            run(*form, handler);
+            run(*form, handler, row.pointer);
             EXPECT_EQ(form->MouseX, row.expected.x);
             EXPECT_EQ(form->MouseY, row.expected.y);
             EXPECT_EQ(pointer.at.x, row.expected.x) << "the system cursor must follow";
@@ -108,17 +109,32 @@ TEST_F(FrameLoopTest, BeforeLoadingEndsNoHandlerRendersAFrame)
     pointer.at = { 150, 210 };
     for (Handler handler : AllHandlers) {
         SCOPED_TRACE(handler_name(handler));
-        run(*form, handler);
+        run(*form, handler, pointer.at);
     }
     form->PaintBox1MouseDown(platform::Button::Left, 150, 210);
     form->Timer1Timer();
-    form->PaintBox1MouseMove();
+    form->PaintBox1MouseMove(pointer.at);
     form->FormKeyDown(platform::KeyCode::Home);
     EXPECT_EQ(form->SceneTicks, 0);
     EXPECT_EQ(form->ModeTicks, 0);
     EXPECT_FALSE(form->LoopActive);
     EXPECT_EQ(front_surface.pixel(400, 300), platform::black_pixel);
     EXPECT_EQ(front_surface.pixel(150, 210), platform::black_pixel);
+}
+
+// A move brings the place it took the pointer to, and its frame is made
+// there, whatever the pointer answers when asked (it may still tell of a
+// place from before the move).
+TEST_F(FrameLoopTest, AMoveFrameIsMadeWhereTheMoveTookThePointer)
+{
+    load();
+    pointer.at = { 400, 100 };
+    form->PaintBox1MouseMove({ 150, 210 });
+    EXPECT_EQ(form->MouseX, 150);
+    EXPECT_EQ(form->MouseY, 210);
+    EXPECT_EQ(form->MenuButtonHit, MenuButton::TechniquesHeader);
+    EXPECT_EQ(form->MenuButtonStates[MenuButton::TechniquesHeader], content::Look::Lit);
+    EXPECT_TRUE(pointer.moves.empty()) << "a free pointer is not put anywhere";
 }
 
 // --- Input kinds ----------------------------------------------------------------
@@ -142,11 +158,11 @@ TEST_F(FrameLoopTest, APressHeldInAChapterLeftOf650ActsAsAClickInEveryTickAndMov
         { "first tick", [&] { form->Timer1Timer(); }, 5 },
         { "second tick", [&] { form->Timer1Timer(); }, 10 },
         { "third tick", [&] { form->Timer1Timer(); }, 15 },
-        { "move", [&] { form->PaintBox1MouseMove(); }, 20 },
+        { "move", [&] { form->PaintBox1MouseMove(ListDownArrow); }, 20 },
         { "click at release", [&] { form->PaintBox1Click(); }, 25 },
         { "mouse up", [&] { form->PaintBox1MouseUp(platform::Button::Left); }, 25 },
         { "tick after release", [&] { form->Timer1Timer(); }, 25 },
-        { "move after release", [&] { form->PaintBox1MouseMove(); }, 25 },
+        { "move after release", [&] { form->PaintBox1MouseMove(ListDownArrow); }, 25 },
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -219,7 +235,7 @@ TEST_F(FrameLoopLinkTest, OnlyAClickFrameFollowsThePageLink)
         if (row.held)
             form->PaintBox1MouseDown(platform::Button::Left, row.x, LinkY);
         form->SkipNextClick = row.skip_next_click;
-        run(*form, row.handler);
+        run(*form, row.handler, pointer.at);
         EXPECT_EQ(form->ViewMode, row.clicked ? View::Picture : View::Page);
         EXPECT_EQ(form->CursorLocked, row.clicked);
         EXPECT_EQ(form->CurScene, 2);
@@ -266,7 +282,7 @@ TEST_F(FrameLoopTest, AMoveWithTheButtonHeldIsAClickOnlyInAChapter)
         bool const group_open = form->GroupOpen[0];
         int const closes = window.closes;
         form->PaintBox1MouseDown(platform::Button::Left, row.point.x, row.point.y);
-        form->PaintBox1MouseMove();
+        form->PaintBox1MouseMove(row.point);
         bool const clicked = form->GroupOpen[0] != group_open || window.closes != closes
             || form->NextScene != row.scene || form->TopicScroll != 0;
         EXPECT_EQ(clicked, row.clicks);

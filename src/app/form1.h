@@ -82,7 +82,8 @@ public:
     // --- Frame loop --------------------------------------------------------
     void Timer1Timer();
     void DXTimer1Timer() { Timer1Timer(); }
-    void PaintBox1MouseMove();
+    // `at`: where the move took the pointer.
+    void PaintBox1MouseMove(platform::Point at);
     void PaintBox1Click();
     void PaintBox1MouseDown(platform::Button button, int x, int y);
     void PaintBox1MouseUp(platform::Button button);
@@ -91,7 +92,10 @@ public:
     void BuildImage();
     void Flip();
     void Blit(content::Slot slot, int dl, int dt, int dr, int db, int sl, int st, int sr, int sb);
+    // MouseX, MouseY from the pointer, or from where a move took it; held
+    // to the control strip while a picture or a clip is shown.
     void SampleCursor();
+    void SampleCursorAt(platform::Point p);
     void EraseCursor();
     void DrawCursor();
     // In a frame that repaints only `repainted`, whether the cursor drawn last may simply stay.

@@ -24,7 +24,7 @@ public:
         m_form.PaintBox1MouseDown(button, at.x, at.y);
     }
     void mouse_up(platform::Button button, platform::Point) override { m_form.PaintBox1MouseUp(button); }
-    void mouse_move() override { m_form.PaintBox1MouseMove(); }
+    void mouse_move(platform::Point at) override { m_form.PaintBox1MouseMove(at); }
     void click() override { m_form.PaintBox1Click(); }
     void key_down(platform::KeyCode key) override { m_form.FormKeyDown(key); }
     void key_press(std::uint8_t character) override { m_form.FormKeyPress(character); }

@@ -38,7 +38,11 @@ constexpr int HotSpotY = content::CursorHotSpot.y;
 
 void TForm1::SampleCursor()
 {
-    platform::Point const p = m_services.pointer.position();
+    SampleCursorAt(m_services.pointer.position());
+}
+
+void TForm1::SampleCursorAt(platform::Point p)
+{
     if (!CursorLocked) {
         MouseX = p.x;
         MouseY = p.y;
@@ -64,9 +68,9 @@ void TForm1::Timer1Timer()
     RenderFrame(held_click(*this) ? FrameInput::Click : FrameInput::Idle);
 }
 
-void TForm1::PaintBox1MouseMove()
+void TForm1::PaintBox1MouseMove(platform::Point at)
 {
-    SampleCursor();
+    SampleCursorAt(at);
     if (!LoopActive)
         return;
     if (held_click(*this))

@@ -185,7 +185,7 @@ private:
             on_display_event();
             break;
         case SDL_MOUSEMOTION:
-            m_sink.mouse_move();
+            m_sink.mouse_move(m_screen.position_reported({ event.motion.x, event.motion.y }));
             break;
         case SDL_MOUSEBUTTONDOWN:
             on_button_down(event.button);

@@ -267,7 +267,11 @@ Point SdlScreen::position() const
     int x = 0;
     int y = 0;
     SDL_GetMouseState(&x, &y);
-    Point window { x, y };
+    return position_reported({ x, y });
+}
+
+Point SdlScreen::position_reported(Point window) const
+{
     auto same = [](Point a, Point b) { return a.x == b.x && a.y == b.y; };
     if (m_pointer_move.pending) {
         if (same(window, m_pointer_move.window)) {

@@ -64,6 +64,11 @@ public:
 
     // Pointer
     Point position() const override;
+    // The pointer's position in back-buffer pixels when the events report it
+    // at `window` (window pixels): mapped as to_image() does, except that
+    // while a move of the program's own is unconfirmed a report from before
+    // it gives the move's target.
+    Point position_reported(Point window) const;
     void set_position(Point) override;
     void hide() override;
 

@@ -15,9 +15,10 @@ class EventSink {
 public:
     virtual ~EventSink() = default;
 
+    // The points are the pointer's place in back-buffer pixels.
     virtual void mouse_down(Button, Point) = 0;
     virtual void mouse_up(Button, Point) = 0;
-    virtual void mouse_move() = 0;
+    virtual void mouse_move(Point) = 0;
     virtual void click() = 0;
     virtual void key_down(KeyCode) = 0;
     virtual void key_press(std::uint8_t cp1251_character) = 0;
