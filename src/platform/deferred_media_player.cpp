@@ -16,7 +16,7 @@ bool DeferredMediaPlayer::open(const std::string& path)
         m_player = m_factory(error);
         if (!m_player) {
             if (!m_warned)
-                log_warning("video clips cannot be played: " + error);
+                log_warning("видео не воспроизводится: " + error);
             m_warned = true;
             return false;
         }

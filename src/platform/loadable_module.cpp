@@ -16,7 +16,7 @@ LoadableModule LoadableModule::load(const std::string& path, std::string& error)
     module.m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!module.m_handle) {
         const char* reason = dlerror();
-        error = reason ? reason : "cannot load " + path;
+        error = reason ? reason : "не удаётся загрузить " + path;
     }
     return module;
 }

@@ -14,7 +14,7 @@ Entry module_entry(const std::vector<std::string>& folders, const char* file_nam
 {
     std::string const path = find_module(folders, file_name);
     if (path.empty()) {
-        error = std::string("the program's module ") + file_name + " is not installed";
+        error = std::string("модуль программы ") + file_name + " не установлен";
         return nullptr;
     }
     LoadableModule const module = LoadableModule::load(path, error);
@@ -22,7 +22,7 @@ Entry module_entry(const std::vector<std::string>& folders, const char* file_nam
         return nullptr;
     auto entry = reinterpret_cast<Entry>(module.function(entry_name));
     if (!entry) {
-        error = path + " is not one of this program's modules";
+        error = path + " — не модуль этой программы";
         return nullptr;
     }
     log_debug(LogChannel::Startup, "module loaded: " + path);

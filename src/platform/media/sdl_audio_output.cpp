@@ -20,7 +20,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(
     sdl::SdlAudioDevice& device, std::function<void()> on_space, std::string& failure)
 {
     if (device.is_silent()) {
-        failure = "no audio device";
+        failure = "нет звукового устройства";
         return nullptr;
     }
     auto output = std::make_unique<SdlAudioOutput>(Key {}, device);
