@@ -12,7 +12,7 @@ command -v lintian >/dev/null || { echo "lintian is missing (scripts/install-dep
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
 status=0
-lintian --pedantic --display-info --display-experimental --no-tag-display-limit --fail-on error,warning "$@" \
+lintian --pedantic --display-info --display-experimental --tag-display-limit 0 --fail-on error,warning "$@" \
     >"$report" 2>&1 || status=$?
 grep -v '^running with root privileges is not recommended!$' "$report" || true
 if [ "$status" -ne 0 ] || grep -q '^[EW]: ' "$report"; then

@@ -5,7 +5,8 @@
 # reaches the main menu; a fatal error is shown in its window until a key or
 # a signal; its command line and messages, manual pages, desktop entry,
 # AppStream metadata and licence; the Debian packages' contents and
-# dependencies (`make package` builds them as Debian would and runs lintian).
+# dependencies, and lintian's verdict on them (`make package` builds them as
+# Debian would, with its hardening flags, and runs lintian too).
 source "$(dirname "$0")/lib.sh"
 
 STAGE="$BUILD_DIR/e2e-install"
@@ -293,5 +294,9 @@ while read -r name; do
     esac
 done < <(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/ //g')
 [ -z "$(dpkg-deb --field "$data" Depends)" ] || fail "velmora-data depends on something"
+# As Debian's archive checks packages: no lintian error or warning.
+echo "lintian after $SECONDS s"
+bash "$(dirname "$0")/../../scripts/check-packages.sh" "$program" "$data" >"$WORK/lintian.log" 2>&1 \
+    || { cat "$WORK/lintian.log" >&2; fail "lintian finds errors or warnings in the packages"; }
 
 echo "installed_program: passed in $SECONDS s"
