@@ -1,4 +1,5 @@
 #include "art.h"
+#include "art_illustrations.h"
 
 #include "content/atlas_regions.h"
 #include "content/image_slots.h"
@@ -353,6 +354,54 @@ TEST_F(ScreenArt, EveryAtlasRegionLightsUp)
              Spot { { 603, 159, 615, 180 }, 34 }, Spot { { 601, 257, 619, 290 }, 46 } }) {
         SCOPED_TRACE(spot.corner_x);
         EXPECT_GT(differing_pixels(plain, spot.screen, lit, spot.corner_x, 0), 0);
+    }
+}
+
+// The picture files content/media.txt lists.
+std::vector<std::string> listed_pictures()
+{
+    std::ifstream media(std::string(VELMORA_SOURCE_DIR) + "/content/media.txt");
+    std::vector<std::string> files;
+    std::string line;
+    while (std::getline(media, line)) {
+        if (line.empty() || line[0] != 'B')
+            continue;
+        std::istringstream fields(line.substr(1));
+        std::string file;
+        fields >> file;
+        files.push_back(file);
+    }
+    return files;
+}
+
+bool overlap(const contentgen::art::Box& a, const contentgen::art::Box& b)
+{
+    return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
+// Every label and note of a picture can be read: it lies on the paper above
+// the caption, clear of the key and of every other label.
+TEST(Illustrations, LabelsStayClearOfEachOtherAndOfTheKey)
+{
+    auto const files = listed_pictures();
+    ASSERT_GE(files.size(), 20u);
+    for (auto const& file : files) {
+        SCOPED_TRACE(file);
+        auto const words = contentgen::art::illustration_words(file);
+        auto const key = contentgen::art::illustration_key_box(file);
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            auto const& box = words[i].box;
+            SCOPED_TRACE(words[i].text);
+            EXPECT_GE(box.x, 4.0);
+            EXPECT_LE(box.right(), 396.0);
+            EXPECT_GE(box.y, 4.0);
+            EXPECT_LE(box.bottom(), 258.0);
+            if (key.w > 0) {
+                EXPECT_FALSE(overlap(box, key)) << "under the key";
+            }
+            for (std::size_t j = i + 1; j < words.size(); ++j)
+                EXPECT_FALSE(overlap(box, words[j].box)) << "over \"" << words[j].text << "\"";
+        }
     }
 }
 

@@ -138,6 +138,16 @@ void set_page_line_2(const ScratchFolder& pack, const std::string& line)
     pack.write("text/s4b0.txt", "Заголовок\n" + line + "\nСмотри _B_ris01.bmp_рисунок 1_ и клип.\n");
 }
 
+// A page whose 25th line, the last of the first screen page, is `line_25`,
+// after a blank line; `line_26` (if any) follows on the next screen page.
+std::string page_ending_with(const std::string& line_25, const std::string& line_26)
+{
+    std::string text = repeat("Текст раздела.\n", 23) + "\n" + line_25 + "\n";
+    if (!line_26.empty())
+        text += line_26 + "\n";
+    return text;
+}
+
 // The widest keyword of "м" letters that the index column shows, and `extra` letters more.
 std::string keyword_of_width(int extra)
 {
@@ -210,6 +220,38 @@ const std::vector<Case>& cases()
             { { "text/s4b0.txt", 2, "column 1: a list item" } } },
         { "StraightQuotes", [](auto& p) { set_page_line_2(p, "Слово \"массаж\""); },
             { { "text/s4b0.txt", 2, "column 7: quotes are written «ёлочки»" } } },
+        { "RomanRangeWithHyphen", [](auto& p) { set_page_line_2(p, "При III-IV степени."); },
+            { { "text/s4b0.txt", 2, "column 8: a range of numbers is written with an en dash" } } },
+        { "RomanRangeWithBlanksAroundEmDash", [](auto& p) { set_page_line_2(p, "В VII — XII веках."); },
+            { { "text/s4b0.txt", 2, "column 7: a range" } } },
+        { "RomanEnDashRangeAndLatinHyphensAreFine",
+            [](auto& p) { set_page_line_2(p, "В XV–XVI веках, I–II стадия; CC BY-SA, ID-карта."); }, {} },
+        // page layout
+        { "HeadingEndsAScreenPage",
+            [](auto& p) {
+                p.write("text/s7b3.txt", page_ending_with("Противопоказания", "Общие противопоказания."));
+            },
+            { { "text/s7b3.txt", 25,
+                "the heading \"Противопоказания\" is the last line of screen page 1" } } },
+        { "HeadingBeforeNumberedStepsEndsAScreenPage",
+            [](auto& p) {
+                p.write("text/s7b3.txt", page_ending_with("Техника выполнения", "1. Пациент лежит."));
+            },
+            { { "text/s7b3.txt", 25, "last line of screen page 1" } } },
+        { "HeadingEndsTheSecondScreenPage",
+            [](auto& p) {
+                p.write("text/s7b3.txt", repeat("Текст.\n", 25) + page_ending_with("Точки", "• Хэ-гу."));
+            },
+            { { "text/s7b3.txt", 50, "last line of screen page 2" } } },
+        { "HeadingOpeningTheNextScreenPageIsFine",
+            [](auto& p) { p.write("text/s7b3.txt", page_ending_with("", "Противопоказания\nОбщие.")); }, {} },
+        { "ParagraphRunningOnToTheNextPageIsFine",
+            [](auto& p) {
+                p.write("text/s7b3.txt", page_ending_with("Палец плавно, без", "рывков погружают."));
+            },
+            {} },
+        { "LastLineOfTheFileIsNoHeading",
+            [](auto& p) { p.write("text/s7b3.txt", page_ending_with("Конец", "")); }, {} },
         // index
         { "KeywordAsWideAsTheColumn",
             [](auto& p) { p.write("index/b.txt", index_b(keyword_of_width(0) + "|s4b0.txt|1")); }, {} },
@@ -251,7 +293,12 @@ const std::vector<Case>& cases()
                 text.replace(at, std::string("Слово 7").size(), "Слово 6");
                 p.write("index/b.txt", text);
             },
-            { { "index", 0, "199 distinct keywords" } } },
+            { { "index/b.txt", index_b_first_entry_line + 7, "already the entry of index/b.txt:9" },
+                { "index", 0, "199 distinct keywords" } } },
+        { "KeywordRepeatedInAnotherFile",
+            [](auto& p) { p.write("index/b.txt", index_b("Ключ 5|s4b0.txt|1")); },
+            { { "index/b.txt", index_b_first_entry_line + index_b_entries,
+                "\"Ключ 5\" is already the entry of index/a.txt:6" } } },
         // atlas
         { "AtlasLineTooWide",
             [](auto& p) { p.write("atlas/atlas3.txt", "Горло\n" + repeat("Ш", 110) + "\n"); },

@@ -5,7 +5,9 @@
 
 #include "art_common.h"
 #include "art_families.h"
+#include "art_feet.h"
 #include "art_figures.h"
+#include "art_hands.h"
 
 #include "content/atlas_regions.h"
 
@@ -103,6 +105,24 @@ void add_trunk(std::vector<Piece>& pieces, const ViewGeometry& g)
     });
 }
 
+// The hand at the end of the arm held out to the side, palm forwards, the
+// thumb up; seen from behind, its back.
+HandPose atlas_hand(const ViewGeometry& g, double side)
+{
+    double const scale = 0.245;
+    Pt const wrist { g.cx + side * 129, 199.5 + g.arm_drop };
+    return { wrist.x + side * 42 * scale, wrist.y, scale, side * std::numbers::pi / 2,
+        side < 0 ? Thumb::Right : Thumb::Left, g.view == View::Front ? HandFace::Palm : HandFace::Back, 0 };
+}
+
+// The foot at the end of the shin, seen from the front or from behind, the
+// big toe towards the middle.
+FootPose atlas_foot(const ViewGeometry& g, double side)
+{
+    return { g.cx + side * 64, 438, 0.44, -side * 0.25, g.view == View::Front ? FootView::Front : FootView::Back,
+        side < 0 ? Toes::Right : Toes::Left };
+}
+
 // Shoulder, upper arm, forearm, hand, fingers and thumb of one side (-1 left, 1 right).
 void add_arm(std::vector<Piece>& pieces, const ViewGeometry& g, double side)
 {
@@ -115,13 +135,8 @@ void add_arm(std::vector<Piece>& pieces, const ViewGeometry& g, double side)
     pieces.push_back([=](cairo_t* cr) {
         capsule(cr, { cx + side * 86, 194 + drop / 2 }, 19, { cx + side * 128, 199 + drop }, 13);
     });
-    pieces.push_back([=](cairo_t* cr) { ellipse(cr, cx + side * 141, 200 + drop, 11.5, 8.5); });
-    pieces.push_back([=](cairo_t* cr) {
-        capsule(cr, { cx + side * 146, 200.5 + drop }, 13, { cx + side * 161, 201.5 + drop }, 8);
-    });
-    pieces.push_back([=](cairo_t* cr) {
-        capsule(cr, { cx + side * 136, 196 + drop }, 6, { cx + side * 145, 189.5 + drop }, 5);
-    });
+    for (Piece& piece : hand(atlas_hand(g, side)))
+        pieces.push_back(std::move(piece));
 }
 
 // Thigh, shin, calf and foot of one side; the foot is seen from the front or from behind.
@@ -137,11 +152,8 @@ void add_leg(std::vector<Piece>& pieces, const ViewGeometry& g, double side)
     });
     pieces.push_back(
         [=](cairo_t* cr) { tilted_ellipse(cr, cx + side * 51, knee_y + 26, -side * 0.26, 13, 25); });
-    if (g.view == View::Front)
-        pieces.push_back([=](cairo_t* cr) { tilted_ellipse(cr, cx + side * 69, 452, -side * 0.3, 9.5, 16); });
-    else
-        pieces.push_back(
-            [=](cairo_t* cr) { tilted_ellipse(cr, cx + side * 68, 451, -side * 0.25, 9.5, 13); });
+    for (Piece& piece : foot(atlas_foot(g, side)))
+        pieces.push_back(std::move(piece));
 }
 
 // The silhouette as separate pieces, each one closed path; filled one by one
@@ -172,6 +184,36 @@ FigureColors figure_colors(Shade shade)
             rgb8(84, 50, 30) };
     return { rgb8(200, 82, 20), rgb8(255, 238, 160), rgb8(250, 160, 70), rgb8(170, 70, 20),
         rgb8(150, 70, 22) };
+}
+
+// The lines between the fingers, the knuckles and the toes, in the figure's colours.
+void draw_hand_and_foot_details(cairo_t* cr, const ViewGeometry& g, const FigureColors& colors)
+{
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    set_color(cr, colors.detail, 0.9);
+    cairo_set_line_width(cr, 0.9);
+    for (double side : { -1.0, 1.0 }) {
+        HandPose const pose = atlas_hand(g, side);
+        for (double x : { -13.0, 1.5, 16.0 })
+            stroke_line(cr, hand_point(pose, x, -24), hand_point(pose, x, -62));
+        if (pose.face == HandFace::Palm)
+            stroke_curve(cr, hand_point(pose, -26, -4), hand_point(pose, -14, 16), hand_point(pose, -8, 40));
+        else
+            stroke_curve(cr, hand_point(pose, -24, -18), hand_point(pose, 0, -23), hand_point(pose, 26, -16));
+        FootPose const foot_pose = atlas_foot(g, side);
+        if (foot_pose.view == FootView::Front) {
+            for (double x : { -18.0, -9.5, 0.0, 10.5 })
+                stroke_line(cr, foot_point(foot_pose, x, 50), foot_point(foot_pose, x, 60));
+        } else {
+            stroke_curve(cr, foot_point(foot_pose, -5, -2), foot_point(foot_pose, -3, 16),
+                foot_point(foot_pose, -4, 34));
+            stroke_curve(cr, foot_point(foot_pose, 5, -2), foot_point(foot_pose, 3, 16),
+                foot_point(foot_pose, 4, 34));
+        }
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
 }
 
 void draw_front_details(cairo_t* cr, const ViewGeometry& g, const FigureColors& colors)
@@ -223,10 +265,6 @@ void draw_front_details(cairo_t* cr, const ViewGeometry& g, const FigureColors& 
         stroke_curve(cr, { cx + side * 34, 270 }, { cx + side * 20, 290 }, { cx + side * 6, 302 }); // groin
         stroke_curve(cr, { cx + side * 38, 358 }, { cx + side * 45, 372 }, { cx + side * 52, 358 }); // knee
         stroke_curve(cr, { cx + side * 80, 188 }, { cx + side * 86, 195 }, { cx + side * 80, 201 }); // elbow
-        for (int finger = 0; finger < 3; ++finger) {
-            double const fy = 198.5 + finger * 2.5 + g.arm_drop;
-            stroke_line(cr, { cx + side * 150, fy }, { cx + side * 160, fy + 0.5 });
-        }
     }
     stroke_line(cr, { cx, 196 }, { cx, 216 });
     stroke_line(cr, { cx, 226 }, { cx, 244 });
@@ -354,6 +392,7 @@ void draw_figure(cairo_t* cr, const ViewGeometry& g, Shade shade)
         draw_front_details(cr, g, colors);
     else
         draw_back_details(cr, g, colors);
+    draw_hand_and_foot_details(cr, g, colors);
     cairo_restore(cr);
 }
 

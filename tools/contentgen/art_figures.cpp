@@ -1,5 +1,8 @@
 #include "art_figures.h"
 
+#include "art_feet.h"
+#include "art_hands.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -27,6 +30,20 @@ Piece ellipse_piece(Pt centre, double rx, double ry)
 Piece capsule_piece(Pt a, double wa, Pt b, double wb)
 {
     return [=](cairo_t* cr) { capsule(cr, a, wa, b, wb); };
+}
+
+// A hand hanging at the end of a torso's forearm, palm forwards, the thumb
+// outwards; `side` -1 is the arm on the viewer's left.
+HandPose torso_hand(double cx, double top, double s, double side, HandFace face)
+{
+    Place const at { cx, top, s };
+    Pt const elbow = at(side * 75, 180);
+    Pt const wrist = at(side * 79, 248);
+    double const angle = std::atan2(wrist.x - elbow.x, -(wrist.y - elbow.y));
+    double const scale = 0.4 * s;
+    // The middle of the palm lies beyond the wrist along the fingers.
+    Pt const centre { wrist.x + std::sin(angle) * 42 * scale, wrist.y - std::cos(angle) * 42 * scale };
+    return { centre.x, centre.y, scale, angle, side < 0 ? Thumb::Right : Thumb::Left, face, 0 };
 }
 
 }
@@ -73,10 +90,12 @@ Pieces torso(double cx, double top, double s)
     for (double side : { -1.0, 1.0 }) {
         pieces.push_back(capsule_piece(at(side * 63, 92), at(30), at(side * 75, 180), at(23)));
         pieces.push_back(capsule_piece(at(side * 75, 180), at(23), at(side * 79, 248), at(17)));
-        pieces.push_back(ellipse_piece(at(side * 80, 266), at(10), at(17)));
+        for (Piece& piece : hand(torso_hand(cx, top, s, side, HandFace::Back)))
+            pieces.push_back(std::move(piece));
     }
     return pieces;
 }
+
 
 void draw_body(cairo_t* cr, const Pieces& pieces, Rgb fill)
 {
@@ -140,6 +159,8 @@ void torso_back_details(cairo_t* cr, double cx, double top, double s)
     stroke_line(cr, at(0, 262), at(0, 286));
     cairo_stroke(cr);
     cairo_restore(cr);
+    for (double side : { -1.0, 1.0 })
+        hand_details(cr, torso_hand(cx, top, s, side, HandFace::Back));
 }
 
 void torso_front_details(cairo_t* cr, double cx, double top, double s)
@@ -178,6 +199,8 @@ void torso_front_details(cairo_t* cr, double cx, double top, double s)
     set_color(cr, ink::detail);
     cairo_fill(cr);
     cairo_restore(cr);
+    for (double side : { -1.0, 1.0 })
+        hand_details(cr, torso_hand(cx, top, s, side, HandFace::Palm));
 }
 
 // ---- Heads --------------------------------------------------------------------------
@@ -313,12 +336,29 @@ void head_back_details(cairo_t* cr, double cx, double cy, double s)
 
 Pieces thigh_side(const Place& at)
 {
-    Pieces leg;
-    leg.push_back(ellipse_piece(at(30, 132), at(40), at(68)));
-    leg.push_back(capsule_piece(at(40, 132), at(116), at(282, 140), at(70)));
-    leg.push_back(ellipse_piece(at(290, 141), at(36), at(34)));
-    leg.push_back(capsule_piece(at(292, 141), at(64), at(420, 150), at(48)));
-    return leg;
+    std::array<Pt, 20> const leg { {
+        { -12, 98 },
+        { 16, 74 },
+        { 80, 72 },
+        { 160, 84 },
+        { 236, 100 },
+        { 274, 108 },
+        { 292, 102 },
+        { 312, 110 },
+        { 360, 120 },
+        { 432, 128 },
+        { 432, 172 },
+        { 362, 178 },
+        { 330, 186 },
+        { 300, 180 },
+        { 254, 186 },
+        { 160, 196 },
+        { 84, 204 },
+        { 34, 208 },
+        { 4, 200 },
+        { -12, 170 },
+    } };
+    return { smooth_piece(at, leg) };
 }
 
 void thigh_side_details(cairo_t* cr, const Place& at)
@@ -326,14 +366,45 @@ void thigh_side_details(cairo_t* cr, const Place& at)
     cairo_save(cr);
     set_color(cr, ink::detail, 0.7);
     cairo_set_line_width(cr, 1.2);
-    ellipse(cr, at(292, 140).x, at(292, 140).y, at(12), at(14));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    // The kneecap, the crease behind the knee, the edge of the shin bone.
+    ellipse(cr, at(292, 116).x, at(292, 116).y, at(13), at(10));
+    stroke_curve(cr, at(292, 172), at(300, 168), at(310, 174));
+    stroke_curve(cr, at(318, 122), at(370, 128), at(430, 134));
     cairo_stroke(cr);
     cairo_restore(cr);
 }
 
 // ---- Standing figure ----------------------------------------------------------------------
 
-Pieces figure_front(double cx, double top, double s)
+namespace {
+
+// The hand of a standing figure's arm, hanging palm forwards with the thumb
+// outwards (`side` -1: the arm on the viewer's left).
+HandPose standing_hand(const Place& at, double side, FigureView view)
+{
+    Pt const elbow = at(side * 34, 95);
+    Pt const wrist = at(side * 41, 136);
+    double const angle = std::atan2(wrist.x - elbow.x, -(wrist.y - elbow.y));
+    double const scale = 0.21 * at.s;
+    Pt const centre { wrist.x + std::sin(angle) * 42 * scale, wrist.y - std::cos(angle) * 42 * scale };
+    // Seen from behind the figure's right arm is on the viewer's right, but
+    // the thumb is outwards all the same.
+    return { centre.x, centre.y, scale, angle, side < 0 ? Thumb::Right : Thumb::Left,
+        view == FigureView::Front ? HandFace::Palm : HandFace::Back, 0 };
+}
+
+FootPose standing_foot(const Place& at, double side, FigureView view)
+{
+    Pt const ankle = at(side * 9, 232);
+    // Seen from the front the big toe is towards the middle; from behind too.
+    return { ankle.x, ankle.y, 0.28 * at.s, 0, view == FigureView::Front ? FootView::Front : FootView::Back,
+        side < 0 ? Toes::Right : Toes::Left };
+}
+
+}
+
+Pieces standing_figure(double cx, double top, double s, FigureView view)
 {
     Place const at { cx, top, s };
     Pieces pieces;
@@ -345,14 +416,14 @@ Pieces figure_front(double cx, double top, double s)
         { -28, 50 },
         { -22, 62 },
         { -21, 80 },
-        { -16, 100 },
-        { -24, 120 },
-        { -24, 135 },
-        { -6, 142 },
-        { 6, 142 },
-        { 24, 135 },
-        { 24, 120 },
-        { 16, 100 },
+        { -17, 98 },
+        { -25, 114 },
+        { -27, 126 },
+        { -6, 136 },
+        { 6, 136 },
+        { 27, 126 },
+        { 25, 114 },
+        { 17, 98 },
         { 21, 80 },
         { 22, 62 },
         { 28, 50 },
@@ -361,14 +432,80 @@ Pieces figure_front(double cx, double top, double s)
     } };
     pieces.push_back(smooth_piece(at, body));
     for (double side : { -1.0, 1.0 }) {
-        pieces.push_back(capsule_piece(at(side * 24, 48), at(12), at(side * 36, 95), at(10)));
-        pieces.push_back(capsule_piece(at(side * 36, 95), at(10), at(side * 44, 138), at(8)));
-        pieces.push_back(ellipse_piece(at(side * 46, 149), at(5.5), at(9)));
-        pieces.push_back(capsule_piece(at(side * 12, 132), at(22), at(side * 15, 190), at(14)));
-        pieces.push_back(capsule_piece(at(side * 15, 190), at(14), at(side * 16, 238), at(9)));
-        pieces.push_back(ellipse_piece(at(side * 19, 244), at(8), at(5)));
+        pieces.push_back(capsule_piece(at(side * 24, 48), at(12), at(side * 34, 95), at(10)));
+        pieces.push_back(capsule_piece(at(side * 34, 95), at(10), at(side * 41, 136), at(7.5)));
+        for (Piece& piece : hand(standing_hand(at, side, view)))
+            pieces.push_back(std::move(piece));
+        // The leg: the thigh, the knee, the calf swelling below it, the ankle.
+        std::array<Pt, 16> leg { {
+            { 26, 118 },
+            { 26, 140 },
+            { 23, 164 },
+            { 19, 180 },
+            { 20, 196 },
+            { 17, 214 },
+            { 13, 228 },
+            { 13, 236 },
+            { 5, 236 },
+            { 4, 228 },
+            { 3, 214 },
+            { 4, 198 },
+            { 5, 182 },
+            { 4, 164 },
+            { 1.5, 140 },
+            { 2, 120 },
+        } };
+        for (Pt& p : leg)
+            p.x *= side;
+        pieces.push_back(smooth_piece(at, leg));
+        for (Piece& piece : foot(standing_foot(at, side, view)))
+            pieces.push_back(std::move(piece));
     }
     return pieces;
+}
+
+void standing_figure_details(cairo_t* cr, double cx, double top, double s, FigureView view)
+{
+    Place const at { cx, top, s };
+    cairo_save(cr);
+    // The hair, over the whole head from behind.
+    cairo_save(cr);
+    ellipse(cr, at(0, 17).x, at(0, 17).y, at(13), at(17));
+    cairo_clip(cr);
+    if (view == FigureView::Back) {
+        cairo_rectangle(cr, at(-14, 0).x, at(0, -1).y, at(28), at(28));
+    } else {
+        cairo_move_to(cr, at(-14, -1).x, at(-14, -1).y);
+        cairo_line_to(cr, at(14, -1).x, at(14, -1).y);
+        cairo_line_to(cr, at(14, 13).x, at(14, 13).y);
+        cairo_curve_to(cr, at(8, 5).x, at(8, 5).y, at(-8, 5).x, at(-8, 5).y, at(-14, 13).x, at(-14, 13).y);
+        cairo_close_path(cr);
+    }
+    set_color(cr, ink::hair);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    set_color(cr, ink::detail, 0.7);
+    cairo_set_line_width(cr, 1);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (double side : { -1.0, 1.0 }) {
+        if (view == FigureView::Front) {
+            stroke_curve(cr, at(side * 16, 114), at(side * 10, 128), at(side * 3, 138)); // the groin
+            stroke_curve(cr, at(side * 8, 178), at(side * 12, 184), at(side * 16, 178)); // the kneecap
+            stroke_curve(cr, at(side * 8, 186), at(side * 12, 180), at(side * 16, 186));
+        } else {
+            stroke_curve(cr, at(side * 2, 136), at(side * 14, 142), at(side * 24, 134)); // the buttock's fold
+            stroke_curve(cr, at(side * 7, 184), at(side * 12, 187), at(side * 18, 184)); // behind the knee
+            stroke_curve(cr, at(side * 30, 92), at(side * 34, 96), at(side * 38, 92)); // the elbow
+        }
+    }
+    if (view == FigureView::Back)
+        stroke_line(cr, at(0, 40), at(0, 120));
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    for (double side : { -1.0, 1.0 }) {
+        hand_details(cr, standing_hand(at, side, view));
+        foot_details(cr, standing_foot(at, side, view));
+    }
 }
 
 // ---- Marks ------------------------------------------------------------------------------
@@ -429,11 +566,37 @@ void point_mark(cairo_t* cr, Pt at, double radius)
     cairo_restore(cr);
 }
 
+namespace {
+
+// Attached to a context by words_written: the words its drawing writes.
+cairo_user_data_key_t const written_words_key {};
+
+void record_word(cairo_t* cr, std::string_view utf8, Box box)
+{
+    auto* words = static_cast<std::vector<WrittenWord>*>(cairo_get_user_data(cr, &written_words_key));
+    if (words)
+        words->push_back({ std::string(utf8), box });
+}
+
+}
+
+std::vector<WrittenWord> words_written(const std::function<void(cairo_t*)>& draw)
+{
+    std::vector<WrittenWord> words;
+    Canvas const scratch(400, 300);
+    cairo_set_user_data(scratch.cr(), &written_words_key, &words, nullptr);
+    draw(scratch.cr());
+    cairo_set_user_data(scratch.cr(), &written_words_key, nullptr, nullptr);
+    return words;
+}
+
 void note(cairo_t* cr, std::string_view utf8, double x, double baseline, Side side, double size, Rgb color)
 {
     double const width = text_width(cr, utf8, Face::Sans, size);
     // Kept inside the paper whatever the caller asked.
     double const left = std::clamp(side == Side::Right ? x - width : x, 8.0, std::max(8.0, 392 - width));
+    // The box from the top of the capitals to the bottom of the descenders.
+    record_word(cr, utf8, { left, baseline - 0.75 * size, width, 0.98 * size });
     // A light halo keeps the text readable over a drawing.
     cairo_save(cr);
     select_face(cr, Face::Sans, size);

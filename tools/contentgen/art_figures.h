@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -61,15 +62,24 @@ void face_front_details(cairo_t* cr, double cx, double cy, double s, bool hair =
 Pieces head_back(double cx, double cy, double s);
 void head_back_details(cairo_t* cr, double cx, double cy, double s);
 
-// A leg from the side, lying along the picture: the hip at the left, the
-// thigh, the knee at nominal x 290 and the shin running off to the right;
-// nominal 1: 420 pixels long, 136 tall at the hip.
+// A leg from the side, lying on its back along the picture: the hip at the
+// left, the front of the thigh up, the knee at nominal x 292 (the kneecap at
+// y 116) and the shin running off to the right; nominal 1: 430 pixels long,
+// 134 tall at the hip, 80 at the knee.
 Pieces thigh_side(const Place& at);
 void thigh_side_details(cairo_t* cr, const Place& at);
 
-// A standing figure from the front, arms a little away from the body; `top`
-// the crown, `s` 1: 250 tall.
-Pieces figure_front(double cx, double top, double s);
+enum class FigureView {
+    Front,
+    Back,
+};
+
+// A standing figure from the front or from behind, arms a little away from
+// the body, the palms forwards; `top` the crown, `s` 1: 250 tall. Its
+// elbows are at nominal y 95, its knees at 182.
+Pieces standing_figure(double cx, double top, double s, FigureView view);
+// The hair, the folds of the groin or the buttocks, the knees, the hands and the feet.
+void standing_figure_details(cairo_t* cr, double cx, double top, double s, FigureView view);
 
 // ---- Lines -------------------------------------------------------------------------
 
@@ -102,6 +112,17 @@ void label(cairo_t* cr, std::string_view utf8, Pt target, Pt text_at, Side side,
 
 // A point with its label.
 void named_point(cairo_t* cr, std::string_view utf8, Pt at, Pt text_at, Side side, double size = 11);
+
+// A word or line written on a drawing, with the box its letters take.
+struct WrittenWord {
+    std::string text; // UTF-8
+    Box box;
+};
+
+// What `draw` writes with note() (and so with label() and named_point()), in
+// order, drawn onto a scratch canvas of an illustration's size: the words a
+// picture shows, for the pack's checks.
+std::vector<WrittenWord> words_written(const std::function<void(cairo_t*)>& draw);
 
 // Plain text with its left end (or, with Side::Right, its right end) at x.
 void note(cairo_t* cr, std::string_view utf8, double x, double baseline, Side side, double size = 11,

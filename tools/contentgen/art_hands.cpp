@@ -43,6 +43,28 @@ constexpr std::array<Finger, 4> fingers { {
 constexpr Finger thumb_base { { -22, 28 }, 24, { -42, 2 }, 17 };
 constexpr Finger thumb_tip { { -42, 2 }, 17, { -52, -24 }, 13.5 };
 
+// A finger bent by `curl` (0 straight, 1 gripping): seen from the back, it
+// looks shorter and its tip a little wider.
+Finger curled(const Finger& f, double curl)
+{
+    double const keep = 1.0 - 0.42 * curl;
+    return { f.base, f.base_width, { f.base.x + (f.tip.x - f.base.x) * keep, f.base.y + (f.tip.y - f.base.y) * keep },
+        f.tip_width * (1.0 + 0.15 * curl) };
+}
+
+std::array<Finger, 4> fingers_of(const HandPose& pose)
+{
+    std::array<Finger, 4> bent;
+    for (std::size_t i = 0; i < fingers.size(); ++i)
+        bent[i] = curled(fingers[i], pose.curl);
+    return bent;
+}
+
+Finger bent_thumb_tip(const HandPose& pose)
+{
+    return curled(thumb_tip, pose.curl * 0.6);
+}
+
 Piece capsule_of(const HandFrame& at, const Finger& f)
 {
     Pt const a = at(f.base.x, f.base.y);
@@ -105,11 +127,11 @@ void palm_details(cairo_t* cr, const HandFrame& at)
 {
     set_color(cr, ink::detail, 0.7);
     cairo_set_line_width(cr, 1.1);
-    for (Finger const& f : fingers) {
+    for (Finger const& f : fingers_of(at.pose)) {
         crease_across(cr, at, f, 0.38, f.base_width * 0.33);
         crease_across(cr, at, f, 0.68, f.base_width * 0.3);
     }
-    crease_across(cr, at, thumb_tip, 0.2, 6);
+    crease_across(cr, at, bent_thumb_tip(at.pose), 0.2, 6);
     // Heart line, head line and life line around the ball of the thumb.
     stroke_curve(cr, at(31, -8), at(8, -4), at(-20, -12));
     stroke_curve(cr, at(-30, 2), at(-4, 4), at(22, 14));
@@ -123,23 +145,24 @@ void back_details(cairo_t* cr, const HandFrame& at)
     // Tendons from the wrist to the knuckles, faint.
     set_color(cr, ink::detail, 0.35);
     cairo_set_line_width(cr, 1);
-    for (Finger const& f : fingers)
+    auto const bent = fingers_of(at.pose);
+    for (Finger const& f : bent)
         stroke_curve(cr, at(f.base.x * 0.3, 38), at(f.base.x * 0.8, 10), at(f.base.x, f.base.y + 2));
     stroke_curve(cr, at(-14, 40), at(-30, 24), at(-40, 4));
     cairo_stroke(cr);
     // Knuckles and the wrinkles over the middle joints.
     set_color(cr, ink::detail, 0.75);
     cairo_set_line_width(cr, 1.1);
-    for (Finger const& f : fingers) {
+    for (Finger const& f : bent) {
         Pt const k = on_finger(f, 0.02);
         stroke_curve(cr, at(k.x - 5, k.y + 1), at(k.x, k.y - 3), at(k.x + 5, k.y + 1));
         Pt const j = on_finger(f, 0.5);
         stroke_curve(cr, at(j.x - 3, j.y + 1), at(j.x, j.y - 1), at(j.x + 3, j.y + 1));
     }
     cairo_stroke(cr);
-    for (Finger const& f : fingers)
+    for (Finger const& f : bent)
         nail(cr, at, f);
-    nail(cr, at, thumb_tip);
+    nail(cr, at, bent_thumb_tip(at.pose));
     cairo_restore(cr);
 }
 
@@ -151,10 +174,10 @@ Pieces hand(const HandPose& pose)
     Pieces pieces;
     add_forearm(pieces, at);
     pieces.push_back(palm_of(at));
-    for (Finger const& f : fingers)
+    for (Finger const& f : fingers_of(pose))
         pieces.push_back(capsule_of(at, f));
     pieces.push_back(capsule_of(at, thumb_base));
-    pieces.push_back(capsule_of(at, thumb_tip));
+    pieces.push_back(capsule_of(at, bent_thumb_tip(pose)));
     return pieces;
 }
 
@@ -166,9 +189,10 @@ void hand_details(cairo_t* cr, const HandPose& pose)
     // The fingers part a little: a line between neighbours from the web to the tips.
     set_color(cr, ink::outline, 0.8);
     cairo_set_line_width(cr, 1.2);
-    for (std::size_t i = 0; i + 1 < fingers.size(); ++i) {
-        Finger const& a = fingers[i];
-        Finger const& b = fingers[i + 1];
+    auto const bent = fingers_of(pose);
+    for (std::size_t i = 0; i + 1 < bent.size(); ++i) {
+        Finger const& a = bent[i];
+        Finger const& b = bent[i + 1];
         Pt const web { (a.base.x + b.base.x) / 2, (a.base.y + b.base.y) / 2 - 6 };
         Pt const end { (on_finger(a, 0.55).x + on_finger(b, 0.55).x) / 2,
             std::max(on_finger(a, 0.55).y, on_finger(b, 0.55).y) };
@@ -189,13 +213,19 @@ Pt hand_point(const HandPose& pose, double x, double y)
 
 Pt thumb_tip_of(const HandPose& pose)
 {
-    return hand_point(pose, thumb_tip.tip.x, thumb_tip.tip.y);
+    Finger const tip = bent_thumb_tip(pose);
+    return hand_point(pose, tip.tip.x, tip.tip.y);
 }
 
 void draw_hand(cairo_t* cr, const HandPose& pose)
 {
     draw_body(cr, hand(pose));
     hand_details(cr, pose);
+}
+
+Pt pointing_wrist(const HandPose& pose)
+{
+    return HandFrame { pose, fingers[0].tip.x, fingers[0].tip.y }(0, 42);
 }
 
 void draw_pointing_hand(cairo_t* cr, const HandPose& pose)
@@ -267,7 +297,32 @@ void add_striking_palm(Pieces& pieces, StrikeShape shape, Place at)
             rounded_rect(c, { at(-11, 0).x, at(0, -50).y, at(22), at(54) }, at(10));
         });
         break;
+    case StrikeShape::Fingertips:
+        // The palm and the fingers bent down to their tips, a little apart.
+        pieces.push_back([=](cairo_t* c) {
+            rounded_rect(c, { at(-20, 0).x, at(0, -56).y, at(40), at(30) }, at(10));
+        });
+        for (double x : { -12.0, -2.0, 8.0, 16.0 })
+            pieces.push_back([=](cairo_t* c) { capsule(c, at(x, -32), at(10), at(x * 1.25, -4), at(8.5)); });
+        break;
+    case StrikeShape::Flat:
+        // Lying along the skin: the palm, the fingers ahead of it to the left.
+        pieces.push_back([=](cairo_t* c) {
+            rounded_rect(c, { at(-18, 0).x, at(0, -16).y, at(44), at(16) }, at(7));
+        });
+        pieces.push_back([=](cairo_t* c) { capsule(c, at(-16, -6), at(12), at(-58, -4.5), at(9)); });
+        break;
     }
+}
+
+// The forearm of a striking hand: up from the wrist, or for a hand lying on
+// the skin, up and back from it.
+void add_striking_forearm(Pieces& pieces, StrikeShape shape, Place at)
+{
+    if (shape == StrikeShape::Flat)
+        pieces.push_back([=](cairo_t* c) { capsule(c, at(22, -10), at(34), at(88, -96), at(38)); });
+    else
+        pieces.push_back([=](cairo_t* c) { capsule(c, at(0, -110), at(34), at(0, -44), at(38)); });
 }
 
 // The thumb of a striking hand, on the side towards the viewer's left.
@@ -282,6 +337,12 @@ void add_striking_thumb(Pieces& pieces, StrikeShape shape, Place at)
         break;
     case StrikeShape::Edge:
         pieces.push_back([=](cairo_t* c) { capsule(c, at(-8, -44), at(13), at(-22, -24), at(10.5)); });
+        break;
+    case StrikeShape::Fingertips:
+        pieces.push_back([=](cairo_t* c) { capsule(c, at(-16, -44), at(13), at(-28, -18), at(10.5)); });
+        break;
+    case StrikeShape::Flat:
+        pieces.push_back([=](cairo_t* c) { capsule(c, at(-8, -14), at(11), at(-30, -15), at(9)); });
         break;
     }
 }
@@ -301,6 +362,9 @@ void draw_striking_lines(cairo_t* cr, StrikeShape shape, Place at)
     } else if (shape == StrikeShape::Edge) {
         for (double y : { -16.0, -6.0, 2.0 })
             stroke_line(cr, at(-8, y), at(8, y));
+    } else if (shape == StrikeShape::Flat) {
+        for (double x : { -30.0, -44.0 })
+            stroke_line(cr, at(x, -9), at(x, -1));
     }
     cairo_stroke(cr);
     set_color(cr, ink::outline);
@@ -316,6 +380,12 @@ void draw_striking_lines(cairo_t* cr, StrikeShape shape, Place at)
     case StrikeShape::Edge:
         stroke_curve(cr, at(-4, -48), at(-14, -36), at(-20, -22));
         break;
+    case StrikeShape::Fingertips:
+        stroke_curve(cr, at(-8, -52), at(-18, -40), at(-24, -24));
+        break;
+    case StrikeShape::Flat:
+        stroke_curve(cr, at(-4, -16), at(-18, -17), at(-28, -16));
+        break;
     }
     cairo_stroke(cr);
     cairo_restore(cr);
@@ -327,7 +397,7 @@ void draw_striking_hand(cairo_t* cr, StrikeShape shape, double cx, double cy, do
 {
     Place const at { cx, cy, s };
     Pieces pieces;
-    pieces.push_back([=](cairo_t* c) { capsule(c, at(0, -110), at(34), at(0, -44), at(38)); });
+    add_striking_forearm(pieces, shape, at);
     add_striking_palm(pieces, shape, at);
     add_striking_thumb(pieces, shape, at);
     draw_body(cr, pieces);

@@ -2,8 +2,9 @@
 
 // Hands for the illustrations and the clips: an open hand seen from the
 // palm or from the back, a hand pointing with its index finger, and the
-// three shapes of the hand in percussion (fist, cupped palm, edge of the
-// palm). Every hand has its thumb.
+// hand seen from the side in percussion (fist, cupped palm, edge of the
+// palm, fingertips) and in vibration (the palm flat on the skin). Every hand
+// has its thumb.
 
 #include "art_figures.h"
 
@@ -34,6 +35,7 @@ struct HandPose {
     Thumb thumb { Thumb::Left };
     HandFace face { HandFace::Palm };
     double forearm { 150 };
+    double curl { 0 }; // 0 the fingers straight, 1 bent round a grip
 };
 
 Pieces hand(const HandPose& pose);
@@ -52,15 +54,21 @@ void draw_hand(cairo_t* cr, const HandPose& pose);
 // resting along them; the pose's angle turns the index finger from up.
 // Seen from the back. (cx, cy) is the tip of the index finger.
 void draw_pointing_hand(cairo_t* cr, const HandPose& pose);
+// Where the wrist of that hand lies.
+Pt pointing_wrist(const HandPose& pose);
 
 enum class StrikeShape {
     Fist, // loosely clenched, striking with the little-finger side
     Cupped, // the palm hollowed into a cup
     Edge, // the edge of the open palm
+    Fingertips, // the pads of the bent fingers
+    Flat, // the whole palm lying on the skin, for vibration
 };
 
 // A hand striking downwards, seen from the side: forearm up, the striking
-// surface at the bottom, (cx, cy) the middle of the striking part.
+// surface at the bottom, (cx, cy) the middle of the striking part. A flat
+// hand lies along the skin, its fingers to the left, the forearm rising to
+// the right.
 void draw_striking_hand(cairo_t* cr, StrikeShape shape, double cx, double cy, double s);
 
 }

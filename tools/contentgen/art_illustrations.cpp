@@ -27,14 +27,22 @@ struct Illustration {
     Draw draw;
     Box key_box; // where the key is written (empty: no key)
     std::array<std::string_view, 3> key;
+    std::span<const BodyArea> areas {}; // a map of the points of these parts of the body
 };
 
 constexpr Box no_key {};
 
+constexpr std::array head_areas { BodyArea::Crown, BodyArea::Occiput };
+constexpr std::array face_areas { BodyArea::Face };
+constexpr std::array hand_areas { BodyArea::Hand, BodyArea::Forearm };
+constexpr std::array leg_areas { BodyArea::Leg, BodyArea::Foot };
+constexpr std::array trunk_areas { BodyArea::Back, BodyArea::Chest };
+constexpr std::array neck_areas { BodyArea::Neck, BodyArea::Occiput };
+
 constexpr std::array<Illustration, 24> illustrations { {
-    { "ris01.bmp", draw_stroking, { 8, 230, 180, 22 }, { "Темп: 24–26 движений в минуту" } },
+    { "ris01.bmp", draw_stroking, { 284, 220, 108, 34 }, { "Темп: 24–26 движений в минуту" } },
     { "ris02.bmp", draw_rubbing, { 30, 226, 160, 28 }, { "Темп: 60–100 движений в минуту" } },
-    { "ris03.bmp", draw_kneading, { 220, 226, 172, 28 }, { "Темп: 50–60 движений в минуту" } },
+    { "ris03.bmp", draw_kneading, { 244, 12, 148, 28 }, { "Темп: 50–60 движений в минуту" } },
     { "ris04.bmp", draw_percussion, { 8, 224, 384, 32 },
         { "Ударные приёмы не выполняют над почками, в области сердца, в подколенной ямке и на внутренней "
           "поверхности бедра" } },
@@ -50,21 +58,25 @@ constexpr std::array<Illustration, 24> illustrations { {
             "Шея: по передней поверхности — снизу вверх, по боковым — сверху вниз." } },
     { "ris11.bmp", draw_head_points, { 8, 222, 384, 32 },
         { "Тай-ян — на 1 цунь кзади от середины промежутка между наружным концом брови и наружным углом "
-          "глаза" } },
+          "глаза" },
+        head_areas },
     { "ris12.bmp", draw_face_points, { 8, 222, 384, 32 },
         { "Тай-ян — на 1 цунь кзади от середины промежутка между наружным концом брови и наружным углом "
-          "глаза" } },
-    { "ris13.bmp", draw_hand_points, { 8, 212, 384, 44 },
+          "глаза" },
+        face_areas },
+    { "ris13.bmp", draw_hand_points, { 8, 224, 384, 31 },
         { "Хэ-гу — на тыле кисти между первой и второй пястными костями.",
-            "Нэй-гуань — на 2 цуня (ширина трёх пальцев) выше лучезапястной складки." } },
-    { "ris14.bmp", draw_leg_points, { 234, 62, 160, 104 },
+            "Нэй-гуань — на 2 цуня (ширина трёх пальцев) выше лучезапястной складки." },
+        hand_areas },
+    { "ris14.bmp", draw_leg_points, { 8, 203, 384, 53 },
         { "Цзу-сань-ли — на 3 цуня (ширина четырёх пальцев) ниже нижнего края надколенника.",
-            "Сань-инь-цзяо — на 3 цуня (ширина четырёх пальцев) выше вершины внутренней лодыжки." } },
-    { "ris15.bmp", draw_trunk_points, no_key, {} },
-    { "ris16.bmp", draw_neck_points, no_key, {} },
+            "Сань-инь-цзяо — на 3 цуня (ширина четырёх пальцев) выше вершины внутренней лодыжки." },
+        leg_areas },
+    { "ris15.bmp", draw_trunk_points, no_key, {}, trunk_areas },
+    { "ris16.bmp", draw_neck_points, no_key, {}, neck_areas },
     { "ris17.bmp", draw_head_self_massage, { 8, 226, 196, 26 }, { "Весь самомассаж — 5–10 минут" } },
     { "ris18.bmp", draw_abdomen, no_key, {} },
-    { "ris19.bmp", draw_eyes, { 8, 222, 384, 32 },
+    { "ris19.bmp", draw_eyes, { 8, 8, 384, 32 },
         { "Вокруг глаз: по верхнему веку от внутреннего угла глаза к наружному, по нижнему — от наружного "
           "угла "
           "к внутреннему" } },
@@ -73,14 +85,15 @@ constexpr std::array<Illustration, 24> illustrations { {
         { "Поглаживание живота ладонью по часовой стрелке, 6–8 раз.",
             "Выкладывание на живот на 1–2 минуты." } },
     { "ris22.bmp", draw_cupping, no_key, {} },
-    { "ris23.bmp", draw_sport_rubbing, { 14, 230, 372, 22 }, { "Перед стартом: 5–15 минут" } },
-    { "ris24.bmp", draw_shiatsu, { 212, 20, 180, 22 }, { "Одно надавливание — 3–5 секунд" } },
+    { "ris23.bmp", draw_sport_rubbing, { 246, 222, 146, 24 }, { "Перед стартом: 5–15 минут" } },
+    { "ris24.bmp", draw_shiatsu, { 272, 224, 118, 30 }, { "Одно надавливание — 3–5 секунд" } },
 } };
 
 // A picture with no drawing of its own: a figure and the subject.
 void draw_plain(cairo_t* cr)
 {
-    draw_body(cr, figure_front(200, 6, 0.98));
+    draw_body(cr, standing_figure(200, 6, 0.98, FigureView::Front));
+    standing_figure_details(cr, 200, 6, 0.98, FigureView::Front);
 }
 
 const Illustration* find(std::string_view file)
@@ -106,6 +119,24 @@ std::vector<std::string_view> illustration_key(std::string_view file)
 {
     Illustration const* entry = find(file);
     return entry ? key_of(*entry) : std::vector<std::string_view> {};
+}
+
+std::span<const BodyArea> illustration_areas(std::string_view file)
+{
+    Illustration const* entry = find(file);
+    return entry ? entry->areas : std::span<const BodyArea> {};
+}
+
+std::vector<WrittenWord> illustration_words(std::string_view file)
+{
+    Illustration const* entry = find(file);
+    return entry ? words_written(entry->draw) : std::vector<WrittenWord> {};
+}
+
+Box illustration_key_box(std::string_view file)
+{
+    Illustration const* entry = find(file);
+    return entry ? entry->key_box : no_key;
 }
 
 void write_illustration(const std::string& graph_dir, const std::string& file, const std::string& subject)

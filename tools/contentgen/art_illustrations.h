@@ -1,5 +1,9 @@
 #pragma once
 
+#include "art_figures.h"
+#include "body_points.h"
+
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,5 +19,17 @@ void write_illustration(const std::string& graph_dir, const std::string& file, c
 // drawing (numbers, places, directions); none for a file without a drawing
 // of its own. With the subject, this is all the text a picture states.
 std::vector<std::string_view> illustration_key(std::string_view file);
+
+// The parts of the body whose points the illustration `file` maps; none for
+// a picture that is not a map of points.
+std::span<const BodyArea> illustration_areas(std::string_view file);
+
+// The labels and notes the drawing of `file` writes, each with its box (the
+// caption and the key not among them); none for a file without a drawing of
+// its own.
+std::vector<WrittenWord> illustration_words(std::string_view file);
+
+// Where the key of `file` is written; an empty box when it has none.
+Box illustration_key_box(std::string_view file);
 
 }

@@ -4,6 +4,7 @@
 
 #include "art_common.h"
 #include "art_figures.h"
+#include "art_feet.h"
 #include "art_hands.h"
 
 #include <array>
@@ -34,6 +35,8 @@ void draw_head_points(cairo_t* cr)
     named_point(cr, "фэн-чи", back(-24, 48), { 60, 196 }, Side::Left);
     named_point(cr, "фэн-фу", back(0, 46), { 190, 150 }, Side::Right);
     named_point(cr, "тянь-чжу", back(20, 66), { 190, 190 }, Side::Right);
+    // Behind the ear, between the mastoid and фэн-чи.
+    named_point(cr, "ань-мянь", back(-42, 36), { 30, 150 }, Side::Left);
     named_point(cr, "тай-ян", front(58, -16), { 362, 200 }, Side::Right);
     named_point(cr, "инь-тан", front(0, -24), { 330, 24 }, Side::Right);
 }
@@ -45,57 +48,183 @@ void draw_face_points(cairo_t* cr)
     face_front_details(cr, at.ox, at.oy, at.s);
     named_point(cr, "инь-тан", at(0, -28), { 300, 20 }, Side::Right);
     named_point(cr, "цзань-чжу", at(-10, -27), { 100, 24 }, Side::Left);
+    named_point(cr, "цзин-мин", at(14.5, -13), { 318, 56 }, Side::Right);
     named_point(cr, "тай-ян", at(-56, -18), { 96, 70 }, Side::Left);
     named_point(cr, "сы-бай", at(26, 4), { 318, 96 }, Side::Right);
-    named_point(cr, "ин-сян", at(-14, 24), { 92, 128 }, Side::Left);
-    named_point(cr, "жэнь-чжун", at(0, 36), { 318, 150 }, Side::Right);
+    named_point(cr, "би-тун", at(-11, 8), { 92, 110 }, Side::Left);
+    // In front of the ear, in the hollow under the cheekbone.
+    named_point(cr, "ся-гуань", at(52, 10), { 326, 128 }, Side::Right);
+    named_point(cr, "ин-сян", at(-14, 24), { 92, 142 }, Side::Left);
+    named_point(cr, "жэнь-чжун", at(0, 36), { 318, 156 }, Side::Right);
     named_point(cr, "цзя-чэ", at(-46, 52), { 92, 186 }, Side::Left);
     named_point(cr, "чэн-цзян", at(0, 62), { 318, 206 }, Side::Right);
 }
 
-// The same left hand from the palm and from the back, so that each point
-// is drawn on the side of the hand where it lies.
-void draw_hand_points(cairo_t* cr)
+namespace {
+
+// A left arm from the fingertips to just above the elbow, fingers up: the
+// hand of `pose` (drawn without its own forearm) and the forearm, wider below
+// the elbow, with the crease of the elbow 170 nominal pixels below the wrist.
+void arm_to_elbow(cairo_t* cr, const HandPose& pose)
 {
-    HandPose const palm { 110, 104, 0.8, 0, Thumb::Left, HandFace::Palm, 128 };
-    HandPose const back { 290, 104, 0.8, 0, Thumb::Right, HandFace::Back, 128 };
-    draw_hand(cr, palm);
-    draw_hand(cr, back);
-    text_centered(cr, "ладонная сторона", palm.cx, 14, Face::SansBold, 11.5, ink::text);
-    text_centered(cr, "тыльная сторона", back.cx, 14, Face::SansBold, 11.5, ink::text);
-    named_point(cr, "лао-гун", hand_point(palm, -12, 4), { 178, 70 }, Side::Right);
-    named_point(cr, "нэй-гуань", hand_point(palm, 0, 90), { 178, 160 }, Side::Right);
-    named_point(cr, "хэ-гу", hand_point(back, -25, 8), { 360, 50 }, Side::Right);
-    named_point(cr, "ян-си", hand_point(back, -22, 46), { 360, 150 }, Side::Right);
+    Pieces pieces = hand(pose);
+    std::array<Pt, 12> forearm { {
+        hand_point(pose, -22, 38),
+        hand_point(pose, -26, 90),
+        hand_point(pose, -32, 150),
+        hand_point(pose, -33, 205),
+        hand_point(pose, -31, 250),
+        hand_point(pose, -30, 300),
+        hand_point(pose, 30, 300),
+        hand_point(pose, 30, 250),
+        hand_point(pose, 31, 205),
+        hand_point(pose, 29, 150),
+        hand_point(pose, 24, 90),
+        hand_point(pose, 22, 38),
+    } };
+    pieces.push_back([forearm](cairo_t* c) { smooth_path(c, forearm, true); });
+    draw_body(cr, pieces);
+    hand_details(cr, pose);
+    cairo_save(cr);
+    set_color(cr, ink::detail, 0.75);
+    cairo_set_line_width(cr, 1.2);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    if (pose.face == HandFace::Palm) {
+        // The wrist crease, the tendons above it and the crease of the elbow.
+        stroke_curve(cr, hand_point(pose, -18, 44), hand_point(pose, 0, 47), hand_point(pose, 18, 44));
+        stroke_curve(cr, hand_point(pose, -4, 52), hand_point(pose, -5, 90), hand_point(pose, -7, 130));
+        stroke_curve(cr, hand_point(pose, 5, 52), hand_point(pose, 6, 90), hand_point(pose, 8, 130));
+        stroke_curve(cr, hand_point(pose, -26, 212), hand_point(pose, 0, 218), hand_point(pose, 24, 210));
+    } else {
+        // The knob of the ulna at the wrist, and the elbow.
+        ellipse(cr, hand_point(pose, 20, 46).x, hand_point(pose, 20, 46).y, pose.s * 5, pose.s * 5);
+        stroke_curve(cr, hand_point(pose, -12, 214), hand_point(pose, 4, 222), hand_point(pose, 18, 214));
+        stroke_curve(cr, hand_point(pose, -8, 226), hand_point(pose, 4, 232), hand_point(pose, 14, 226));
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
 }
 
+}
+
+// The same left arm from the palm and from the back, from the fingertips to
+// the elbow, so that each point is drawn on the side where it lies. A цунь
+// here is a twelfth of the forearm from the wrist crease to the elbow's.
+void draw_hand_points(cairo_t* cr)
+{
+    HandPose const palm { 110, 84, 0.6, 0, Thumb::Left, HandFace::Palm, 0 };
+    HandPose const back { 290, 84, 0.6, 0, Thumb::Right, HandFace::Back, 0 };
+    arm_to_elbow(cr, palm);
+    arm_to_elbow(cr, back);
+    text_centered(cr, "ладонная сторона", palm.cx, 14, Face::SansBold, 11.5, ink::text);
+    text_centered(cr, "тыльная сторона", back.cx, 14, Face::SansBold, 11.5, ink::text);
+    named_point(cr, "юй-цзи", hand_point(palm, -31, 16), { 50, 92 }, Side::Left);
+    named_point(cr, "лао-гун", hand_point(palm, -12, 4), { 176, 64 }, Side::Right);
+    named_point(cr, "ле-цюэ", hand_point(palm, -21, 63), { 50, 136 }, Side::Left);
+    named_point(cr, "нэй-гуань", hand_point(palm, 0, 70), { 176, 126 }, Side::Right);
+    named_point(cr, "чи-цзэ", hand_point(palm, -13, 213), { 50, 196 }, Side::Left);
+    named_point(cr, "шао-шан", hand_point(back, -56, -19), { 352, 34 }, Side::Right);
+    named_point(cr, "хэ-гу", hand_point(back, -25, 8), { 352, 70 }, Side::Right);
+    named_point(cr, "ян-си", hand_point(back, -22, 46), { 352, 116 }, Side::Right);
+    named_point(cr, "цюй-чи", hand_point(back, -31, 212), { 352, 196 }, Side::Right);
+}
+
+namespace {
+
+// A right leg from the side, from above the knee to the sole: its inner side
+// (toes to the left) or its outer side (toes to the right). Nominal units
+// are 2 mm: the knee joint at the origin, the front of the leg towards +x,
+// the ankle bones near y 210 and the sole at y 245.
+struct LegSide {
+    double ox { 0 };
+    double oy { 0 };
+    double s { 1 };
+    FootView view { FootView::Inner };
+
+    Pt operator()(double x, double y) const
+    {
+        double const mx = view == FootView::Inner ? -x : x;
+        return { ox + mx * s, oy + y * s };
+    }
+
+    FootPose foot() const
+    {
+        Pt const ankle = (*this)(-1.5, 197);
+        return { ankle.x, ankle.y, 0.8 * s, 0, view, view == FootView::Inner ? Toes::Left : Toes::Right };
+    }
+};
+
+void draw_leg_side(cairo_t* cr, const LegSide& at)
+{
+    std::array<Pt, 22> const outline { {
+        at(22, -80),
+        at(23, -40),
+        at(27, -8),
+        at(25, 8),
+        at(19, 22),
+        at(17, 40),
+        at(16, 80),
+        at(14, 130),
+        at(12, 170),
+        at(11, 196),
+        at(10, 204),
+        at(-13, 204),
+        at(-13, 196),
+        at(-15, 175),
+        at(-21, 140),
+        at(-30, 100),
+        at(-38, 62),
+        at(-37, 32),
+        at(-29, 10),
+        at(-30, -16),
+        at(-33, -40),
+        at(-34, -80),
+    } };
+    Pieces leg = foot(at.foot());
+    leg.push_back([outline](cairo_t* c) { smooth_path(c, outline, true); });
+    draw_body(cr, leg);
+    foot_details(cr, at.foot());
+    cairo_save(cr);
+    set_color(cr, ink::detail, 0.7);
+    cairo_set_line_width(cr, 1.1);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    // The kneecap, the crease behind the knee, the edge of the shin bone and
+    // the lower edge of the calf muscle.
+    ellipse(cr, at(16, -3).x, at(16, -3).y, 9 * at.s, 12 * at.s);
+    stroke_curve(cr, at(-29, 4), at(-22, 7), at(-15, 5));
+    stroke_curve(cr, at(14, 34), at(11, 110), at(8, 186));
+    stroke_curve(cr, at(-37, 66), at(-30, 100), at(-20, 114));
+    if (at.view == FootView::Outer) // the head of the fibula
+        ellipse(cr, at(-12, 20).x, at(-12, 20).y, 4.5 * at.s, 4 * at.s);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+}
+
+// The right leg from its inner and its outer side, each with its knee and
+// foot. A цунь here is a sixteenth of the leg from the crease behind the knee
+// to the ankle bone.
 void draw_leg_points(cairo_t* cr)
 {
-    Pieces leg;
-    leg.push_back([](cairo_t* c) { capsule(c, { 196, -10 }, 64, { 200, 28 }, 58); });
-    leg.push_back([](cairo_t* c) { capsule(c, { 200, 28 }, 56, { 208, 186 }, 30); });
-    leg.push_back([](cairo_t* c) {
-        cairo_save(c);
-        cairo_translate(c, 196, 78);
-        cairo_rotate(c, -0.08);
-        ellipse(c, 0, 0, 27, 46);
-        cairo_restore(c);
-    });
-    leg.push_back([](cairo_t* c) { ellipse(c, 202, 206, 24, 22); });
-    leg.push_back([](cairo_t* c) { capsule(c, { 208, 210 }, 36, { 320, 228 }, 22); });
-    leg.push_back([](cairo_t* c) { capsule(c, { 300, 226 }, 24, { 334, 232 }, 16); });
-    draw_body(cr, leg);
-    set_color(cr, ink::detail, 0.7);
-    cairo_set_line_width(cr, 1.2);
-    ellipse(cr, 214, 196, 6, 7);
-    cairo_stroke(cr);
-    named_point(cr, "цзу-сань-ли", { 222, 52 }, { 300, 44 }, Side::Right);
-    named_point(cr, "сань-инь-цзяо", { 196, 152 }, { 120, 140 }, Side::Left);
-    named_point(cr, "кунь-лунь", { 192, 200 }, { 120, 196 }, Side::Left);
-    named_point(cr, "тай-чун", { 286, 216 }, { 320, 180 }, Side::Right);
-    named_point(cr, "юн-цюань", { 262, 238 }, { 170, 246 }, Side::Left);
-    note(cr, "голень и стопа,", 14, 30, Side::Left);
-    note(cr, "вид сбоку", 14, 44, Side::Left);
+    LegSide const inner { 130, 48, 0.6, FootView::Inner };
+    LegSide const outer { 272, 48, 0.6, FootView::Outer };
+    draw_leg_side(cr, inner);
+    draw_leg_side(cr, outer);
+    text_centered(cr, "внутренняя сторона", inner.ox - 10, 12, Face::SansBold, 11, ink::text);
+    text_centered(cr, "наружная сторона", outer.ox + 12, 12, Face::SansBold, 11, ink::text);
+    // Inside, and behind the knee and the calf.
+    named_point(cr, "сань-инь-цзяо", inner(-4, 169), { 92, 138 }, Side::Left);
+    named_point(cr, "тай-чун", foot_point(inner.foot(), 80, 43), { 46, 166 }, Side::Left);
+    named_point(cr, "юн-цюань", foot_point(inner.foot(), 57, 60), { 44, 192 }, Side::Left);
+    named_point(cr, "вэй-чжун", inner(-25, 6), { 176, 44 }, Side::Right);
+    named_point(cr, "чэн-шань", inner(-25, 110), { 176, 100 }, Side::Right);
+    // Outside.
+    named_point(cr, "ян-лин-цюань", outer(-8, 27), { 306, 40 }, Side::Right);
+    named_point(cr, "цзу-сань-ли", outer(8, 47), { 306, 68 }, Side::Right);
+    named_point(cr, "фэн-лун", outer(-2, 109), { 306, 108 }, Side::Right);
+    named_point(cr, "кунь-лунь", foot_point(outer.foot(), -13, 22), { 226, 150 }, Side::Left);
+    named_point(cr, "нэй-тин", foot_point(outer.foot(), 98, 48), { 330, 152 }, Side::Right);
 }
 
 void draw_trunk_points(cairo_t* cr)
@@ -108,14 +237,21 @@ void draw_trunk_points(cairo_t* cr)
     torso_front_details(cr, front.ox, front.oy, front.s);
     text_centered(cr, "спина", back.ox, 14, Face::SansBold, 12, ink::text);
     text_centered(cr, "грудь", front.ox, 14, Face::SansBold, 12, ink::text);
-    named_point(cr, "да-чжуй", back(0, 64), { 60, 56 }, Side::Left, 10);
+    // Beside the spine: 0,5 цуня from the middle line (дин-чуань), 1,5 цуня
+    // (фэн-мэнь, фэй-шу) and 3 цуня, by the shoulder blade (гао-хуан).
+    label(cr, "да-чжуй", back(0, 64), { 60, 44 }, Side::Left, 10);
+    label(cr, "дин-чуань", back(-8.5, 66), { 60, 72 }, Side::Left, 10);
+    label(cr, "фэн-мэнь", back(-14, 84), { 60, 100 }, Side::Left, 10);
+    label(cr, "фэй-шу", back(-14, 100), { 60, 128 }, Side::Left, 10);
+    label(cr, "гао-хуан", back(-28, 116), { 60, 156 }, Side::Left, 10);
+    point_mark(cr, back(0, 64), 3.2);
     for (double side : { -1.0, 1.0 }) {
-        point_mark(cr, back(side * 14, 84), 3.5);
-        point_mark(cr, back(side * 14, 100), 3.5);
+        point_mark(cr, back(side * 8.5, 66), 2.4);
+        point_mark(cr, back(side * 14, 84), 3.2);
+        point_mark(cr, back(side * 14, 100), 3.2);
+        point_mark(cr, back(side * 28, 116), 3.2);
         point_mark(cr, front(side * 40, 82), 3.5);
     }
-    label(cr, "фэн-мэнь", back(-14, 84), { 60, 100 }, Side::Left, 10);
-    label(cr, "фэй-шу", back(-14, 100), { 60, 140 }, Side::Left, 10);
     named_point(cr, "тянь-ту", front(0, 66), { 340, 44 }, Side::Right, 10);
     named_point(cr, "шань-чжун", front(0, 118), { 340, 150 }, Side::Right, 10);
     label(cr, "чжун-фу", front(40, 82), { 340, 96 }, Side::Right, 10);
@@ -131,11 +267,13 @@ void draw_neck_points(cairo_t* cr)
     torso_back_details(cr, at.ox, at.oy, at.s);
     cairo_restore(cr);
     named_point(cr, "фэн-чи", at(-12, 48), { 90, 40 }, Side::Left);
-    named_point(cr, "да-чжуй", at(0, 64), { 320, 40 }, Side::Right);
+    named_point(cr, "тянь-чжу", at(6, 53), { 300, 30 }, Side::Right);
+    named_point(cr, "да-чжуй", at(0, 64), { 320, 62 }, Side::Right);
     named_point(cr, "цзянь-цзин", at(-44, 72), { 70, 110 }, Side::Left);
     named_point(cr, "цзянь-вай-шу", at(30, 86), { 330, 106 }, Side::Right);
     named_point(cr, "тянь-цзун", at(-26, 112), { 70, 176 }, Side::Left);
     point_mark(cr, at(12, 48));
+    point_mark(cr, at(-6, 53));
     point_mark(cr, at(44, 72));
     point_mark(cr, at(26, 112));
 }
@@ -189,7 +327,7 @@ void draw_abdomen(cairo_t* cr)
     arrow_through(cr, circle, ink::second, 2.2);
     label(cr, "толстая кишка", at(-33, 220), { 80, 220 }, Side::Left);
     note(cr, "по часовой стрелке", 392, 34, Side::Right, 12, ink::stroke);
-    note(cr, "вокруг пупка", 392, 236, Side::Right, 12, ink::second);
+    note(cr, "вокруг пупка", 392, 54, Side::Right, 12, ink::second);
 }
 
 void draw_eyes(cairo_t* cr)
@@ -207,8 +345,8 @@ void draw_eyes(cairo_t* cr)
         point_mark(cr, at(side * 14, -12));
         point_mark(cr, at(side * 57, -16));
     }
-    note(cr, "над глазом — к виску", 14, 30, Side::Left, 12, ink::stroke);
-    note(cr, "под глазом — к носу", 386, 30, Side::Right, 12, ink::second);
+    note(cr, "над глазом — к виску", 14, 64, Side::Left, 12, ink::stroke);
+    note(cr, "под глазом — к носу", 386, 64, Side::Right, 12, ink::second);
     label(cr, "цзин-мин", at(14, -12), { 300, 236 }, Side::Right);
     label(cr, "тай-ян", at(-57, -16), { 60, 236 }, Side::Left);
 }

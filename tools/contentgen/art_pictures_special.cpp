@@ -18,24 +18,28 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-void draw_cup(cairo_t* cr, Pt bottom_centre)
+// A glass cup on the skin seen from above: its rim, the skin drawn up into
+// it, the glass's dome with a highlight.
+void draw_cup(cairo_t* cr, Pt centre)
 {
-    double const x = bottom_centre.x;
-    double const y = bottom_centre.y;
-    cairo_move_to(cr, x - 16, y);
-    cairo_curve_to(cr, x - 20, y - 24, x - 14, y - 40, x - 8, y - 44);
-    cairo_line_to(cr, x + 8, y - 44);
-    cairo_curve_to(cr, x + 14, y - 40, x + 20, y - 24, x + 16, y);
-    cairo_close_path(cr);
-    set_color(cr, rgb8(150, 200, 230), 0.6);
+    double const x = centre.x;
+    double const y = centre.y;
+    ellipse(cr, x, y, 15, 15);
+    set_color(cr, rgb8(150, 200, 230), 0.55);
     cairo_fill_preserve(cr);
     set_color(cr, rgb8(40, 90, 130));
-    cairo_set_line_width(cr, 1.6);
+    cairo_set_line_width(cr, 2.2);
     cairo_stroke(cr);
-    ellipse(cr, x, y, 16, 4);
-    set_color(cr, rgb8(200, 80, 70), 0.5);
+    ellipse(cr, x, y, 10, 10);
+    set_color(cr, rgb8(214, 96, 84), 0.55);
     cairo_fill_preserve(cr);
-    set_color(cr, rgb8(40, 90, 130));
+    set_color(cr, rgb8(40, 90, 130), 0.6);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x - 3, y - 3, 9, pi * 1.05, pi * 1.45);
+    set_color(cr, palette::white, 0.85);
+    cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
 }
 
@@ -45,7 +49,7 @@ void draw_cup(cairo_t* cr, Pt bottom_centre)
 
 void draw_segments(cairo_t* cr)
 {
-    Place const at { 170, 8, 0.85 };
+    Place const at { 150, 8, 0.85 };
     Pieces const body = torso(at.ox, at.oy, at.s);
     draw_body(cr, body);
     torso_back_details(cr, at.ox, at.oy, at.s);
@@ -78,14 +82,15 @@ void draw_segments(cairo_t* cr)
         }
         cairo_restore(cr);
         double const mid = at(0, (band.top + band.bottom) / 2).y;
-        cairo_move_to(cr, at(92, 0).x, at(0, band.top).y + 1);
-        cairo_line_to(cr, at(98, 0).x, at(0, band.top).y + 1);
-        cairo_line_to(cr, at(98, 0).x, at(0, band.bottom).y - 1);
-        cairo_line_to(cr, at(92, 0).x, at(0, band.bottom).y - 1);
+        // Brackets beyond the hands.
+        cairo_move_to(cr, at(104, 0).x, at(0, band.top).y + 1);
+        cairo_line_to(cr, at(110, 0).x, at(0, band.top).y + 1);
+        cairo_line_to(cr, at(110, 0).x, at(0, band.bottom).y - 1);
+        cairo_line_to(cr, at(104, 0).x, at(0, band.bottom).y - 1);
         set_color(cr, band.color);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
-        note(cr, band.name, at(104, 0).x, mid + 4, Side::Left, 12);
+        note(cr, band.name, at(116, 0).x, mid + 4, Side::Left, 12);
     }
 }
 
@@ -216,38 +221,76 @@ void draw_child(cairo_t* cr)
     note(cr, "голову поднимает сам", 222, 70, Side::Left, 10.5, ink::second);
 }
 
+// The cup starts beside the spine level with the lower tips of the shoulder
+// blades, goes up along the spine to the shoulders and back, then out from
+// the spine to the armpits. The spine and the kidneys are left alone.
 void draw_cupping(cairo_t* cr)
 {
     Place const at { 200, 8, 0.85 };
     draw_body(cr, torso(at.ox, at.oy, at.s));
     torso_back_details(cr, at.ox, at.oy, at.s);
+    // Where the cup never goes: over the spine and the kidneys.
+    cairo_save(cr);
+    Pt const spine_top = at(-5, 62);
+    cairo_rectangle(cr, spine_top.x, spine_top.y, at(10), at(226));
+    for (double side : { -1.0, 1.0 })
+        rounded_rect(cr, { at(side < 0 ? -40 : 8, 0).x, at(0, 202).y, at(32), at(44) }, 6);
+    set_color(cr, ink::point, 0.18);
+    cairo_fill(cr);
+    cairo_restore(cr);
     for (double side : { -1.0, 1.0 }) {
-        arrow_through(cr, { at(side * 16, 250), at(side * 16, 170), at(side * 18, 86) }, ink::stroke, 2.6);
-        arrow_through(cr, { at(side * 34, 240), at(side * 40, 180), at(side * 52, 100) }, ink::stroke, 2.2);
-        spiral_arrow(cr, at(side * 26, 118), 12, 1.3, ink::second);
+        arrow_through(cr, { at(side * 16, 160), at(side * 17, 118), at(side * 17, 76) }, ink::stroke, 2.6);
+        for (double y : { 104.0, 130.0, 156.0 })
+            arrow_through(cr, { at(side * 26, y), at(side * 42, y - 8), at(side * 57, y - 22) }, ink::second, 2.2);
     }
-    draw_cup(cr, at(-16, 250));
-    label(cr, "банка", at(-26, 228), { 90, 210 }, Side::Left);
-    note(cr, "вдоль позвоночника", 14, 36, Side::Left, 12, ink::stroke);
-    note(cr, "снизу вверх", 14, 52, Side::Left, 12, ink::stroke);
-    note(cr, "по кругу на лопатках", 388, 36, Side::Right, 12, ink::second);
-    note(cr, "сам позвоночник", 388, 228, Side::Right, 11);
-    note(cr, "не массируют", 388, 242, Side::Right, 11);
+    // Where the cup goes on: beside the spine, level with the lower tips of
+    // the shoulder blades.
+    draw_cup(cr, at(-16, 142));
+    label(cr, "банка", at(-34, 142), { 100, 150 }, Side::Left);
+    label(cr, "почки", at(28, 222), { 300, 190 }, Side::Right);
+    note(cr, "вдоль позвоночника", 14, 30, Side::Left, 11, ink::stroke);
+    note(cr, "снизу вверх и обратно", 14, 45, Side::Left, 11, ink::stroke);
+    note(cr, "от позвоночника в стороны,", 388, 30, Side::Right, 11, ink::second);
+    note(cr, "к подмышечным впадинам", 388, 45, Side::Right, 11, ink::second);
+    note(cr, "на позвоночник", 388, 214, Side::Right, 11, ink::point);
+    note(cr, "и почки банку", 388, 228, Side::Right, 11, ink::point);
+    note(cr, "не ставят", 388, 242, Side::Right, 11, ink::point);
 }
 
+// The athlete lies on the back, seen from above, the head off to the left;
+// the masseur stands at the near side and rubs the near thigh with both
+// palms, one along it and one across.
 void draw_sport_rubbing(cairo_t* cr)
 {
-    Place const leg { 0, 0, 1 };
-    draw_body(cr, thigh_side(leg));
-    thigh_side_details(cr, leg);
-    // One palm rubs along the thigh, the other across it.
-    draw_hand(cr, { 124, 124, 0.5, -pi / 2, Thumb::Right, HandFace::Back, 74 });
-    draw_hand(cr, { 214, 150, 0.5, -0.15, Thumb::Left, HandFace::Back, 110 });
-    arrow_through(cr, { { 40, 62 }, { 250, 68 } }, ink::stroke, 2.8);
-    arrow_through(cr, { { 250, 82 }, { 40, 76 } }, ink::stroke, 2.8);
-    arrow_through(cr, { { 262, 178 }, { 262, 104 } }, ink::second, 2.4);
-    arrow_through(cr, { { 276, 106 }, { 276, 180 } }, ink::second, 2.4);
-    note(cr, "энергично, ладонями, вдоль и поперёк бедра", 20, 40, Side::Left, 12, ink::stroke);
+    rounded_rect(cr, { -10, 40, 420, 164 }, 10);
+    set_color(cr, rgb8(196, 214, 226));
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_rectangle(cr, 4, 44, 392, 156);
+    cairo_clip(cr);
+    cairo_translate(cr, -262, 122);
+    cairo_rotate(cr, -pi / 2);
+    double const s = 2.5;
+    draw_body(cr, standing_figure(0, 0, s, FigureView::Front));
+    standing_figure_details(cr, 0, 0, s, FigureView::Front);
+    // Sports shorts over the hips.
+    std::array<Pt, 8> const shorts { { { -30 * s, 100 * s }, { 30 * s, 100 * s }, { 29 * s, 126 * s },
+        { 27 * s, 138 * s }, { 4 * s, 142 * s }, { 0, 136 * s }, { -4 * s, 142 * s }, { -27 * s, 138 * s } } };
+    smooth_path(cr, shorts, true);
+    set_color(cr, rgb8(60, 90, 150));
+    cairo_fill_preserve(cr);
+    set_color(cr, ink::outline);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    // The masseur's palms on the near thigh, their backs to us.
+    draw_hand(cr, { 116, 162, 0.46, -0.45, Thumb::Right, HandFace::Back, 300 });
+    draw_hand(cr, { 180, 160, 0.46, 0.05, Thumb::Left, HandFace::Back, 300 });
+    arrow_through(cr, { { 200, 196 }, { 70, 196 } }, ink::stroke, 2.6);
+    arrow_through(cr, { { 70, 207 }, { 200, 207 } }, ink::stroke, 2.6);
+    arrow_through(cr, { { 216, 184 }, { 216, 128 } }, ink::second, 2.4);
+    arrow_through(cr, { { 228, 128 }, { 228, 184 } }, ink::second, 2.4);
+    note(cr, "энергично, ладонями, вдоль и поперёк бедра", 14, 28, Side::Left, 12, ink::stroke);
 }
 
 // Both thumbs press on a pair of points beside the spine; the palms rest on
@@ -271,7 +314,8 @@ void draw_shiatsu(cairo_t* cr)
         arrow_through(cr, { { point.x + side * 26, point.y - 40 }, { point.x + side * 6, point.y - 10 } },
             ink::stroke, 2.4);
     }
-    note(cr, "точки вдоль позвоночника", 14, 36, Side::Left, 12, ink::point);
+    note(cr, "точки вдоль", 14, 36, Side::Left, 12, ink::point);
+    note(cr, "позвоночника", 14, 52, Side::Left, 12, ink::point);
 }
 
 }

@@ -6,6 +6,7 @@
 #include "art_common.h"
 #include "art_figures.h"
 #include "art_hands.h"
+#include "art_positions.h"
 
 #include <array>
 #include <cmath>
@@ -25,35 +26,14 @@ void legend(cairo_t* cr, double x, double y, Rgb color, std::string_view text)
     note(cr, text, x + 32, y + 4, Side::Left, 11);
 }
 
-void draw_couch(cairo_t* cr)
-{
-    cairo_rectangle(cr, 40, 184, 10, 62);
-    cairo_rectangle(cr, 350, 184, 10, 62);
-    set_color(cr, ink::wood);
-    cairo_fill(cr);
-    rounded_rect(cr, { 26, 170, 348, 16 }, 5);
-    set_color(cr, ink::cloth);
-    cairo_fill_preserve(cr);
-    set_color(cr, rgb8(70, 90, 110));
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
-}
 
-void draw_roll(cairo_t* cr, Pt centre, double radius)
-{
-    ellipse(cr, centre.x, centre.y, radius, radius);
-    set_color(cr, rgb8(96, 128, 150));
-    cairo_fill_preserve(cr);
-    set_color(cr, rgb8(50, 70, 90));
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
-}
 
-void node_cluster(cairo_t* cr, Pt at)
+// Three lymph nodes about `at`; `size` 1 is 3.2 pixels a node.
+void node_cluster(cairo_t* cr, Pt at, double size = 1)
 {
     for (auto const& [dx, dy] :
         std::array<std::pair<double, double>, 3> { { { 0, 0 }, { 5, 4 }, { -4, 5 } } }) {
-        ellipse(cr, at.x + dx, at.y + dy, 3.2, 3.2);
+        ellipse(cr, at.x + dx * size, at.y + dy * size, 3.2 * size, 3.2 * size);
         set_color(cr, ink::second);
         cairo_fill_preserve(cr);
         set_color(cr, palette::white);
@@ -113,24 +93,41 @@ void draw_rubbing(cairo_t* cr)
     note(cr, "прямолинейное", 360, 44, Side::Right, 12, ink::second);
 }
 
+// Two hands grasp the thigh across, lift the muscle between them and knead
+// it, pushing it one way and the other; the grip moves from the knee to the
+// groin.
 void draw_kneading(cairo_t* cr)
 {
     Place const leg { 0, 0, 1 };
-    draw_body(cr, thigh_side(leg));
+    Pieces thigh = thigh_side(leg);
+    // The muscle lifted between the hands.
+    thigh.push_back([](cairo_t* c) {
+        std::array<Pt, 6> const fold { { { 146, 92 }, { 160, 78 }, { 176, 74 }, { 192, 80 }, { 204, 96 }, { 176, 100 } } };
+        smooth_path(c, fold, true);
+    });
+    draw_body(cr, thigh);
     thigh_side_details(cr, leg);
+    cairo_save(cr);
+    set_color(cr, ink::detail, 0.6);
+    cairo_set_line_width(cr, 1.1);
+    stroke_curve(cr, { 156, 94 }, { 176, 84 }, { 196, 94 });
+    cairo_stroke(cr);
+    cairo_restore(cr);
     std::vector<Pt> wave;
     for (int i = 0; i <= 24; ++i) {
         double const x = 262 - i * 9.0;
-        wave.push_back({ x, 112 + 6 * std::sin(i * pi / 2) });
+        wave.push_back({ x, 180 + 5 * std::sin(i * pi / 2) });
     }
     arrow_through(cr, wave, ink::stroke, 2.6);
-    for (double x : { 90.0, 150.0, 210.0 }) {
-        arrow_through(cr, { { x - 6, 182 }, { x + 8, 164 }, { x - 8, 146 }, { x + 6, 128 }, { x, 96 } },
-            ink::second, 2.4);
-    }
-    note(cr, "продольное — от колена к паху", 30, 40, Side::Left, 12, ink::stroke);
-    note(cr, "поперечное — поперёк мышц", 30, 238, Side::Left, 12, ink::second);
-    note(cr, "колено", 292, 192, Side::Left, 11);
+    // The masseur's hands from the far side of the couch, their backs to us,
+    // the fingers over the near side of the thigh.
+    draw_hand(cr, { 138, 118, 0.5, pi - 0.16, Thumb::Left, HandFace::Back, 260 });
+    draw_hand(cr, { 214, 122, 0.5, pi + 0.16, Thumb::Right, HandFace::Back, 260 });
+    arrow_through(cr, { { 102, 168 }, { 100, 140 }, { 104, 112 } }, ink::second, 2.6);
+    arrow_through(cr, { { 250, 112 }, { 252, 140 }, { 248, 168 } }, ink::second, 2.6);
+    label(cr, "колено", { 292, 108 }, { 330, 62 }, Side::Right);
+    note(cr, "продольное — от колена к паху", 14, 228, Side::Left, 12, ink::stroke);
+    note(cr, "поперечное — руки навстречу друг другу", 14, 246, Side::Left, 12, ink::second);
 }
 
 // A fist, a cupped palm or the edge of the palm over the skin, with the
@@ -170,54 +167,19 @@ void draw_percussion(cairo_t* cr)
 }
 
 // ---- Positions -------------------------------------------------------------------------
+
 void draw_prone(cairo_t* cr)
 {
-    draw_couch(cr);
-    draw_roll(cr, { 330, 160 }, 11);
-    Pieces body;
-    body.push_back([](cairo_t* c) { ellipse(c, 62, 150, 24, 19); });
-    body.push_back([](cairo_t* c) { capsule(c, { 80, 153 }, 20, { 98, 152 }, 26); });
-    body.push_back([](cairo_t* c) { capsule(c, { 112, 150 }, 40, { 205, 152 }, 36); });
-    body.push_back([](cairo_t* c) { ellipse(c, 222, 146, 28, 22); });
-    body.push_back([](cairo_t* c) { capsule(c, { 236, 154 }, 30, { 322, 147 }, 16); });
-    body.push_back([](cairo_t* c) { capsule(c, { 320, 147 }, 14, { 350, 132 }, 11); });
-    draw_body(cr, body);
-    Pieces arm;
-    arm.push_back([](cairo_t* c) { capsule(c, { 108, 148 }, 15, { 222, 158 }, 11); });
-    arm.push_back([](cairo_t* c) { ellipse(c, 230, 159, 9, 6); });
-    draw_body(cr, arm);
-    set_color(cr, ink::hair);
-    ellipse(cr, 56, 144, 20, 14);
-    cairo_fill(cr);
-    label(cr, "валик под голеностопы", { 330, 165 }, { 300, 226 }, Side::Left);
-    label(cr, "руки вдоль тела", { 180, 156 }, { 170, 90 }, Side::Left);
-    label(cr, "лицом вниз, голова прямо", { 62, 132 }, { 90, 62 }, Side::Right);
+    draw_prone_on_couch(cr);
+    label(cr, "валик под голеностопы", { prone_roll.x, prone_roll.y + 4 }, { 300, 226 }, Side::Left);
+    label(cr, "руки вдоль тела", { 180, 159 }, { 170, 90 }, Side::Left);
+    label(cr, "лицом вниз, голова прямо", { 62, 134 }, { 90, 62 }, Side::Right);
 }
 
 void draw_supine(cairo_t* cr)
 {
-    draw_couch(cr);
-    draw_roll(cr, { 268, 157 }, 13);
-    Pieces body;
-    body.push_back([](cairo_t* c) { ellipse(c, 60, 152, 22, 18); });
-    body.push_back([](cairo_t* c) { capsule(c, { 80, 156 }, 18, { 98, 156 }, 24); });
-    body.push_back([](cairo_t* c) { capsule(c, { 112, 154 }, 38, { 210, 157 }, 36); });
-    body.push_back([](cairo_t* c) { capsule(c, { 212, 156 }, 32, { 268, 136 }, 22); });
-    body.push_back([](cairo_t* c) { capsule(c, { 268, 136 }, 22, { 336, 160 }, 14); });
-    body.push_back([](cairo_t* c) { capsule(c, { 338, 161 }, 12, { 348, 142 }, 10); });
-    draw_body(cr, body);
-    Pieces arm;
-    arm.push_back([](cairo_t* c) { capsule(c, { 108, 154 }, 15, { 212, 160 }, 11); });
-    arm.push_back([](cairo_t* c) { ellipse(c, 220, 161, 9, 6); });
-    draw_body(cr, arm);
-    // Face up: the nose and the hair at the back of the head.
-    polygon(cr, { { 58, 134 }, { 64, 126 }, { 66, 136 } });
-    set_color(cr, ink::skin);
-    cairo_fill(cr);
-    set_color(cr, ink::hair);
-    ellipse(cr, 52, 160, 16, 10);
-    cairo_fill(cr);
-    label(cr, "валик под колени", { 268, 160 }, { 330, 226 }, Side::Left);
+    draw_supine_on_couch(cr);
+    label(cr, "валик под колени", { supine_roll.x, supine_roll.y + 3 }, { 330, 226 }, Side::Left);
     label(cr, "лёжа на спине, мышцы расслаблены", { 150, 144 }, { 120, 70 }, Side::Right);
 }
 
@@ -334,33 +296,56 @@ void draw_back_lines(cairo_t* cr)
         for (double y : { 120.0, 150.0, 180.0 })
             arrow_through(
                 cr, { at(side * 6, y + 20), at(side * 30, y), at(side * 52, 116) }, ink::stroke, 2.4);
-        for (double y : { 210.0, 236.0 })
-            arrow_through(
-                cr, { at(side * 6, y), at(side * 30, y + 14), at(side * 46, 272) }, ink::stroke, 2.4);
+        // Below the waist the lines go down and round the flanks to the
+        // groin, which is on the front of the body.
+        for (double y : { 212.0, 238.0 })
+            arrow_through(cr, { at(side * 6, y), at(side * 34, y + 10), at(side * 60, y + 22) }, ink::stroke, 2.4);
         node_cluster(cr, at(side * 58, 110));
-        node_cluster(cr, at(side * 50, 278));
     }
     label(cr, "подмышечные узлы", at(-58, 110), { 120, 36 }, Side::Left);
-    label(cr, "паховые узлы", at(-50, 278), { 110, 226 }, Side::Left);
+    label(cr, "к паховым узлам", at(-62, 259), { 118, 222 }, Side::Left);
+    note(cr, "(они спереди, в паху)", 118, 240, Side::Right, 10);
     note(cr, "от позвоночника", 392, 120, Side::Right);
     note(cr, "к ближайшим", 392, 136, Side::Right);
     note(cr, "лимфоузлам", 392, 152, Side::Right);
 }
 
+// The figure from the front and from behind: the hand to the nodes of the
+// elbow and on to the armpit, the foot to the nodes behind the knee and on to
+// the groin.
 void draw_limb_lines(cairo_t* cr)
 {
-    Place const at { 200, 8, 0.98 };
-    draw_body(cr, figure_front(at.ox, at.oy, at.s));
-    for (double side : { -1.0, 1.0 }) {
-        arrow_through(cr, { at(side * 58, 150), at(side * 50, 100), at(side * 36, 56) }, ink::stroke, 2.4);
-        arrow_through(cr, { at(side * 30, 244), at(side * 28, 190), at(side * 24, 140) }, ink::stroke, 2.4);
-        node_cluster(cr, at(side * 22, 56));
-        node_cluster(cr, at(side * 12, 134));
+    Place const front { 108, 8, 0.97 };
+    Place const back { 292, 8, 0.97 };
+    draw_body(cr, standing_figure(front.ox, front.oy, front.s, FigureView::Front));
+    standing_figure_details(cr, front.ox, front.oy, front.s, FigureView::Front);
+    draw_body(cr, standing_figure(back.ox, back.oy, back.s, FigureView::Back));
+    standing_figure_details(cr, back.ox, back.oy, back.s, FigureView::Back);
+    for (Place const& at : { front, back }) {
+        for (double side : { -1.0, 1.0 }) {
+            arrow_through(cr, { at(side * 44, 142), at(side * 40, 122), at(side * 35, 101) }, ink::stroke, 2);
+            arrow_through(cr, { at(side * 33, 90), at(side * 29, 72), at(side * 25, 60) }, ink::stroke, 2);
+            arrow_through(cr, { at(side * 9, 230), at(side * 11, 208), at(side * 12, 190) }, ink::stroke, 2);
+            arrow_through(cr, { at(side * 13, 174), at(side * 14, 156), at(side * 14, 136) }, ink::stroke, 2);
+        }
     }
-    label(cr, "подмышечные узлы", at(-22, 56), { 120, 40 }, Side::Left);
-    label(cr, "паховые узлы", at(-12, 134), { 120, 150 }, Side::Left);
-    note(cr, "от кисти — к плечу,", 390, 110, Side::Right);
-    note(cr, "от стопы — к паху", 390, 126, Side::Right);
+    for (double side : { -1.0, 1.0 }) {
+        node_cluster(cr, front(side * 22, 56), 0.7);
+        node_cluster(cr, front(side * 30, 94), 0.6);
+        node_cluster(cr, front(side * 13, 126), 0.7);
+        node_cluster(cr, back(side * 12, 182), 0.6);
+    }
+    text_centered(cr, "спереди", 44, 18, Face::SansBold, 11.5, ink::text);
+    text_centered(cr, "сзади", 356, 18, Face::SansBold, 11.5, ink::text);
+    label(cr, "подмышечные", front(22, 56), { 160, 40 }, Side::Right, 10);
+    label(cr, "локтевые", front(31, 94), { 160, 84 }, Side::Right, 10);
+    label(cr, "паховые", front(14, 127), { 160, 124 }, Side::Right, 10);
+    label(cr, "подколенные", back(-12, 183), { 240, 168 }, Side::Left, 10);
+    note(cr, "лимфоузлы:", 160, 22, Side::Left, 10);
+    note(cr, "от кисти — к локтю", 146, 208, Side::Left, 10);
+    note(cr, "и к подмышке,", 146, 221, Side::Left, 10);
+    note(cr, "от стопы — к колену", 146, 236, Side::Left, 10);
+    note(cr, "и к паху", 146, 249, Side::Left, 10);
 }
 
 void draw_face_lines(cairo_t* cr)

@@ -2,6 +2,7 @@
 
 #include "art_figures.h"
 #include "art_hands.h"
+#include "clip_masseur.h"
 
 #include <array>
 
@@ -126,6 +127,9 @@ void draw_clip_body(cairo_t* cr, Body body)
         break;
     case Body::Face:
         face(cr);
+        break;
+    case Body::CouchSide:
+        draw_couch_scene(cr);
         break;
     }
     cairo_restore(cr);

@@ -4,6 +4,7 @@
 #include "art_figures.h"
 #include "art_hands.h"
 #include "clip_bodies.h"
+#include "clip_masseur.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,8 +77,11 @@ void draw_forbidden(cairo_t* cr, Box zone)
 void draw_arrows(
     cairo_t* cr, const Script& script, const LessonTiming& timing, std::size_t step, double seconds)
 {
+    Body const body = step < script.moves.size() ? body_of(script, script.moves[step]) : script.body;
     for (std::size_t i = 0; i <= step && i < script.moves.size(); ++i) {
         Move const& move = script.moves[i];
+        if (body_of(script, move) != body)
+            continue; // drawn over another picture
         bool const current = i == step;
         double const start = timing.step_starts[i];
         double const grow = current ? smoothstep(start, start + arrow_grow_seconds, seconds) : 1.0;
@@ -127,18 +131,72 @@ void impact(cairo_t* cr, Pt at, double strength)
     cairo_restore(cr);
 }
 
+// The elbow between a shoulder and a wrist, bent away from the middle of the frame.
+Pt elbow_between(Pt shoulder, Pt wrist, double upper, double fore)
+{
+    double const dx = wrist.x - shoulder.x;
+    double const dy = wrist.y - shoulder.y;
+    double const d = std::hypot(dx, dy);
+    if (d <= 0)
+        return shoulder;
+    if (d >= upper + fore)
+        return { shoulder.x + dx * upper / (upper + fore), shoulder.y + dy * upper / (upper + fore) };
+    double const a = (upper * upper + d * d - fore * fore) / (2 * d);
+    double const h = std::sqrt(std::max(0.0, upper * upper - a * a));
+    Pt const base { shoulder.x + dx / d * a, shoulder.y + dy / d * a };
+    Pt const one { base.x - dy / d * h, base.y + dx / d * h };
+    Pt const other { base.x + dy / d * h, base.y - dx / d * h };
+    return std::abs(one.x - mirror_axis) > std::abs(other.x - mirror_axis) ? one : other;
+}
+
+// The upper arm and the forearm from `shoulder` to `wrist`, added to the
+// hand's pieces so that one outline goes round them all.
+void add_arm(Pieces& pieces, const Move& move, Pt shoulder, Pt wrist)
+{
+    double const s = move.hand_scale;
+    Pt const elbow = elbow_between(shoulder, wrist, 300 * s, 260 * s);
+    pieces.push_back([=](cairo_t* c) { capsule(c, shoulder, 60 * s, elbow, 54 * s); });
+    pieces.push_back([=](cairo_t* c) { capsule(c, elbow, 54 * s, wrist, 44 * s); });
+}
+
+void draw_open_hand(cairo_t* cr, const Move& move, const HandPose& pose, std::optional<Pt> shoulder)
+{
+    Pieces pieces;
+    if (shoulder)
+        add_arm(pieces, move, *shoulder, hand_point(pose, 0, 42));
+    for (Piece& piece : hand(pose))
+        pieces.push_back(std::move(piece));
+    draw_body(cr, pieces);
+    hand_details(cr, pose);
+}
+
 void draw_palm(cairo_t* cr, const Move& move, const HandPlace& place)
 {
+    double const forearm = move.shoulder ? 0 : move.forearm;
     with_alpha(cr, place.alpha, [&] {
-        draw_hand(cr,
+        draw_open_hand(cr, move,
             { place.position.x, place.position.y, move.hand_scale, place.angle, Thumb::Right, HandFace::Back,
-                move.forearm });
+                forearm },
+            move.shoulder);
         if (move.mirrored) {
             Pt const p = mirrored(place.position);
-            draw_hand(
-                cr, { p.x, p.y, move.hand_scale, -place.angle, Thumb::Left, HandFace::Back, move.forearm });
+            std::optional<Pt> shoulder;
+            if (move.shoulder)
+                shoulder = mirrored(*move.shoulder);
+            draw_open_hand(cr, move,
+                { p.x, p.y, move.hand_scale, -place.angle, Thumb::Left, HandFace::Back, forearm }, shoulder);
         }
     });
+}
+
+void draw_pointing_with_arm(cairo_t* cr, const Move& move, const HandPose& pose, std::optional<Pt> shoulder)
+{
+    if (shoulder) {
+        Pieces arm;
+        add_arm(arm, move, *shoulder, pointing_wrist(pose));
+        draw_body(cr, arm);
+    }
+    draw_pointing_hand(cr, pose);
 }
 
 void draw_pointing(cairo_t* cr, const Move& move, const HandPlace& place, double step_seconds)
@@ -151,31 +209,114 @@ void draw_pointing(cairo_t* cr, const Move& move, const HandPlace& place, double
     if (move.rhythm != Rhythm::Glide)
         pressure_rings(
             cr, place.position, step_seconds, move.rhythm == Rhythm::Tap ? move.stroke_seconds : 1.0);
+    double const forearm = move.shoulder ? 0 : move.forearm;
     with_alpha(cr, place.alpha, [&] {
         Pt const tip = tip_of(place.position, place.angle);
-        draw_pointing_hand(
-            cr, { tip.x, tip.y, move.hand_scale, place.angle, Thumb::Right, HandFace::Back, move.forearm });
+        draw_pointing_with_arm(cr, move,
+            { tip.x, tip.y, move.hand_scale, place.angle, Thumb::Right, HandFace::Back, forearm }, move.shoulder);
         if (move.mirrored) {
             Pt const p = tip_of(mirrored(place.position), -place.angle);
-            draw_pointing_hand(
-                cr, { p.x, p.y, move.hand_scale, -place.angle, Thumb::Left, HandFace::Back, move.forearm });
+            std::optional<Pt> shoulder;
+            if (move.shoulder)
+                shoulder = mirrored(*move.shoulder);
+            draw_pointing_with_arm(
+                cr, move, { p.x, p.y, move.hand_scale, -place.angle, Thumb::Left, HandFace::Back, forearm }, shoulder);
         }
     });
 }
 
-// Two fists in turn: the one striking now and the other raised beside it.
-void draw_fists(cairo_t* cr, const HandPlace& place)
+// Arcs on either side of a vibrating hand, pulsing with it.
+void vibration_marks(cairo_t* cr, Pt at, double seconds)
 {
-    bool const right_strikes = place.stroke % 2 == 1;
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int ring = 0; ring < 3; ++ring) {
+        double const radius = 10 + 6 * ring;
+        double const alpha = 0.35 + 0.45 * (0.5 + 0.5 * std::sin(seconds * 2 * pi * 3 - ring));
+        set_color(cr, ink::second, alpha);
+        cairo_set_line_width(cr, 1.6);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, at.x, at.y, radius, pi * 0.8, pi * 1.2);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, at.x + 34, at.y, radius, -pi * 0.2, pi * 0.2);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
+// Two hands seen from the side striking in turn, the one striking now and
+// the other raised beside it; a flat palm lies on the skin and vibrates.
+void draw_strikes(cairo_t* cr, const Move& move, const HandPlace& place, double step_seconds)
+{
     Pt const spot = place.position;
+    if (move.strike == StrikeShape::Flat) {
+        Pt const at { spot.x + place.shaken.x, spot.y + place.shaken.y };
+        vibration_marks(cr, { at.x - 20, at.y - 6 }, step_seconds);
+        draw_striking_hand(cr, StrikeShape::Flat, at.x, at.y, 0.6);
+        return;
+    }
+    bool const right_strikes = place.stroke % 2 == 1;
     double const striking_y = spot.y - 4 - 40 * place.lift;
     double const resting_y = spot.y - 34 - 10 * (1.0 - place.lift);
     double const left_x = right_strikes ? spot.x - 36 : spot.x;
     double const right_x = right_strikes ? spot.x : spot.x + 36;
-    draw_striking_hand(cr, StrikeShape::Fist, left_x, right_strikes ? resting_y : striking_y, 0.6);
-    draw_striking_hand(cr, StrikeShape::Fist, right_x, right_strikes ? striking_y : resting_y, 0.6);
+    draw_striking_hand(cr, move.strike, left_x, right_strikes ? resting_y : striking_y, 0.6);
+    draw_striking_hand(cr, move.strike, right_x, right_strikes ? striking_y : resting_y, 0.6);
     if (place.lift < 0.25)
         impact(cr, spot, 1.0 - place.lift / 0.25);
+}
+
+// The muscle lifted between the hands: the skin over it bulges from the
+// contour at `at`, its top edge outlined.
+void muscle_fold(cairo_t* cr, Pt at, double height)
+{
+    if (height <= 0.5)
+        return;
+    cairo_save(cr);
+    ellipse(cr, at.x, at.y + 2, 24, height + 2);
+    set_color(cr, ink::skin);
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_translate(cr, at.x, at.y + 2);
+    cairo_scale(cr, 24, height + 2);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, pi * 1.08, pi * 1.92);
+    cairo_restore(cr);
+    set_color(cr, ink::outline);
+    cairo_set_line_width(cr, 3);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+// Two hands across the muscle, their backs to us, the fingers over its near
+// side: they close on it, lift it, squeeze it one way and the other.
+void draw_grasp(cairo_t* cr, const Move& move, const HandPlace& place)
+{
+    Pt const at { place.position.x + place.shaken.x, place.position.y + place.shaken.y };
+    double const lift = 11 * place.lift;
+    muscle_fold(cr, { at.x, at.y - lift * 0.5 }, lift);
+    Pt const push { move.squeeze.x * place.squeeze, move.squeeze.y * place.squeeze };
+    double const gap = 22 - 5 * place.grip;
+    double const other = move.together ? 1.0 : -1.0;
+    Pt const left { at.x - gap + push.x, at.y + 15 - lift + push.y };
+    Pt const right { at.x + gap + push.x * other, at.y + 15 - lift + push.y * other };
+    draw_hand(cr, { left.x, left.y, move.hand_scale, pi - 0.16, Thumb::Left, HandFace::Back, move.forearm, place.grip });
+    draw_hand(
+        cr, { right.x, right.y, move.hand_scale, pi + 0.16, Thumb::Right, HandFace::Back, move.forearm, place.grip });
+    if (std::abs(place.shaken.y) > 0.5) {
+        // Lines of the swing above the hands.
+        cairo_save(cr);
+        set_color(cr, ink::second, 0.8);
+        cairo_set_line_width(cr, 1.8);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (double dx : { -gap - 16, gap + 16 }) {
+            stroke_line(cr, { at.x + dx, at.y + 4 }, { at.x + dx, at.y + 16 });
+            stroke_line(cr, { at.x + dx * 1.2, at.y + 2 }, { at.x + dx * 1.2, at.y + 18 });
+        }
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
 }
 
 void draw_hands(cairo_t* cr, const Move& move, const HandPlace& place, double step_seconds)
@@ -187,8 +328,14 @@ void draw_hands(cairo_t* cr, const Move& move, const HandPlace& place, double st
     case HandKind::Pointing:
         draw_pointing(cr, move, place, step_seconds);
         break;
-    case HandKind::Fists:
-        draw_fists(cr, place);
+    case HandKind::Strikes:
+        draw_strikes(cr, move, place, step_seconds);
+        break;
+    case HandKind::Grasp:
+        draw_grasp(cr, move, place);
+        break;
+    case HandKind::Masseur:
+        draw_masseur_at_couch(cr, place.position);
         break;
     }
 }
@@ -320,22 +467,28 @@ LessonPainter::LessonPainter(const Lesson& lesson, Script script, LessonTiming t
     : m_lesson(lesson)
     , m_script(std::move(script))
     , m_timing(std::move(timing))
-    , m_still(
-          [&](cairo_t* cr) {
-              draw_paper(cr);
-              draw_clip_body(cr, m_script.body);
-          },
-          frame_width, frame_height)
     , m_closing_backdrop(
           [](cairo_t* cr) { draw_screen_backdrop(cr, frame_width, frame_height); }, frame_width, frame_height)
 {
+    std::vector<Body> bodies { m_script.body };
+    for (Move const& move : m_script.moves)
+        bodies.push_back(body_of(m_script, move));
+    for (Body const body : bodies) {
+        m_stills.try_emplace(body,
+            [body](cairo_t* cr) {
+                draw_paper(cr);
+                draw_clip_body(cr, body);
+            },
+            frame_width, frame_height);
+    }
 }
 
 void LessonPainter::draw(cairo_t* cr, double seconds) const
 {
     cairo_save(cr);
     std::size_t const step = step_at(m_timing, seconds);
-    m_still.paint(cr);
+    Body const body = step < m_script.moves.size() ? body_of(m_script, m_script.moves[step]) : m_script.body;
+    m_stills.at(body).paint(cr);
     if (step < m_script.moves.size()) {
         Move const& move = m_script.moves[step];
         double const step_seconds = std::max(0.0, seconds - m_timing.step_starts[step]);

@@ -11,6 +11,7 @@
 
 #include <cairo.h>
 
+#include <map>
 #include <vector>
 
 namespace contentgen::clip {
@@ -35,7 +36,7 @@ private:
     const Lesson& m_lesson;
     Script m_script;
     LessonTiming m_timing;
-    art::Layer m_still;
+    std::map<Body, art::Layer> m_stills; // the drawing under each step
     art::Layer m_closing_backdrop;
 };
 

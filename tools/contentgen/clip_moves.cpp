@@ -1,5 +1,7 @@
 #include "clip_moves.h"
 
+#include "clip_masseur.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -104,6 +106,8 @@ Pt back_at(double x, double y)
     return { 160 + 0.64 * x, 2 + 0.64 * y };
 }
 
+// Flat strokes up the back, the hands round the sides, and the masseur at the
+// couch leaning into the stroke.
 Script back_stroking()
 {
     Script script { Body::Back, {} };
@@ -115,12 +119,17 @@ Script back_stroking()
     for (Move* move : { &place, &along, &sides }) {
         move->mirrored = true;
         move->hand_scale = 0.25;
+        move->forearm = 200;
     }
-    script.moves = { place, along, sides };
+    Move body_work { { masseur_stroke_path() }, 2.5, Rhythm::Loop, HandKind::Masseur };
+    body_work.body = Body::CouchSide;
+    body_work.arrows = { curve_path({ { 108, 84 }, { 86, 80 }, { 62, 80 } }) };
+    script.moves = { place, along, sides, body_work };
     return script;
 }
 
-// The thigh from the side: hip at x 17, knee at x 220, its top edge near y 34.
+// The thigh from the side: hip at x 6, knee at x 222, the front of the thigh
+// along the top, near y 30 at the hip and y 55 above the knee.
 Script rubbing_kneading()
 {
     Script script { Body::Thigh, {} };
@@ -128,31 +137,45 @@ Script rubbing_kneading()
     rubbing.beats = 6;
     rubbing.hand = HandKind::Pointing;
     rubbing.fixed_angle = pi + 0.5;
-    Move kneading { { zigzag_path({ 206, 76 }, { 52, 72 }, 14, 5, 120) }, 5.5 };
-    kneading.fixed_angle = pi;
-    kneading.hand_scale = 0.4;
-    kneading.arrows = { line_path({ 206, 112 }, { 60, 106 }) };
-    kneading.beats = 5;
-    Move steady = kneading;
-    steady.stroke_seconds = 6.0;
-    script.moves = { rubbing, kneading, steady };
+    rubbing.forearm = 240;
+    // The grip moves from the knee to the groin along the top of the thigh.
+    Path const grips { { 186, 52 }, { 158, 46 }, { 130, 41 }, { 102, 36 }, { 74, 32 } };
+    Move across { { grips }, 1.15, Rhythm::Knead, HandKind::Grasp };
+    across.hand_scale = 0.37;
+    across.forearm = 240;
+    across.squeeze = { 0, 9 };
+    across.arrows = { line_path({ 200, 128 }, { 70, 122 }) };
+    Move along = across;
+    along.squeeze = { -9, 0 };
+    along.together = true;
+    script.moves = { rubbing, across, along };
     return script;
 }
 
-// Lying on the front, seen from the side: the back's top line near y 96.
+// Lying on the front, seen from the side: the back's top line near y 88.
 Script percussion()
 {
     Script script { Body::ProneSide, {} };
-    Move along { { taps({ { 96, 90 }, { 116, 89 }, { 136, 90 }, { 156, 92 }, { 176, 96 } }, 1) }, 0.34 };
-    along.rhythm = Rhythm::Tap;
-    along.hand = HandKind::Fists;
-    along.arrows = { line_path({ 90, 50 }, { 180, 54 }) };
-    Move one_place = along;
-    one_place.paths = { taps({ { 104, 89 }, { 150, 91 } }, 6) };
-    one_place.arrows = { line_path({ 104, 34 }, { 104, 70 }), line_path({ 150, 36 }, { 150, 72 }) };
-    Move away = along;
+    Move fists { { taps({ { 96, 90 }, { 116, 89 }, { 136, 90 }, { 156, 92 }, { 176, 96 } }, 1) }, 0.34,
+        Rhythm::Tap, HandKind::Strikes };
+    fists.arrows = { line_path({ 90, 50 }, { 180, 54 }) };
+    Move cupped = fists;
+    cupped.strike = art::StrikeShape::Cupped;
+    cupped.stroke_seconds = 0.4;
+    Move edge = fists;
+    edge.strike = art::StrikeShape::Edge;
+    edge.stroke_seconds = 0.26;
+    Move tips = fists;
+    tips.strike = art::StrikeShape::Fingertips;
+    tips.stroke_seconds = 0.22;
+    Move vibration { { taps({ { 124, 89 }, { 150, 91 } }, 1) }, 2.2, Rhythm::Shake, HandKind::Strikes };
+    vibration.strike = art::StrikeShape::Flat;
+    vibration.shake = 1.4;
+    vibration.shake_hz = 7.5;
+    vibration.arrows = { line_path({ 104, 48 }, { 150, 52 }) };
+    Move away = fists;
     away.forbidden = { { 206, 82, 66, 34 } };
-    script.moves = { along, one_place, away };
+    script.moves = { fists, cupped, edge, tips, vibration, away };
     return script;
 }
 
@@ -174,28 +197,34 @@ Script point_pressure()
         move->hand = HandKind::Pointing;
         move->fixed_angle = pi + 0.75;
         move->hand_scale = 0.42;
+        move->forearm = 320;
     }
     script.moves = { reach, turning, slow, presses };
     return script;
 }
 
-// The back of the head at (160, 70) scaled 0.8, the shoulders below.
+// The back of the head at (160, 70) scaled 0.8, the shoulders below; the
+// person's own arms rise from the shoulders, the elbows out to the sides.
 Script head_and_neck()
 {
     Script script { Body::Head, {} };
-    Move combing { { curve_path({ { 136, 20 }, { 130, 60 }, { 134, 110 } }) }, 1.6 };
-    combing.fixed_angle = 0.8;
-    combing.hand_scale = 0.38;
+    constexpr Pt shoulder { 54, 180 };
+    Move combing { { curve_path({ { 134, 22 }, { 130, 60 }, { 132, 108 } }) }, 1.6 };
+    combing.fixed_angle = 0.35;
+    combing.hand_scale = 0.36;
     Move circles { { spiral_path({ 126, 40 }, { 128, 104 }, 5, 6, 120) }, 3.0 };
     circles.hand = HandKind::Pointing;
     circles.fixed_angle = 0.7;
-    circles.hand_scale = 0.4;
+    circles.hand_scale = 0.38;
     circles.beats = 6;
-    Move neck { { curve_path({ { 146, 122 }, { 140, 154 }, { 110, 174 }, { 70, 182 } }) }, 1.8 };
-    neck.fixed_angle = std::numbers::pi - 0.6;
-    neck.hand_scale = 0.36;
-    for (Move* move : { &combing, &circles, &neck })
+    // The palm on the back of the neck, the fingers towards the spine.
+    Move neck { { curve_path({ { 132, 122 }, { 130, 146 }, { 118, 164 } }) }, 1.8 };
+    neck.fixed_angle = pi / 2 - 0.25;
+    neck.hand_scale = 0.34;
+    for (Move* move : { &combing, &circles, &neck }) {
         move->mirrored = true;
+        move->shoulder = shoulder;
+    }
     script.moves = { combing, circles, neck };
     return script;
 }
@@ -209,7 +238,7 @@ Script abdomen_clockwise()
     Move light { { colon }, 4.0, Rhythm::Loop };
     light.hand_scale = 0.4;
     light.fixed_angle = pi / 2; // from the patient's right side, where the masseur stands
-    light.forearm = 260;
+    light.forearm = 720;
     Move clockwise = light;
     clockwise.stroke_seconds = 3.2;
     Move calm = clockwise;
@@ -227,6 +256,11 @@ Script face_lines()
 {
     Script script { Body::Face, {} };
     Move forehead { { curve_path({ face_at(-4, -44), face_at(-30, -50), face_at(-54, -36) }) }, 1.3 };
+    // Round the eye: the upper lid from the nose to the temple, the lower
+    // one back from the temple to the nose.
+    Move eyes { { curve_path({ face_at(-13, -17), face_at(-26, -21), face_at(-40, -15) }),
+                    curve_path({ face_at(-40, -6), face_at(-26, -2), face_at(-13, -6) }) },
+        1.2 };
     Move cheeks { { curve_path({ face_at(-12, 18), face_at(-36, 2), face_at(-54, -16) }),
                       curve_path({ face_at(-20, 46), face_at(-40, 30), face_at(-55, 10) }),
                       curve_path({ face_at(-4, 72), face_at(-30, 62), face_at(-52, 28) }) },
@@ -234,36 +268,49 @@ Script face_lines()
     Move neck { { curve_path({ face_at(-26, 94), face_at(-28, 112), face_at(-30, 132) }) }, 1.3 };
     neck.arrows = { neck.paths.front(), curve_path({ face_at(0, 136), face_at(0, 116), face_at(0, 96) }) };
     Move all = cheeks;
+    all.paths.insert(all.paths.begin(), eyes.paths.begin(), eyes.paths.end());
     all.paths.insert(all.paths.begin(), forehead.paths.front());
     all.stroke_seconds = 1.5;
-    for (Move* move : { &forehead, &cheeks, &neck, &all }) {
+    for (Move* move : { &forehead, &eyes, &cheeks, &neck, &all }) {
         move->mirrored = true;
         move->hand = HandKind::Pointing;
         move->fixed_angle = 1.75;
         move->hand_scale = 0.3;
+        move->forearm = 520;
     }
     all.arrows = {};
-    script.moves = { forehead, cheeks, neck, all };
+    script.moves = { forehead, eyes, cheeks, neck, all };
     return script;
 }
 
+// The thigh from the side as in the kneading clip: quick palms along and
+// across, then kneading and shaking with both hands.
 Script sports_warm_up()
 {
     Script script { Body::Thigh, {} };
-    Move along { { line_path({ 204, 70 }, { 52, 66 }), line_path({ 52, 66 }, { 204, 70 }) }, 0.7 };
-    along.fixed_angle = -pi / 2;
-    along.hand_scale = 0.4;
-    along.arrows = { line_path({ 204, 24 }, { 52, 20 }), line_path({ 52, 126 }, { 204, 130 }) };
-    Move across { { zigzag_path({ 206, 76 }, { 52, 72 }, 24, 6, 120) }, 2.6 };
+    Move along { { line_path({ 200, 66 }, { 56, 60 }), line_path({ 56, 60 }, { 200, 66 }) }, 0.7 };
+    along.fixed_angle = pi + 0.9;
+    along.hand_scale = 0.36;
+    along.forearm = 260;
+    along.arrows = { line_path({ 204, 24 }, { 52, 18 }), line_path({ 52, 128 }, { 204, 132 }) };
+    Move across { { zigzag_path({ 204, 64 }, { 56, 58 }, 18, 6, 120) }, 2.6 };
     across.fixed_angle = pi;
-    across.hand_scale = 0.4;
+    across.hand_scale = 0.36;
+    across.forearm = 260;
     across.beats = 6;
-    Move shaking { { zigzag_path({ 200, 76 }, { 60, 72 }, 5, 16, 200) }, 3.0 };
-    shaking.fixed_angle = pi;
-    shaking.hand_scale = 0.4;
-    shaking.arrows = { line_path({ 200, 112 }, { 64, 108 }) };
-    shaking.beats = 16;
-    script.moves = { along, across, shaking };
+    Path const grips { { 178, 50 }, { 144, 43 }, { 110, 37 }, { 78, 33 } };
+    Move kneading { { grips }, 1.0, Rhythm::Knead, HandKind::Grasp };
+    kneading.hand_scale = 0.34;
+    kneading.forearm = 240;
+    kneading.squeeze = { 0, 7 };
+    kneading.arrows = { line_path({ 196, 128 }, { 70, 122 }) };
+    Move shaking { { grips }, 1.6, Rhythm::Shake, HandKind::Grasp };
+    shaking.hand_scale = 0.34;
+    shaking.forearm = 240;
+    shaking.shake = 5;
+    shaking.beats = 6;
+    shaking.arrows = { line_path({ 196, 128 }, { 70, 122 }) };
+    script.moves = { along, across, kneading, shaking };
     return script;
 }
 
@@ -337,6 +384,7 @@ HandPlace place_hand(const Move& move, double seconds)
         auto const [position, direction] = point_along(path, along);
         place.position = position;
         place.angle = direction + pi / 2;
+        place.along = along;
         place.alpha = 1.0 - smoothstep(0.86, 0.97, phase) + smoothstep(0.97, 1.0, phase);
         if (place.stroke == 0)
             place.alpha = std::max(place.alpha, 1.0 - smoothstep(0.86, 1.0, phase));
@@ -353,6 +401,28 @@ HandPlace place_hand(const Move& move, double seconds)
         std::size_t const index = static_cast<std::size_t>(place.stroke) % path.size();
         place.position = path[index];
         place.lift = phase < 0.3 ? 1.0 - phase / 0.3 : smoothstep(0.3, 1.0, phase);
+        break;
+    }
+    case Rhythm::Knead:
+    case Rhythm::Shake: {
+        // At each point in turn; at the end of a stroke the open hands slide
+        // on to the next one.
+        std::size_t const index = static_cast<std::size_t>(place.stroke) % path.size();
+        Pt const here = path[index];
+        Pt const next = path[(index + 1) % path.size()];
+        double const on = index + 1 < path.size() ? smoothstep(0.9, 1.0, phase) : 0.0;
+        place.position = { here.x + (next.x - here.x) * on, here.y + (next.y - here.y) * on };
+        if (move.rhythm == Rhythm::Knead) {
+            // Grasp, lift, squeeze, let go.
+            place.grip = smoothstep(0.0, 0.2, phase) * (1.0 - smoothstep(0.8, 0.92, phase));
+            place.lift = smoothstep(0.2, 0.4, phase) * (1.0 - smoothstep(0.78, 0.9, phase));
+            place.squeeze = phase > 0.42 && phase < 0.8 ? std::sin(pi * (phase - 0.42) / 0.38) : 0.0;
+        } else {
+            double const hold = smoothstep(0.0, 0.12, phase) * (1.0 - smoothstep(0.82, 0.9, phase));
+            place.grip = hold;
+            place.lift = 0.4 * hold;
+            place.shaken = { 0, move.shake * hold * std::sin(2.0 * pi * move.shake_hz * t) };
+        }
         break;
     }
     }

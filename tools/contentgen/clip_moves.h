@@ -5,6 +5,7 @@
 // step is spoken. Coordinates are those of the 320x240 clip frame.
 
 #include "art_common.h"
+#include "art_hands.h"
 #include "clip_lessons.h"
 
 #include <optional>
@@ -29,18 +30,23 @@ enum class Body {
     Head, // the back of the head with the neck and shoulders
     Abdomen, // the belly from the front
     Face,
+    CouchSide, // lying on the front on a couch, seen from the side from further off, room for the masseur
 };
 
 enum class HandKind {
     Palm, // an open hand seen from the back
     Pointing, // the index finger on the skin
-    Fists, // two fists striking in turn, seen from the side
+    Strikes, // two hands seen from the side striking in turn with the move's shape
+    Grasp, // two hands across a muscle, fingers over its near side
+    Masseur, // the whole masseur behind the couch, the palms on the patient's back
 };
 
 enum class Rhythm {
     Glide, // along the path once a stroke, lifted back to its start
     Loop, // round the path without a break
     Tap, // down onto each point of the path in turn, lifted between
+    Knead, // at each point of the path in turn: grasp, lift, squeeze, let go
+    Shake, // at each point of the path in turn, held and shaken
 };
 
 struct Move {
@@ -55,6 +61,17 @@ struct Move {
     int beats { 1 }; // movements in one stroke (loops of a spiral, swings of a zigzag), counted on screen
     std::vector<std::vector<Pt>> arrows; // shown from this step on; the paths when empty
     std::vector<art::Box> forbidden; // places crossed out from this step on
+    art::StrikeShape strike { art::StrikeShape::Fist }; // for Strikes
+    // Kneading: how far the squeeze moves the first hand; the second moves
+    // the other way, or the same way when `together`.
+    Pt squeeze {};
+    bool together { false };
+    double shake { 0 }; // shaking: how far the hands swing, in pixels
+    double shake_hz { 3.75 }; // and how often
+    std::optional<Body> body; // drawn under this step instead of the script's
+    // The shoulder the arm of the first hand hangs from (the second mirrors
+    // it); without one the forearm is cut off after `forearm`.
+    std::optional<Pt> shoulder;
 };
 
 struct Script {
@@ -63,6 +80,12 @@ struct Script {
 };
 
 Script script_for(Motion motion);
+
+// The drawing a step is shown over.
+inline Body body_of(const Script& script, const Move& move)
+{
+    return move.body.value_or(script.body);
+}
 
 // Where the hand is at `seconds` into a step that performs `move`.
 struct HandPlace {
@@ -73,6 +96,10 @@ struct HandPlace {
     int stroke { 0 }; // strokes begun so far in the step, from 0
     int beat { 0 }; // movements begun so far in the step, from 0
     double beat_phase { 0 }; // how far the current movement has got, 0..1
+    double along { 0 }; // how far a gliding hand has got along its path, 0..1
+    double grip { 0 }; // kneading: 0 the hands open, 1 closed on the muscle
+    double squeeze { 0 }; // kneading: how far the squeeze has got, 0..1
+    Pt shaken {}; // shaking: where the swing has taken the hands from the position
 };
 
 HandPlace place_hand(const Move& move, double seconds);

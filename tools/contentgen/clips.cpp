@@ -11,6 +11,7 @@
 #include "platform/error.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <functional>
 #include <span>
@@ -118,7 +119,16 @@ void write_technique_clip(const std::string& path, std::string_view subject, con
         at += seconds_of(speeches.back()) + step_gap_seconds;
     }
     timing.closing_start = at - step_gap_seconds + closing_pause;
-    timing.duration = std::clamp(timing.closing_start + closing_seconds, min_clip_seconds, max_clip_seconds);
+    // The speech and the summary are never cut short.
+    if (timing.closing_start + closing_seconds > max_clip_seconds) {
+        char why[160];
+        std::snprintf(why, sizeof why,
+            ": the lesson speaks until %.1f s, and with its summary the clip would pass the %.0f s a clip may "
+            "last; shorten its sentences",
+            timing.closing_start, max_clip_seconds);
+        throw platform::Error("Clip " + path + why);
+    }
+    timing.duration = std::max(timing.closing_start + closing_seconds, min_clip_seconds);
     int const frames = frames_for(timing.duration);
 
     ClipFormat format;

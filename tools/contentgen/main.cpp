@@ -10,6 +10,7 @@
 #include "text_output.h"
 #include "validate.h"
 #include "validate_media.h"
+#include "validate_promises.h"
 #include "wave_file.h"
 
 #include "platform/error.h"
@@ -205,6 +206,10 @@ int main(int argc, char** argv)
         auto const font = platform::text::load_screen_font(platform::text::ScreenFace::Caption);
         auto problems = contentgen::validate_content(sources, font);
         for (auto& problem : contentgen::validate_media(sources))
+            problems.push_back(std::move(problem));
+        for (auto& problem : contentgen::validate_point_promises(sources))
+            problems.push_back(std::move(problem));
+        for (auto& problem : contentgen::validate_clip_promises(sources))
             problems.push_back(std::move(problem));
         bool const strict = options.strictness == Strictness::Strict;
         for (auto const& problem : problems)

@@ -23,7 +23,8 @@ struct SearchLine {
 };
 
 // The entries of the index file: converted to CP1251, each keyword once (its
-// first entry in reading order), in Russian order of the keywords.
+// first entry in reading order; the validator refuses a repeated keyword, so
+// only an incomplete pack has one), in Russian order of the keywords.
 std::vector<SearchLine> search_lines(const std::vector<IndexSource>& index);
 
 // The whole index file: "keyword target line" with CR LF after every entry.

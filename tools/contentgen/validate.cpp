@@ -52,9 +52,9 @@ std::optional<std::string> character_problem(std::string_view text)
 }
 
 // Where the typography of a line breaks the house style, with the character's
-// position: a numeric range takes an en dash without blanks ("5–15"), blanks
-// come one at a time after the indent, quotes are «ёлочки», and (on pages) a
-// list item begins with "•".
+// position: a range of numbers, Arabic or Roman, takes an en dash without
+// blanks ("5–15", "III–IV"), blanks come one at a time after the indent,
+// quotes are «ёлочки», and (on pages) a list item begins with "•".
 enum class LineKind {
     Page,
     Other,
@@ -72,6 +72,34 @@ std::optional<std::string> typography_problem(std::string_view text, LineKind ki
     auto const where = [](std::size_t index) { return "column " + std::to_string(index + 1) + ": "; };
     auto const is_digit = [&](std::size_t index) {
         return index < chars.size() && chars[index] >= U'0' && chars[index] <= U'9';
+    };
+    auto const is_roman = [&](std::size_t index) {
+        return index < chars.size()
+            && std::u32string_view(U"IVXLCDM").find(chars[index]) != std::u32string_view::npos;
+    };
+    auto const is_letter = [&](std::size_t index) {
+        if (index >= chars.size())
+            return false;
+        char32_t const c = chars[index];
+        return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'А' && c <= U'я') || c == U'Ё'
+            || c == U'ё';
+    };
+    // A Roman numeral as a word of its own ends at `last` or starts at `first`.
+    auto const roman_ends_at = [&](std::size_t last) {
+        if (!is_roman(last) || is_letter(last + 1))
+            return false;
+        std::size_t start = last;
+        while (start > 0 && is_roman(start - 1))
+            --start;
+        return start == 0 || !is_letter(start - 1);
+    };
+    auto const roman_starts_at = [&](std::size_t first) {
+        if (!is_roman(first) || (first > 0 && is_letter(first - 1)))
+            return false;
+        std::size_t end = first;
+        while (is_roman(end + 1))
+            ++end;
+        return !is_letter(end + 1);
     };
     std::size_t const indent = std::min(chars.size(),
         static_cast<std::size_t>(
@@ -93,12 +121,58 @@ std::optional<std::string> typography_problem(std::string_view text, LineKind ki
         bool const blank_after = i + 1 < chars.size() && chars[i + 1] == U' ';
         std::size_t const before = blank_before ? i - 2 : i - 1;
         std::size_t const after = blank_after ? i + 2 : i + 1;
-        if (i == 0 || (blank_before && i < 2) || !is_digit(before) || !is_digit(after))
+        if (i == 0 || (blank_before && i < 2))
+            continue;
+        bool const arabic = is_digit(before) && is_digit(after);
+        bool const roman = roman_ends_at(before) && roman_starts_at(after);
+        if (!arabic && !roman)
             continue;
         if (c != U'–' || blank_before || blank_after)
             return where(i) + "a range of numbers is written with an en dash and no blanks, as in \"5–15\"";
     }
     return std::nullopt;
+}
+
+// A section heading of a page: a line of its own after a blank line (or at
+// the top), not indented, neither a list item nor a sentence that runs on
+// (it ends without punctuation), followed by a line that starts something
+// new: a capital letter, a "•" item or a numbered step.
+bool is_section_heading(const std::vector<std::string>& lines, std::size_t index)
+{
+    auto const first_character = [](std::string_view text) -> std::optional<char32_t> {
+        std::size_t pos = 0;
+        return pos < text.size() ? platform::next_utf8_character(text, pos) : std::nullopt;
+    };
+    auto const last_character = [](std::string_view text) -> std::optional<char32_t> {
+        std::optional<char32_t> last;
+        for (std::size_t pos = 0; pos < text.size();)
+            last = platform::next_utf8_character(text, pos);
+        return last;
+    };
+    auto const blank
+        = [](std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; };
+    if (index + 1 >= lines.size() || blank(lines[index]) || blank(lines[index + 1]))
+        return false;
+    if (index > 0 && !blank(lines[index - 1]))
+        return false;
+    std::string const shown = scan_markup(lines[index]).shown;
+    auto const first = first_character(shown);
+    auto const last = last_character(shown);
+    if (!first || *first == U' ' || *first == U'•' || (*first >= U'0' && *first <= U'9'))
+        return false;
+    if (!last || std::u32string_view(U".,;:!?—–-").find(*last) != std::u32string_view::npos)
+        return false;
+    std::string_view next = lines[index + 1];
+    next.remove_prefix(next.find_first_not_of(' '));
+    auto const next_first = first_character(next);
+    if (!next_first)
+        return false;
+    char32_t const c = *next_first;
+    bool const capital = (c >= U'A' && c <= U'Z') || (c >= U'А' && c <= U'Я') || c == U'Ё';
+    bool const numbered_step = c >= U'0' && c <= U'9'
+        && next.find_first_not_of("0123456789") != std::string_view::npos
+        && next[next.find_first_not_of("0123456789")] == '.';
+    return capital || c == U'•' || numbered_step;
 }
 
 // The text of a page or description as one run: lines joined by a blank,
@@ -230,6 +304,20 @@ private:
                     "the page of this line holds more than " + std::to_string(content::LinksPerPage)
                         + " links; the later ones show as plain text");
         }
+        check_headings_keep_their_text(file, page);
+    }
+
+    // A section heading never ends a screen page: its text would start on
+    // the next one.
+    void check_headings_keep_their_text(const std::string& file, const PageSource& page)
+    {
+        for (std::size_t i = content::LinesPerPage - 1; i < page.lines.size(); i += content::LinesPerPage) {
+            if (is_section_heading(page.lines, i))
+                report(file, static_cast<int>(i) + 1,
+                    "the heading \"" + page.lines[i] + "\" is the last line of screen page "
+                        + std::to_string(i / content::LinesPerPage + 1)
+                        + "; its text starts on the next page");
+        }
     }
 
     // Checks a page line; returns the number of links the page records for it.
@@ -280,11 +368,11 @@ private:
 
     void check_index()
     {
-        std::set<std::string> keywords;
+        std::map<std::string, const IndexSource*> keywords;
         for (auto const& entry : m_sources.index) {
             check_index_entry(entry);
             if (!entry.keyword.empty())
-                keywords.insert(entry.keyword);
+                check_keyword_is_new(entry, keywords);
         }
         int const distinct = static_cast<int>(keywords.size());
         if (distinct < min_index_entries)
@@ -295,6 +383,19 @@ private:
             report("index", 0,
                 "the index has " + std::to_string(distinct) + " distinct keywords; the program holds "
                     + std::to_string(max_index_entries));
+    }
+
+    // The index file holds each keyword once: typing selects the first entry
+    // of a keyword, and two equal rows could not be told apart. A second
+    // entry of the same keyword would be lost.
+    void check_keyword_is_new(const IndexSource& entry, std::map<std::string, const IndexSource*>& keywords)
+    {
+        auto const [first, inserted] = keywords.try_emplace(entry.keyword, &entry);
+        if (!inserted)
+            report(entry.file, entry.source_line,
+                "the keyword \"" + entry.keyword + "\" is already the entry of " + first->second->file + ":"
+                    + std::to_string(first->second->source_line)
+                    + "; the index keeps only that one, so give this entry its own keyword");
     }
 
     void check_index_entry(const IndexSource& entry)
