@@ -8,6 +8,8 @@
 # make uninstall     — remove what the last `make install` installed (give it the same DESTDIR)
 # make package       — the Debian packages velmora_<version>_amd64.deb and velmora-data_<version>_all.deb,
 #                      built in build-package/ with Debian's hardening flags and checked by lintian
+# make planted-faults — one-line faults planted one at a time in a scratch copy (build-planted/),
+#                      each built and tested: which suite caught it, as a table (not run in CI)
 BUILD ?= build
 PACKAGE_BUILD ?= build-package
 JOBS ?= 2
@@ -16,7 +18,8 @@ SOAK_SECONDS ?= 120
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps build content run test test-sanitize fuzz soak bench install uninstall package clean
+.PHONY: all deps build content run test test-sanitize fuzz soak bench install uninstall package planted-faults \
+	clean
 
 all: build
 
@@ -62,5 +65,8 @@ uninstall:
 package: deps
 	JOBS=$(JOBS) bash scripts/build-package.sh $(PACKAGE_BUILD)
 
+planted-faults: content
+	python3 scripts/planted-faults.py
+
 clean:
-	rm -rf $(BUILD) $(PACKAGE_BUILD) build-asan build-tsan build-fuzz
+	rm -rf $(BUILD) $(PACKAGE_BUILD) build-asan build-tsan build-fuzz build-planted

@@ -177,6 +177,8 @@ constexpr std::pair<std::string_view, std::string_view> family_baselines[] = {
     { "BM_Present_FullFrameWholeMultiple", "BM_Baseline_CopyWindow" },
     { "BM_DecodeBmp_LargestSlot", "BM_Baseline_CopySlotPixels" },
     { "BM_FillInfo_LineOfLinks", "BM_Baseline_CopyLineOfLinks" },
+    { "BM_Search_QueryPerKeystroke", "BM_Baseline_ScanPageText" },
+    { "BM_Search_BuildIndex", "BM_Baseline_ReadPageFiles" },
 };
 
 }

@@ -57,14 +57,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < first.size(); ++i)
         check(first[i] == lines[i]);
 
-    // The bounded reader: the same lines, each cut to its bound.
+    // The bounded reader: the same lines as far as it reads (300 lines of
+    // the bound and their ends), each cut to its bound.
     static fuzz::MemoryFile file;
     const std::string& path = file.hold(data, size);
     for (std::size_t const bound : { std::size_t(64 * 1024), std::size_t(1) + size % 7 }) {
+        platform::TextFile read_part { std::string(contents.substr(0, 300 * (bound + 2))) };
+        auto const expected = read_part.read_lines(300);
         auto const head = platform::TextFile::read_head(path, 300, bound);
-        check(head.has_value() && head->size() == first.size());
-        for (std::size_t i = 0; i < first.size(); ++i)
-            check((*head)[i] == first[i].substr(0, bound));
+        check(head.has_value() && head->size() == expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            check((*head)[i] == expected[i].substr(0, bound));
     }
     return 0;
 }

@@ -12,6 +12,7 @@ packages=(
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
     libfreetype-dev libfontconfig-dev
     libcairo2-dev libcups2-dev
+    libxapian-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-terminus-otb fonts-liberation
     espeak-ng

@@ -20,6 +20,7 @@ import os
 import random
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -44,6 +45,33 @@ LETTERS = list("abcdefghijklmnopqrstuvwxyz0123456789")
 # Two pointer places used to see that frames are still drawn: both inside the
 # control strip, where the views keep the pointer, so the cursor moves in every scene.
 PROBES = [(420, 500), (580, 500)]
+
+
+def xwd_pixels(dump):
+    """The pixel rows of an xwd dump, without what may differ between dumps of
+    the same screen: the header's window name and the colour map (whose
+    entries' padding bytes are left as they happen to be), and in each pixel
+    the bits that no colour mask covers. A dump that cannot be read is taken
+    whole."""
+    if len(dump) < 100:
+        return dump
+    fields = struct.unpack(">25I", dump[:100])
+    header_size, byte_order, bits_per_pixel = fields[0], fields[7], fields[11]
+    bytes_per_line, height, ncolors = fields[12], fields[5], fields[19]
+    masks = fields[14] | fields[15] | fields[16]
+    start = header_size + 12 * ncolors
+    rows = dump[start:start + bytes_per_line * height]
+    if len(rows) != bytes_per_line * height:
+        return dump
+    if bits_per_pixel == 32 and masks:
+        # Clear the bytes of each pixel that no mask covers (the X of XRGB).
+        pixels = bytearray(rows)
+        for byte in range(4):
+            shift = 8 * (byte if byte_order == 0 else 3 - byte)
+            if not (masks >> shift) & 0xFF:
+                pixels[byte::4] = bytes(len(pixels[byte::4]))
+        rows = bytes(pixels)
+    return rows
 
 
 def inside(area, x, y):
@@ -142,7 +170,7 @@ class Soak:
 
     def screen(self):
         shot = subprocess.run(["xwd", "-root", "-silent"], env=self.env, capture_output=True)
-        return hashlib.sha1(shot.stdout).digest()
+        return hashlib.sha1(xwd_pixels(shot.stdout)).digest()
 
     def sample(self):
         now = time.monotonic() - self.start

@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "support/allocation_counter.h"
+#include "support/special_files.h"
 
 #include <gtest/gtest.h>
 
@@ -593,20 +594,43 @@ TEST_F(BmpFile, LoadReadsTheFile)
     EXPECT_EQ(drawing(platform::load_bmp(path)), drawing(colours));
 }
 
-TEST_F(BmpFile, LoadFailuresNameThePath)
+// Every failure names the file and its folder, in the reader's language, as
+// a missing file is named: a start-up error box shows it as it stands.
+TEST_F(BmpFile, LoadFailuresNameTheFileAndItsFolderInRussian)
 {
-    std::string const missing = (m_dir / "missing.bmp").string();
-    std::string const broken = (m_dir / "broken.bmp").string();
-    std::ofstream(broken, std::ios::binary) << "BM";
-    for (const std::string& path : { missing, broken, m_dir.string() }) {
-        SCOPED_TRACE(path);
+    std::string const folder = m_dir.string() + "/";
+    std::ofstream(m_dir / "broken.bmp", std::ios::binary) << "BM";
+    Sample const whole = indexed(colours, 4, "ymcw.bgr");
+    std::ofstream(m_dir / "cut.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(whole.bytes.data()), static_cast<std::streamsize>(whole.required - 1));
+    std::filesystem::create_directory(m_dir / "folder.bmp");
+    test::link_to_endless_file((m_dir / "zero.bmp").string());
+    test::Fifo fifo((m_dir / "fifo.bmp").string());
+    struct Row {
+        const char* file;
+        const char* reason; // what the message must say, after the file
+    };
+    Row const rows[] = {
+        { "missing.bmp", "Не найден файл" },
+        { "broken.bmp", "файл обрезан" },
+        { "cut.bmp", "файл обрезан" },
+        { "folder.bmp", "это не обычный файл" },
+        { "zero.bmp", "это не обычный файл" },
+        { "fifo.bmp", "это не обычный файл" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
         try {
-            platform::load_bmp(path);
+            platform::load_bmp(folder + row.file);
             ADD_FAILURE() << "loaded";
         } catch (const platform::Error& error) {
-            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+            std::string const message = error.what();
+            EXPECT_NE(message.find(std::string("«") + row.file + "» в папке «" + folder + "»"), std::string::npos)
+                << message;
+            EXPECT_NE(message.find(row.reason), std::string::npos) << message;
         }
     }
+    EXPECT_FALSE(fifo.blocked());
 }
 
 }

@@ -6,15 +6,23 @@
 #include "platform/bmp.h"
 #include "platform/deferred_media_player.h"
 #include "platform/deferred_printer.h"
+#include "platform/deferred_text_search.h"
 #include "platform/loadable_module.h"
+#include "platform/modules.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <elf.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -136,6 +144,63 @@ TEST(DeferredMediaPlayer, APlayerThatCannotBeMadeFailsEachOpenAndWarnsOnce)
     EXPECT_TRUE(player.made());
 }
 
+// Made ahead on a thread of its own once the program is up: frames go on
+// meanwhile, and only the first open() waits for the making to end.
+TEST(DeferredMediaPlayer, MadeAheadInTheBackgroundOnlyTheFirstOpenWaitsForIt)
+{
+    std::promise<void> release;
+    std::shared_future<void> const released = release.get_future().share();
+    bool made_after_release = false;
+    std::thread::id made_on;
+    PlayerFactory maker;
+    platform::DeferredMediaPlayer player([&](std::string& error) {
+        made_on = std::this_thread::get_id();
+        // Bounded, so that a player that waited for the making fails instead of hanging.
+        made_after_release = released.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        return maker.factory()(error);
+    });
+    int notifications = 0;
+    player.prepare();
+    player.set_notify_handler([&] { ++notifications; });
+    player.set_notify(true);
+    platform::Bitmap front(8, 8);
+    platform::DirtyRects damage;
+    player.poll(front, damage, platform::Painting::Hidden);
+    EXPECT_EQ(player.mode(), platform::PlayerMode::NotReady);
+    EXPECT_FALSE(player.is_open());
+    EXPECT_FALSE(player.play());
+    player.prepare();
+    release.set_value();
+
+    ASSERT_TRUE(player.open("a.avi"));
+    EXPECT_TRUE(made_after_release) << "something before the first open waited for the making";
+    EXPECT_NE(made_on, std::this_thread::get_id());
+    EXPECT_EQ(maker.calls, 1);
+    ASSERT_NE(maker.made, nullptr);
+    EXPECT_EQ(maker.made->opened, (std::vector<std::string> { "a.avi" }));
+    EXPECT_TRUE(maker.made->notify_armed);
+    ASSERT_TRUE(maker.made->notify);
+    maker.made->notify();
+    EXPECT_EQ(notifications, 1);
+    player.prepare();
+    EXPECT_EQ(maker.calls, 1);
+}
+
+TEST(DeferredMediaPlayer, APlayerThatCouldNotBeMadeAheadIsTriedAgainAtTheNextOpen)
+{
+    PlayerFactory maker;
+    maker.fail = true;
+    platform::DeferredMediaPlayer player(maker.factory());
+    player.prepare();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(player.open("a.avi"));
+    std::string const log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("no module"), std::string::npos) << log;
+    maker.fail = false;
+    EXPECT_TRUE(player.open("a.avi"));
+    EXPECT_EQ(maker.calls, 2);
+}
+
 // ---- The printer ------------------------------------------------------------
 
 TEST(DeferredPrinter, IsMadeByTheFirstDocumentWithTheFontSetBefore)
@@ -180,6 +245,112 @@ TEST(DeferredPrinter, IsMadeByTheFirstDocumentWithTheFontSetBefore)
     EXPECT_TRUE(printer.end_doc());
     EXPECT_EQ(made->jobs_done, 1);
     EXPECT_EQ(calls, 3);
+}
+
+// ---- The full-text search ----------------------------------------------------
+
+// An index that finds one page for every query.
+class OnePageIndex final : public platform::SearchIndex {
+public:
+    void find(std::string_view, std::size_t, platform::SearchResults& results) override
+    {
+        results.clear();
+        results.hits.push_back({ 3, 1, 7, "snippet", {} });
+        results.total_pages = 1;
+    }
+    void mark(std::string_view, std::string_view, std::vector<platform::SnippetMark>& marks) override
+    {
+        marks.assign(1, { 0, 4 });
+    }
+    platform::IndexOrigin origin() const override { return platform::IndexOrigin::Built; }
+};
+
+// A factory that makes its index only when the test lets it.
+struct IndexFactory {
+    std::promise<bool> go; // true: make the index, false: fail
+    std::shared_future<bool> let { go.get_future().share() };
+    std::atomic<int> calls { 0 };
+    platform::SearchIndexRequest seen;
+
+    platform::DeferredTextSearch::Factory factory()
+    {
+        return [this](const platform::SearchIndexRequest& request,
+                   std::string& error) -> std::unique_ptr<platform::SearchIndex> {
+            ++calls;
+            seen = request;
+            if (!let.get()) {
+                error = "no module";
+                return nullptr;
+            }
+            return std::make_unique<OnePageIndex>();
+        };
+    }
+};
+
+platform::SearchState settled_state(const platform::DeferredTextSearch& search)
+{
+    while (search.state() == platform::SearchState::Preparing)
+        std::this_thread::yield();
+    return search.state();
+}
+
+TEST(DeferredTextSearch, AnswersNotReadyUntilTheWorkerHasMadeTheIndex)
+{
+    IndexFactory maker;
+    platform::DeferredTextSearch search(maker.factory(), "/cache/velmora/");
+    platform::SearchResults results;
+    results.total_pages = 5;
+    EXPECT_EQ(search.state(), platform::SearchState::Idle);
+    EXPECT_FALSE(search.find("x", 10, results));
+    EXPECT_EQ(results.total_pages, 0);
+
+    search.start({ "/data/text/", { { 3, 1 } }, {} });
+    EXPECT_EQ(search.state(), platform::SearchState::Preparing);
+    EXPECT_FALSE(search.find("x", 10, results));
+    EXPECT_TRUE(results.hits.empty());
+
+    maker.go.set_value(true);
+    EXPECT_EQ(settled_state(search), platform::SearchState::Ready);
+    EXPECT_TRUE(search.ready());
+    EXPECT_EQ(maker.seen.source.text_folder, "/data/text/");
+    EXPECT_EQ(maker.seen.cache_folder, "/cache/velmora/");
+    ASSERT_TRUE(search.find("x", 10, results));
+    ASSERT_EQ(results.hits.size(), 1u);
+    EXPECT_EQ(results.hits[0].line, 7);
+
+    // Started once only.
+    search.start({ "/other/text/", {}, {} });
+    EXPECT_EQ(maker.calls, 1);
+}
+
+TEST(DeferredTextSearch, AnIndexThatCannotBeMadeLeavesTheSearchOff)
+{
+    IndexFactory maker;
+    platform::DeferredTextSearch search(maker.factory(), "");
+    search.start({ "/data/text/", {}, {} });
+    maker.go.set_value(false);
+    EXPECT_EQ(settled_state(search), platform::SearchState::Unavailable);
+    platform::SearchResults results;
+    EXPECT_FALSE(search.find("x", 10, results));
+    search.start({ "/data/text/", {}, {} });
+    EXPECT_EQ(maker.calls, 1);
+}
+
+TEST(DeferredTextSearch, IsStoppedWhenDroppedWhileTheIndexIsMade)
+{
+    std::atomic<bool> saw_cancel { false };
+    {
+        platform::DeferredTextSearch search(
+            [&](const platform::SearchIndexRequest& request, std::string&) -> std::unique_ptr<platform::SearchIndex> {
+                while (!request.cancel->load())
+                    std::this_thread::yield();
+                saw_cancel = true;
+                return nullptr;
+            },
+            "");
+        search.start({ "/data/text/", {}, {} });
+    }
+    EXPECT_TRUE(saw_cancel);
 }
 
 // ---- The bitmap prefetch ----------------------------------------------------
@@ -248,6 +419,75 @@ TEST(LoadableModule, IsFoundInTheInstalledFolderFirstThenBesideTheProgram)
     std::string error;
     EXPECT_FALSE(platform::LoadableModule::load(folder.file("bin/m.so"), error).loaded());
     EXPECT_FALSE(error.empty());
+}
+
+// ---- Modules cut short ---------------------------------------------------------
+
+// Where the last loadable segment of a shared object ends in its file.
+std::size_t end_of_loadable_segments(const std::vector<std::uint8_t>& module)
+{
+    Elf64_Ehdr header {};
+    std::copy_n(module.begin(), sizeof header, reinterpret_cast<std::uint8_t*>(&header));
+    std::size_t end = 0;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment {};
+        std::copy_n(module.begin() + static_cast<std::ptrdiff_t>(header.e_phoff + i * sizeof segment),
+            sizeof segment, reinterpret_cast<std::uint8_t*>(&segment));
+        if (segment.p_type == PT_LOAD)
+            end = std::max<std::size_t>(end, segment.p_offset + segment.p_filesz);
+    }
+    return end;
+}
+
+// A module file cut short (a half-written upgrade) is never handed to the
+// system's loader, which would map it past its end and die at the first touch
+// of the missing pages; the program goes on as without the module.
+TEST(LoadableModule, AModuleCutShortIsRefusedAsAMissingOne)
+{
+    if (sizeof(void*) != 8)
+        GTEST_SKIP() << "the cuts are worked out for a 64-bit shared object";
+    for (const char* name : { platform::MediaModuleFile, platform::PrintModuleFile }) {
+        SCOPED_TRACE(name);
+        std::ifstream in(fs::path(VELMORA_MODULE_DIR) / name, std::ios::binary);
+        std::vector<std::uint8_t> const module { std::istreambuf_iterator<char>(in), {} };
+        ASSERT_GT(module.size(), sizeof(Elf64_Ehdr));
+        TempFolder folder;
+        EXPECT_EQ(platform::module_file_damage(folder.write(name, module)), "");
+        std::size_t const segments_end = end_of_loadable_segments(module);
+        ASSERT_LE(segments_end, module.size());
+        struct Cut {
+            const char* name;
+            std::size_t length;
+        };
+        Cut const cuts[] = {
+            { "Empty", 0 },
+            { "HeaderOnly", sizeof(Elf64_Ehdr) },
+            { "ProgramHeadersCut", sizeof(Elf64_Ehdr) + 20 },
+            { "HalfTheSegments", segments_end / 2 },
+            { "LastSegmentOneByteShort", segments_end - 1 },
+        };
+        for (const Cut& cut : cuts) {
+            SCOPED_TRACE(cut.name);
+            std::string const path = folder.write(
+                name, std::vector<std::uint8_t>(module.begin(), module.begin() + static_cast<std::ptrdiff_t>(cut.length)));
+            EXPECT_NE(platform::module_file_damage(path), "");
+            std::string error;
+            platform::LoadableModule const loaded = platform::LoadableModule::load(path, error);
+            EXPECT_FALSE(loaded.loaded());
+            EXPECT_TRUE(loaded.damaged());
+            EXPECT_NE(error.find(path), std::string::npos) << error;
+        }
+    }
+    // The warning is the one a missing module gives.
+    TempFolder folder;
+    std::ifstream in(fs::path(VELMORA_MODULE_DIR) / platform::PrintModuleFile, std::ios::binary);
+    std::vector<std::uint8_t> module { std::istreambuf_iterator<char>(in), {} };
+    module.resize(end_of_loadable_segments(module) / 2);
+    folder.write(platform::PrintModuleFile, module);
+    std::string error;
+    EXPECT_FALSE(platform::load_printer({ folder.path() }, error));
+    EXPECT_EQ(error.rfind(std::string("the program's module ") + platform::PrintModuleFile + " is not installed", 0), 0u)
+        << error;
 }
 
 }

@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include "platform/cp1251.h"
+#include "support/special_files.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,52 @@ TEST_F(FileSystem, FileExistsOnlyForFiles)
     EXPECT_FALSE(platform::file_exists(at("folder")));
     EXPECT_FALSE(platform::file_exists(at("b.txt")));
     EXPECT_FALSE(platform::file_exists(""));
+}
+
+// Only a regular file is opened, through a link or not; a FIFO (whose open
+// waits for a writer), a device without end and a folder are refused at once.
+TEST_F(FileSystem, OnlyRegularFilesAreOpened)
+{
+    using platform::FileFault;
+    std::ofstream(at("page.txt")) << "four";
+    fs::create_symlink(at("page.txt"), at("link.txt"));
+    test::link_to_endless_file(at("zero.txt"));
+    folder("folder.txt");
+    test::Fifo fifo(at("fifo.txt"));
+    struct Row {
+        const char* name;
+        FileFault fault;
+    };
+    Row const rows[] = {
+        { "page.txt", FileFault::None },
+        { "link.txt", FileFault::None },
+        { "missing.txt", FileFault::Missing },
+        { "zero.txt", FileFault::NotRegular },
+        { "folder.txt", FileFault::NotRegular },
+        { "fifo.txt", FileFault::NotRegular },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::ReadableFile file = platform::open_regular_file(at(row.name));
+        EXPECT_EQ(file.fault(), row.fault);
+        EXPECT_EQ(static_cast<bool>(file), row.fault == FileFault::None);
+        platform::FileBytes const whole = platform::read_regular_file(at(row.name), 100);
+        EXPECT_EQ(whole.fault, row.fault);
+        EXPECT_EQ(whole.bytes.size(), row.fault == FileFault::None ? 4u : 0u);
+    }
+    EXPECT_FALSE(fifo.blocked());
+    EXPECT_EQ(platform::open_regular_file("").fault(), FileFault::Missing);
+}
+
+TEST_F(FileSystem, AWholeFileIsReadUpToItsBound)
+{
+    std::ofstream(at("ten.bin")) << "0123456789";
+    platform::FileBytes const exact = platform::read_regular_file(at("ten.bin"), 10);
+    EXPECT_EQ(exact.fault, platform::FileFault::None);
+    EXPECT_EQ(std::string(exact.bytes.begin(), exact.bytes.end()), "0123456789");
+    platform::FileBytes const over = platform::read_regular_file(at("ten.bin"), 9);
+    EXPECT_EQ(over.fault, platform::FileFault::TooLarge);
+    EXPECT_TRUE(over.bytes.empty());
 }
 
 TEST_F(FileSystem, CurrentDirectoryEndsInASlash)

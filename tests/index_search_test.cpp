@@ -156,6 +156,32 @@ TEST_F(IndexSearch, TypingSelectsTheFirstKeywordThatBeginsWithTheText)
     }
 }
 
+TEST_F(IndexSearch, TheEntryTypedToIsRedOnOneOfTheFifteenRows)
+{
+    use_index(numbered_lines("entry", 20));
+    struct Case {
+        const char* typed;
+        int top; // the entry on the first row
+    };
+    const Case cases[] = {
+        { "entry 14", 0 }, // the fifteenth row
+        { "entry 15", 1 }, // one past it: the list moves by one
+        { "entry 16", 2 },
+        { "entry 19", 5 },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.typed);
+        open_overlay();
+        type(row.typed);
+        tick_at(795, 100);
+        int const selected = std::stoi(std::string(row.typed).substr(6));
+        ASSERT_EQ(form->IndexSel, selected);
+        EXPECT_EQ(form->IndexTop, row.top);
+        for (int i = 0; i < 15; ++i)
+            EXPECT_EQ(row_stroke(i), row.top + i == selected ? SelectedRed : KeywordBlue) << "row " << i;
+    }
+}
+
 TEST_F(IndexSearch, ACharacterThatFitsNothingLeavesTheSelection)
 {
     use_index(twenty_entries());
@@ -183,6 +209,29 @@ TEST_F(IndexSearch, BackspaceShortensTheTextOrStartsOver)
     EXPECT_TRUE(form->SearchText.empty());
     EXPECT_EQ(form->IndexSel, 0);
     EXPECT_EQ(form->IndexTop, 3);
+}
+
+TEST_F(IndexSearch, TheCaretStandsAfterTheTextAndShowsFourteenFramesInThirty)
+{
+    constexpr Pixel OverlayPaper = platform::rgb(236, 207, 138);
+    use_index(twenty_entries());
+    open_overlay();
+    type("en");
+    int const caret_x = 25 + caption_font.text_width("en");
+    int shown_frames = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        tick_at(795, 100);
+        SCOPED_TRACE(::testing::Message() << "frame " << form->SceneTicks);
+        // Blue from the 16th frame of every 30 to the 29th, in the paper's colour before.
+        bool const shown = form->SceneTicks % 30 >= 16;
+        shown_frames += shown ? 1 : 0;
+        for (int y : { 135, 141, 147 })
+            EXPECT_EQ(back_pixel(caret_x, y), shown ? KeywordBlue : OverlayPaper) << "y " << y;
+        EXPECT_NE(back_pixel(caret_x, 148), KeywordBlue);
+        // One caret: none left where it stood before the text was typed.
+        EXPECT_NE(back_pixel(25, 135), KeywordBlue);
+    }
+    EXPECT_EQ(shown_frames, 42);
 }
 
 TEST_F(IndexSearch, UpAndDownStopAtTheEndsAndKeepTheSelectionShown)

@@ -5,6 +5,7 @@
 #include "support/form_fixture.h"
 
 #include "platform/bmp.h"
+#include "reader/reader_layout.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -39,6 +40,15 @@ Pixel coded(int x, int y)
 {
     return platform::rgb(static_cast<std::uint8_t>(x & 0xFF), static_cast<std::uint8_t>(y & 0xFF),
         static_cast<std::uint8_t>(((x >> 8) << 4) | (y >> 8)));
+}
+
+int differing_pixels(const platform::Bitmap& a, const platform::Bitmap& b, platform::Rect area)
+{
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return count;
 }
 
 platform::Bitmap coded_picture(int width, int height)
@@ -412,10 +422,19 @@ TEST_F(LinkActions, AnIndexEntryChosenInAViewLeavesTheView)
 }
 
 // A clip that plays to its end without a single picture cannot be played:
-// the view is left as for a clip that cannot be opened, instead of looping.
+// the view is left as for a clip that cannot be opened, instead of looping,
+// and the page is on the screen again as it was before the link was chosen.
 TEST_F(LinkActions, AClipThatEndsWithoutAPictureLeavesTheView)
 {
+    // The pointer stays where the view put it until the reader moves it. The
+    // scene has settled (the list's cover has slid away), so that frames
+    // draw in full only when something asks for it.
+    for (int i = 0; i < 30; ++i)
+        tick_at(StripPoint.x, StripPoint.y);
+    platform::Bitmap const page_before = front_surface.clone();
     open_clip();
+    tick_at(StripPoint.x, StripPoint.y);
+    ASSERT_GT(differing_pixels(page_before, front_surface, PageArea), 10000) << "the view is on the screen";
     media.shows_pictures = false;
     media.mode_now = platform::PlayerMode::Stopped;
     media.pos = media.len;
@@ -424,6 +443,9 @@ TEST_F(LinkActions, AClipThatEndsWithoutAPictureLeavesTheView)
     std::string const told = testing::internal::GetCapturedStderr();
     EXPECT_EQ(media.commands, (std::vector<std::string> { "stop", "close" }));
     EXPECT_NE(told.find("clip.avi"), std::string::npos) << told;
+    tick_at(StripPoint.x, StripPoint.y);
+    // Neither the dimmed view nor its strip is left on the screen.
+    EXPECT_EQ(differing_pixels(page_before, front_surface, PageArea), 0);
     tick_at(100, 100);
     EXPECT_EQ(form->ViewMode, View::Page);
     EXPECT_FALSE(form->CursorLocked);

@@ -1,8 +1,12 @@
 #include "support/form_fixture.h"
 
 #include "platform/cp1251.h"
+#include "support/special_files.h"
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -33,6 +37,32 @@ TEST_F(FormFixture, LoadingShowsTheSplashPictureAtOnceWithoutAnIntro)
     load();
     // Shown while the images are read, before the event loop could show it.
     EXPECT_EQ(screen.presents, 1);
+}
+
+TEST_F(FormFixture, LoadingStartsTheSearchOnEveryPageTheChaptersListWithTheIndexKeywords)
+{
+    write_page("Search.hl", { "Головная боль s15b0.txt 30", "Без страницы", "Ангина s4b9.txt 0" });
+    EXPECT_EQ(text_search.starts, 0);
+    load();
+    ASSERT_EQ(text_search.starts, 1);
+    const platform::SearchSource& source = text_search.started_with;
+    EXPECT_EQ(source.text_folder, form->TextDir);
+    // Chapter 1 has one sub-topic, chapter 15 fifteen (0 to 14).
+    ASSERT_FALSE(source.pages.empty());
+    EXPECT_EQ(source.pages.front().chapter, 1);
+    EXPECT_EQ(source.pages.front().topic, 0);
+    EXPECT_EQ(source.pages.back().chapter, 15);
+    EXPECT_EQ(source.pages.back().topic, 14);
+    EXPECT_EQ(source.pages.size(), 90u);
+    // An entry without a page file is no keyword of a page.
+    ASSERT_EQ(source.keywords.size(), 2u);
+    EXPECT_EQ(source.keywords[0].keyword, cp("Головная боль"));
+    EXPECT_EQ(source.keywords[0].chapter, 15);
+    EXPECT_EQ(source.keywords[0].topic, 0);
+    EXPECT_EQ(source.keywords[0].line, 30);
+    EXPECT_EQ(source.keywords[1].keyword, cp("Ангина"));
+    EXPECT_EQ(source.keywords[1].chapter, 4);
+    EXPECT_EQ(source.keywords[1].topic, 9);
 }
 
 TEST_F(FormFixture, BeforeLoadingEndsAClickRendersNothing)
@@ -72,6 +102,63 @@ TEST_F(FormFixture, AMissingRequiredFileIsReportedWithItsFolder)
     }
     fs::rename(file.string() + ".away", file);
     EXPECT_FALSE(form->LoopActive);
+}
+
+// A required file that is there but cannot be loaded is named with its folder,
+// in Russian, as a missing one is, whatever stops it.
+TEST_F(FormFixture, ARequiredFileThatCannotBeLoadedIsReportedInRussianWithItsFolder)
+{
+    namespace fs = std::filesystem;
+    std::string const graph = test::data_folder() + "graph/";
+    std::string const sound = test::data_folder() + "sound/";
+    std::unique_ptr<test::Fifo> fifo;
+    struct Row {
+        const char* name;
+        std::string folder;
+        std::string file;
+        std::function<void(const std::string& path)> damage;
+        const char* reason;
+    };
+    std::vector<Row> const rows = {
+        { "TruncatedBitmap", graph, "ff.bmp",
+            [](const std::string& path) {
+                fs::resize_file(path, 100);
+            },
+            "файл обрезан" },
+        { "BitmapThatIsAFifo", graph, "ff.bmp",
+            [&](const std::string& path) {
+                fs::remove(path);
+                fifo = std::make_unique<test::Fifo>(path);
+            },
+            "это не обычный файл" },
+        { "NoMemoryForTheClick", sound, "click.wav", [&](const std::string&) { audio.out_of_memory = true; },
+            "Не хватает памяти" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string const path = row.folder + row.file;
+        fs::copy_file(path, path + ".kept");
+        row.damage(path);
+        make_form({});
+        form->FormCreate();
+        try {
+            form->Timer2Timer();
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& error) {
+            std::string const message = error.what();
+            EXPECT_NE(message.find("«" + row.file + "» в папке «" + row.folder + "»"), std::string::npos) << message;
+            EXPECT_NE(message.find(row.reason), std::string::npos) << message;
+            EXPECT_EQ(message.find("std::"), std::string::npos) << message;
+        }
+        EXPECT_FALSE(form->LoopActive);
+        if (fifo) {
+            EXPECT_FALSE(fifo->blocked());
+        }
+        fifo.reset();
+        audio.out_of_memory = false;
+        fs::remove(path);
+        fs::rename(path + ".kept", path);
+    }
 }
 
 }

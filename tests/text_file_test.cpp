@@ -1,4 +1,5 @@
 #include "platform/text_file.h"
+#include "support/special_files.h"
 
 #include <gtest/gtest.h>
 
@@ -121,28 +122,48 @@ protected:
     std::filesystem::path m_dir;
 };
 
-TEST_F(TextFileOnDisk, OpenReadsTheBytesAsTheyAre)
+TEST_F(TextFileOnDisk, ReadHeadReadsTheBytesAsTheyAre)
 {
     std::string const bytes = "\xd1\xf2\xf0\r\nline\ntwo\r\n\x1atail";
-    auto file = TextFile::open(write("page.txt", bytes));
-    ASSERT_TRUE(file.has_value());
-    EXPECT_EQ(file->read_lines(), (std::vector<std::string> { "\xd1\xf2\xf0", "line\ntwo" }));
-    EXPECT_TRUE(file->at_end());
+    auto lines = TextFile::read_head(write("page.txt", bytes), 300, 100);
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(*lines, (std::vector<std::string> { "\xd1\xf2\xf0", "line\ntwo" }));
 }
 
-TEST_F(TextFileOnDisk, OpenOfAnEmptyFileIsAtItsEnd)
+TEST_F(TextFileOnDisk, ReadHeadOfAnEmptyFileHasNoLines)
 {
-    auto file = TextFile::open(write("empty.txt", ""));
-    ASSERT_TRUE(file.has_value());
-    EXPECT_TRUE(file->at_end());
+    auto lines = TextFile::read_head(write("empty.txt", ""), 300, 100);
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_TRUE(lines->empty());
 }
 
+// What is missing, a folder, a FIFO (whose open waits for a writer) and a
+// device whose bytes never end: nothing, at once.
 TEST_F(TextFileOnDisk, WhatCannotBeReadGivesNothing)
 {
-    EXPECT_FALSE(TextFile::open((m_dir / "missing.txt").string()).has_value());
-    EXPECT_FALSE(TextFile::open("").has_value());
-    // A folder opens on this system but cannot be read.
-    EXPECT_FALSE(TextFile::open(m_dir.string()).has_value());
+    test::Fifo fifo((m_dir / "fifo.txt").string());
+    test::link_to_endless_file((m_dir / "zero.txt").string());
+    for (const std::string& path : { (m_dir / "missing.txt").string(), std::string(), m_dir.string(),
+             (m_dir / "fifo.txt").string(), (m_dir / "zero.txt").string() }) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(TextFile::read_head(path, 300, 100).has_value());
+    }
+    EXPECT_FALSE(fifo.blocked());
+}
+
+// A file is read no further than its lines could reach at their longest, so
+// that a file of one endless line costs no more than a full one.
+TEST_F(TextFileOnDisk, ReadHeadReadsNoFurtherThanTheLinesCouldReach)
+{
+    // Three lines of at most four bytes and their ends: 18 bytes.
+    std::string const bytes = "aaaa\r\n" + std::string(100, 'b') + "\r\ncc\r\n";
+    auto lines = TextFile::read_head(write("wide.txt", bytes), 3, 4);
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(*lines, (std::vector<std::string> { "aaaa", "bbbb" }));
+    // Lines within the bound are all read, up to the last byte of the room.
+    lines = TextFile::read_head(write("full.txt", "aaaa\r\nbbbb\r\ncccc\r\n"), 3, 4);
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(*lines, (std::vector<std::string> { "aaaa", "bbbb", "cccc" }));
 }
 
 // The head of a page file is read by the same rules as the whole file, in

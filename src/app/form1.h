@@ -5,6 +5,7 @@
 // are defined in the folder of their concern (app/, navigation/, reader/, extras/).
 
 #include "content/image_slots.h"
+#include "extras/find_overlay.h"
 #include "navigation/scene_ids.h"
 #include "platform/bitmap.h"
 #include "platform/dirty_rects.h"
@@ -26,6 +27,7 @@ class MediaPlayer;
 class Pointer;
 class Printer;
 class Screen;
+class TextSearch;
 class WavePlayer;
 class Window;
 }
@@ -95,6 +97,8 @@ struct FormServices {
     platform::WavePlayer& audio;
     platform::MediaPlayer& media_player;
     platform::Printer& printer;
+    // The full-text search, started once loading is done.
+    platform::TextSearch& text_search;
     platform::Window& window;
     platform::Screen& screen;
     // The front surface the screen shows (800×600) and the list of what changed on it.
@@ -187,6 +191,22 @@ public:
     void PreparePrint();
     void Print();
 
+    // --- Full-text search (F3, Ctrl+F) -----------------------------------------
+    bool FindAvailable() const;
+    void FindOpen();
+    void FindClose();
+    void FindRun();
+    void FindPoll();
+    bool FindKeyDown(platform::KeyCode Key);
+    bool FindKeyPress(std::uint8_t Key);
+    void FindOpenSelected();
+    bool FindHolds(int x, int y) const;
+    void FindRecalc(FrameInput Kind);
+    void FindBuild();
+    platform::Rect FindCaretBand() const;
+    void FindCaret();
+    void FindMarkPage();
+
     // --- Helpers of the program's own ---------------------------------------
     // The file named by the data inside one of the data folders, if it exists.
     std::optional<std::string> DataFile(const std::string& folder, std::string_view name) const;
@@ -252,6 +272,9 @@ public:
     int IndexTop { 0 };
     int IndexCount { 0 };
     int IndexSel { 0 };
+
+    // --- Full-text search --------------------------------------------------------
+    FindOverlay Find;
 
     // --- Media -----------------------------------------------------------------
     bool MediaChanged { false };
@@ -346,8 +369,10 @@ private:
     void blit_same_place(content::Slot slot, platform::Rect area);
     void dim_screen();
 
-    // The keyboard's Esc.
+    // The keyboard: the key table, and Esc.
+    void key_table(platform::KeyCode Key);
     void escape_pressed();
+    void find_select(int hit);
 
     // Link actions. A page chosen while a picture or a clip is shown closes that view first.
     void leave_view();
@@ -358,6 +383,8 @@ private:
     // timer runs, and the loading sequence takes them from there.
     void prefetch_bitmaps();
     platform::Bitmap load_graph_bitmap(std::size_t prefetched, const std::string& path);
+    // The full-text search's index is made on its own thread once the main menu can be shown.
+    void start_text_search();
 
     void CopyPageToScreen();
     bool StripDrawnWhole() const;

@@ -9,3 +9,10 @@ void FormEvents::media_poll()
         = m_form.ViewMode == View::Video ? platform::Painting::Shown : platform::Painting::Hidden;
     m_media_player.poll(m_front, m_front_damage, painting);
 }
+
+void FormEvents::first_frame_shown()
+{
+    // The clip player's libraries load while the reader looks at the menu,
+    // instead of holding up the first clip.
+    m_media_player.prepare();
+}

@@ -34,6 +34,7 @@ public:
     bool loading_timer_enabled() const override { return m_form.Timer2Enabled; }
     void loading_timer() override { m_form.Timer2Timer(); }
     void media_poll() override;
+    void first_frame_shown() override;
 
 private:
     TForm1& m_form;

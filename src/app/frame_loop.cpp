@@ -140,6 +140,7 @@ void TForm1::RenderFrame(FrameInput Kind)
 void TForm1::Recalc(FrameInput Kind)
 {
     CursorColumn = LeftDown ? 1 : 0;
+    FindPoll();
     if (CurScene == SceneMainMenu)
         Scene0Recalc(Kind);
     else if (is_chapter_scene(CurScene))

@@ -18,6 +18,18 @@ constexpr int PageScrollStep = 120;
 
 void TForm1::FormKeyDown(KeyCode Key)
 {
+    // F3 and Ctrl+F open the full-text search, which then takes the keys.
+    if (Key == KeyCode::F3 || Key == KeyCode::Find)
+        FindOpen();
+    else if (!FindKeyDown(Key))
+        key_table(Key);
+    NeedsRedraw = true;
+    if (LoopActive)
+        Timer1Timer();
+}
+
+void TForm1::key_table(KeyCode Key)
+{
     switch (Key) {
     case KeyCode::Back:
         if (SearchText.size() <= 1) {
@@ -70,9 +82,6 @@ void TForm1::FormKeyDown(KeyCode Key)
     default:
         break;
     }
-    NeedsRedraw = true;
-    if (LoopActive)
-        Timer1Timer();
 }
 
 // Esc closes the index; else it leaves a picture or a clip for the page text,
@@ -104,6 +113,8 @@ void TForm1::escape_pressed()
 
 void TForm1::FormKeyPress(std::uint8_t Key)
 {
+    if (FindKeyPress(Key))
+        return;
     if (!IndexMode || Key == platform::BackspaceCharacter)
         return;
     SearchText += static_cast<char>(Key);

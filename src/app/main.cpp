@@ -7,14 +7,16 @@
 #include "app/form1.h"
 #include "app/form_events.h"
 
-#include "platform/deferred_media_player.h"
 #include "platform/console.h"
+#include "platform/deferred_media_player.h"
 #include "platform/deferred_printer.h"
+#include "platform/deferred_text_search.h"
 #include "platform/error.h"
 #include "platform/file_system.h"
 #include "platform/loadable_module.h"
 #include "platform/log.h"
 #include "platform/modules.h"
+#include "platform/quit_watch.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_event_loop.h"
 #include "platform/sdl/sdl_screen.h"
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -38,6 +41,9 @@
 #endif
 
 namespace {
+
+// The status of a run that could not go on (a missing data file, no display).
+constexpr int failure_status = 1;
 
 std::string installed_data_folder()
 {
@@ -88,7 +94,7 @@ std::optional<int> answer_without_running(const CommandLine& command)
     }
     if (!platform::write_console(stdout, text)) {
         platform::log_error("не удалось вывести текст в стандартный поток вывода");
-        return 1;
+        return failure_status;
     }
     return 0;
 }
@@ -106,7 +112,10 @@ void show_fatal_error(platform::sdl::SdlScreen* screen, const std::string& messa
         draw_error_screen(picture, font, message);
         platform::sdl::show_until_dismissed(*screen, picture);
     } catch (const std::exception&) {
-        // Without the program's font, the desktop's own message box.
+        // Without the program's font, the desktop's own message box. A quit
+        // signal (a logout, a shutdown) while it is up ends the program as
+        // closing the box would.
+        platform::QuitWatch const watch(failure_status);
         screen->show_error(message);
     }
 }
@@ -129,6 +138,12 @@ void run(const std::string& data_folder, platform::sdl::SdlScreen& screen)
     });
     auto printer = std::make_unique<platform::DeferredPrinter>(
         [&](std::string& error) { return platform::load_printer(module_folders, error); });
+    // The search's index is opened or built on a worker thread once loading is done.
+    auto text_search = std::make_unique<platform::DeferredTextSearch>(
+        [&](const platform::SearchIndexRequest& request, std::string& error) {
+            return platform::load_search_index(module_folders, request, error);
+        },
+        platform::search_cache_folder());
 
     // The front surface the screen shows, and what changed on it since it was last shown.
     platform::Bitmap front(800, 600);
@@ -139,6 +154,7 @@ void run(const std::string& data_folder, platform::sdl::SdlScreen& screen)
         .audio = *audio,
         .media_player = *media_player,
         .printer = *printer,
+        .text_search = *text_search,
         .window = screen,
         .screen = screen,
         .front = front,
@@ -180,7 +196,11 @@ int main(int argc, char** argv)
         run(data_folder, *screen);
         return 0;
     } catch (const std::exception& error) {
-        show_fatal_error(screen.get(), error.what());
-        return 1;
+        // Loading names the file it ran out of memory on; anywhere else the
+        // library's bare "std::bad_alloc" would tell a reader nothing.
+        std::string const message
+            = dynamic_cast<const std::bad_alloc*>(&error) ? "Не хватает памяти для работы программы" : error.what();
+        show_fatal_error(screen.get(), message);
+        return failure_status;
     }
 }

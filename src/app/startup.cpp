@@ -7,6 +7,7 @@
 
 #include "extras/atlas.h"
 #include "extras/index_search.h"
+#include "navigation/chapter_catalogue.h"
 #include "platform/bitmap_prefetch.h"
 #include "platform/bmp.h"
 #include "platform/cp1251.h"
@@ -17,8 +18,11 @@
 #include "platform/raster.h"
 #include "platform/screen.h"
 #include "platform/text_file.h"
+#include "platform/text_search.h"
 #include "platform/wave_player.h"
 
+#include <exception>
+#include <new>
 #include <string_view>
 
 namespace {
@@ -33,6 +37,23 @@ std::string folder_in(const std::string& app_dir, std::string_view name)
 [[noreturn]] void missing_file(std::string_view file, const std::string& folder)
 {
     throw platform::Error("Не найден файл «" + std::string(file) + "» в папке «" + folder + "»");
+}
+
+// Runs a step of loading that reads the file at `path`. Whatever stops it (a
+// damaged file, no memory for what it holds) is reported naming the file, as
+// a missing file is.
+template <typename Step> decltype(auto) loading(const std::string& path, Step&& step)
+{
+    try {
+        return step();
+    } catch (const platform::Error&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw platform::Error("Не хватает памяти, чтобы загрузить файл " + platform::file_in_folder(path));
+    } catch (const std::exception& error) {
+        throw platform::Error(
+            "Не удаётся загрузить файл " + platform::file_in_folder(path) + ": " + std::string(error.what()));
+    }
 }
 
 }
@@ -110,7 +131,7 @@ void TForm1::Timer2Timer()
     platform::fill_rect(PaintBox1, PaintBox1.rect(), platform::black_pixel);
     platform::fill_rect(Image1, Image1.rect(), platform::black_pixel);
     if (auto splash = DataFile(GraphDir, "load.bmp")) {
-        platform::Bitmap const picture = load_graph_bitmap(0, *splash);
+        platform::Bitmap const picture = loading(*splash, [&] { return load_graph_bitmap(0, *splash); });
         platform::copy_rect(Image1, picture.rect(), picture, picture.rect());
     }
 
@@ -139,7 +160,7 @@ void TForm1::Timer2Timer()
         auto path = DataFile(GraphDir, content::slot_files[slot]);
         if (!path)
             missing_file(content::slot_files[slot], GraphDir);
-        Images[slot] = load_graph_bitmap(slot + 1, *path);
+        Images[slot] = loading(*path, [&] { return load_graph_bitmap(slot + 1, *path); });
     }
     m_prefetch.reset();
     BackdropColor = platform::to_tcolor(Images[content::slot_index(content::Slot::Backdrop)].pixel(5, 5));
@@ -149,6 +170,27 @@ void TForm1::Timer2Timer()
     CursorLocked = false;
     Timer1Enabled = true;
     platform::log_debug(platform::LogChannel::Startup, "loading done");
+    start_text_search();
+}
+
+// The search reads every page that the chapters list, and puts first the page
+// of a keyword of the index that the reader typed whole.
+void TForm1::start_text_search()
+{
+    platform::SearchSource source;
+    source.text_folder = TextDir;
+    for (int chapter = 1; chapter <= content::ChapterCount; ++chapter) {
+        for (int topic = 0; topic <= chapter_entry(chapter).topic_count; ++topic)
+            source.pages.push_back({ chapter, topic });
+    }
+    for (int k = 0; k < IndexCount; ++k) {
+        const SearchHL& entry = IndexEntries[k];
+        auto const target = split_page_target(entry.Target);
+        auto const line = parse_decimal(entry.LineText);
+        if (target && line)
+            source.keywords.push_back({ entry.Keyword, target->scene, target->topic, *line });
+    }
+    m_services.text_search.start(std::move(source));
 }
 
 void TForm1::Init()
@@ -158,7 +200,7 @@ void TForm1::Init()
     auto click = DataFile(SoundDir, "click.wav");
     if (!click)
         missing_file("click.wav", SoundDir);
-    if (!m_services.audio.open(*click))
+    if (!loading(*click, [&] { return m_services.audio.open(*click); }))
         platform::log_warning("звук щелчка " + *click + " не открывается; программа работает без звука");
     m_services.media_player.set_notify(true);
     Panel1Visible = false;
@@ -213,11 +255,13 @@ void TForm1::LoadIndexFile()
     auto path = DataFile(TextDir, "Search.hl");
     if (!path)
         return;
-    auto file = platform::TextFile::open(*path);
-    if (!file)
-        return;
-    while (!file->at_end() && IndexCount < static_cast<int>(IndexEntries.size()))
-        IndexEntries[IndexCount++] = parse_index_line(file->read_line());
+    loading(*path, [&] {
+        auto lines = platform::TextFile::read_head(*path, IndexEntries.size(), MaxIndexLineBytes);
+        if (!lines)
+            return;
+        for (const std::string& line : *lines)
+            IndexEntries[IndexCount++] = parse_index_line(line);
+    });
 }
 
 void TForm1::LoadAtlasInfo()
@@ -229,7 +273,6 @@ void TForm1::LoadAtlasInfo()
         auto path = DataFile(TextDir, "atlas" + std::to_string(n) + ".inf");
         if (!path)
             continue;
-        if (auto file = platform::TextFile::open(*path))
-            AtlasInfo[n] = read_atlas_description(*file);
+        AtlasInfo[n] = loading(*path, [&] { return read_atlas_description(*path); });
     }
 }

@@ -70,14 +70,14 @@ void TForm1::AtlasRecalc(FrameInput Kind)
     LastHitButton = HitButton;
 }
 
-std::array<std::string, AtlasDescriptionLines> read_atlas_description(platform::TextFile& file)
+std::array<std::string, AtlasDescriptionLines> read_atlas_description(const std::string& path)
 {
     std::array<std::string, AtlasDescriptionLines> lines;
-    for (std::string& line : lines) {
-        if (file.at_end())
-            break;
-        line = file.read_line();
-    }
+    auto const read = platform::TextFile::read_head(path, lines.size(), MaxAtlasLineBytes);
+    if (!read)
+        return lines;
+    for (std::size_t i = 0; i < read->size(); ++i)
+        lines[i] = std::move((*read)[i]);
     return lines;
 }
 

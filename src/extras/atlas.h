@@ -1,15 +1,17 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
-
-namespace platform {
-class TextFile;
-}
 
 // Lines of a region's description that the atlas shows.
 constexpr int AtlasDescriptionLines = 5;
 
-// The first lines of a description file as the atlas shows them; lines the
-// file does not have stay empty, lines past them are not read.
-std::array<std::string, AtlasDescriptionLines> read_atlas_description(platform::TextFile& file);
+// What a description line may hold: far more than the row under the picture
+// shows; a bound on what a broken file can make us read.
+constexpr std::size_t MaxAtlasLineBytes = 1024;
+
+// The first lines of a description file (UTF-8 path) as the atlas shows them,
+// each cut to MaxAtlasLineBytes; lines the file does not have stay empty,
+// lines past them are not read. All empty when the file cannot be read.
+std::array<std::string, AtlasDescriptionLines> read_atlas_description(const std::string& path);

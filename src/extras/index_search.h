@@ -3,12 +3,18 @@
 #include "app/form1.h"
 #include "content/page_files.h"
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
 
 // The keyword index's data, apart from the form: the lines of the index file
 // and the lookups made on its entries.
+
+// What an index line may hold: far more than a keyword row shows, a reader
+// types, or a page file's name and line number need; a bound on what a broken
+// file can make us read.
+constexpr std::size_t MaxIndexLineBytes = 1024;
 
 // One line of the index file: the keyword runs up to the first blank that a
 // lower-case Latin "s" follows, the page file from that "s" up to the next

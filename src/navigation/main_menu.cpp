@@ -71,7 +71,11 @@ void TForm1::Scene0Recalc(FrameInput Kind)
     HitButton = NoneHit;
     StatusHint hint;
     bool steady_hover = false;
-    if (Kind == FrameInput::Click) {
+    if (FindHolds(MouseX, MouseY)) {
+        // The search lies over the menu: what is under it is out of reach.
+        HitItem = NoneHit;
+        FindRecalc(Kind);
+    } else if (Kind == FrameInput::Click) {
         menu_buttons_clicked(hint);
         menu_items_clicked(hint);
     } else {
@@ -205,7 +209,8 @@ void TForm1::menu_looks_fade(bool steady_hover)
 
 void TForm1::Scene0Build()
 {
-    bool const cursor_stays = !NeedsRedraw && CursorStaysDrawn(StatusStrip);
+    bool const cursor_stays
+        = !NeedsRedraw && CursorStaysDrawn(Find.open ? StatusStrip.united(FindCaretBand()) : StatusStrip);
     if (!NeedsRedraw && !cursor_stays)
         EraseCursor();
     if (NeedsRedraw)
@@ -255,6 +260,10 @@ void TForm1::Scene0Build()
             }
         }
     }
+    if (NeedsRedraw && Find.open)
+        FindBuild();
+    else if (Find.open)
+        FindCaret();
     DrawStatusLine(330);
     if (!cursor_stays)
         DrawCursor();

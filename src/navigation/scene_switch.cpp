@@ -88,4 +88,5 @@ void TForm1::AnClick()
         HintType = Hint::None;
     }
     IndexMode = false;
+    Find.open = false;
 }

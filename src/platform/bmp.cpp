@@ -1,11 +1,10 @@
 #include "platform/bmp.h"
 
 #include "platform/error.h"
+#include "platform/file_system.h"
 
 #include <array>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <new>
 #include <optional>
@@ -26,7 +25,7 @@ constexpr std::uint32_t compression_alpha_bitfields = 6;
 // file of the program and still keep a lying header from taking gigabytes.
 constexpr int max_side = 8192;
 constexpr std::size_t max_pixels = std::size_t(4096) * 4096;
-constexpr std::streamoff max_file_bytes = std::streamoff(max_pixels) * 4 + 64 * 1024 * 1024;
+constexpr std::size_t max_file_bytes = max_pixels * 4 + 64 * 1024 * 1024;
 
 // Reads little-endian values; every read is checked against the buffer's end.
 class Reader {
@@ -56,11 +55,11 @@ public:
     void need(std::size_t at, std::size_t count) const
     {
         if (at > m_data.size() || count > m_data.size() - at)
-            fail("truncated");
+            fail("файл обрезан");
     }
     [[noreturn]] void fail(std::string_view why) const
     {
-        throw Error("Bitmap file \"" + std::string(m_name) + "\" cannot be read: " + std::string(why));
+        throw Error("Не удаётся прочитать файл " + file_in_folder(m_name) + ": " + std::string(why));
     }
     std::size_t size() const { return m_data.size(); }
     // `count` bytes from `at`, checked once for a whole run of reads.
@@ -154,12 +153,12 @@ ColorTable read_info(const Reader& in, Header& header)
         return table;
     }
     if (info_size < 40)
-        in.fail("unknown header size");
+        in.fail("неизвестный размер заголовка");
     header.width = static_cast<std::int32_t>(in.u32(18));
     std::int32_t const height = static_cast<std::int32_t>(in.u32(22));
     // The most negative height has no positive counterpart.
     if (height == std::numeric_limits<std::int32_t>::min())
-        in.fail("bad size");
+        in.fail("неверный размер рисунка");
     header.top_down = height < 0;
     header.height = height < 0 ? -height : height;
     header.bits = static_cast<int>(in.u16(28));
@@ -180,11 +179,11 @@ ColorTable read_info(const Reader& in, Header& header)
 void check_format(const Reader& in, const Header& header)
 {
     if (header.width <= 0 || header.height <= 0)
-        in.fail("bad size");
+        in.fail("неверный размер рисунка");
     if (header.width > max_side || header.height > max_side
         || static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height) > max_pixels)
-        in.fail("claims a size of " + std::to_string(header.width) + "×" + std::to_string(header.height)
-            + " pixels, too large for a picture");
+        in.fail("заявлен размер " + std::to_string(header.width) + "×" + std::to_string(header.height)
+            + " точек, слишком большой для рисунка");
     switch (header.bits) {
     case 1:
     case 4:
@@ -194,16 +193,16 @@ void check_format(const Reader& in, const Header& header)
     case 32:
         break;
     default:
-        in.fail("unsupported bit depth");
+        in.fail("неподдерживаемая глубина цвета");
     }
     bool const rle = run_length_coded(header);
     if ((header.compression == compression_rle8 && header.bits != 8)
         || (header.compression == compression_rle4 && header.bits != 4)
         || (!rle && header.compression != compression_rgb && header.compression != compression_bitfields
             && header.compression != compression_alpha_bitfields))
-        in.fail("unsupported compression");
+        in.fail("неподдерживаемый способ сжатия");
     if (rle && header.top_down)
-        in.fail("compressed bitmaps cannot be top-down");
+        in.fail("сжатый рисунок не может храниться сверху вниз");
 }
 
 // The palette of a depth up to 8 (entries missing from the file are black),
@@ -237,7 +236,7 @@ void read_colors(const Reader& in, Header& header, const ColorTable& table)
 Header read_header(const Reader& in)
 {
     if (in.size() < 2 || in.u8(0) != 'B' || in.u8(1) != 'M')
-        in.fail("not a Windows bitmap");
+        in.fail("это не рисунок BMP");
     Header header;
     header.pixels_at = in.u32(10);
     ColorTable const table = read_info(in, header);
@@ -404,29 +403,31 @@ Bitmap decode_bmp(std::span<const std::uint8_t> data, std::string_view name)
 
 Bitmap load_bmp(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
-        throw Error("Bitmap file \"" + path + "\" cannot be opened");
-    std::vector<std::uint8_t> data;
-    // The whole file in one read; a folder opens like a file and fails only when read.
-    std::streamoff const size = file.tellg();
-    if (size < 0 || !file.seekg(0))
-        throw Error("Bitmap file \"" + path + "\" cannot be read");
-    // Far more than the largest picture a header may claim; a folder reports
-    // the largest size there is.
-    if (size > max_file_bytes)
-        throw Error("Bitmap file \"" + path + "\" cannot be read: not a picture file of a sensible size");
+    // Far more than the largest picture a header may claim.
+    FileBytes file;
     try {
-        data.resize(static_cast<std::size_t>(size));
+        file = read_regular_file(path, max_file_bytes);
     } catch (const std::bad_alloc&) {
-        throw Error("Bitmap file \"" + path + "\" is too large to be loaded");
+        throw Error("Не хватает памяти, чтобы загрузить файл " + file_in_folder(path));
     }
-    if (!file.read(reinterpret_cast<char*>(data.data()), size))
-        throw Error("Bitmap file \"" + path + "\" cannot be read");
+    switch (file.fault) {
+    case FileFault::None:
+        break;
+    case FileFault::Missing:
+        throw Error("Не найден файл " + file_in_folder(path));
+    case FileFault::NoAccess:
+        throw Error("Нет доступа к файлу " + file_in_folder(path));
+    case FileFault::NotRegular:
+        throw Error("Не удаётся прочитать файл " + file_in_folder(path) + ": это не обычный файл");
+    case FileFault::TooLarge:
+        throw Error("Не удаётся прочитать файл " + file_in_folder(path) + ": файл слишком велик для рисунка");
+    case FileFault::ReadFailed:
+        throw Error("Не удаётся прочитать файл " + file_in_folder(path) + ": ошибка чтения");
+    }
     try {
-        return decode_bmp(data, path);
+        return decode_bmp(file.bytes, path);
     } catch (const std::bad_alloc&) {
-        throw Error("Bitmap file \"" + path + "\" is too large to be loaded");
+        throw Error("Не хватает памяти, чтобы загрузить файл " + file_in_folder(path));
     }
 }
 

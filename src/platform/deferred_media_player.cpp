@@ -9,11 +9,34 @@ DeferredMediaPlayer::DeferredMediaPlayer(Factory factory)
 {
 }
 
+DeferredMediaPlayer::~DeferredMediaPlayer()
+{
+    if (m_making.joinable())
+        m_making.join();
+}
+
+void DeferredMediaPlayer::prepare()
+{
+    if (m_player || m_making.joinable())
+        return;
+    m_making = std::thread([this] { m_made_ahead.player = m_factory(m_made_ahead.error); });
+}
+
+std::unique_ptr<MediaPlayer> DeferredMediaPlayer::take_player(std::string& error)
+{
+    if (!m_making.joinable())
+        return m_factory(error);
+    // A clip is being opened: only now is the making waited for.
+    m_making.join();
+    error = std::move(m_made_ahead.error);
+    return std::move(m_made_ahead.player);
+}
+
 bool DeferredMediaPlayer::open(const std::string& path)
 {
     if (!m_player) {
         std::string error;
-        m_player = m_factory(error);
+        m_player = take_player(error);
         if (!m_player) {
             if (!m_warned)
                 log_warning("видео не воспроизводится: " + error);

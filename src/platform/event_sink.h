@@ -32,6 +32,10 @@ public:
 
     // Between frames: news from the media player (frames due, notifications).
     virtual void media_poll() = 0;
+
+    // Once, when the first frame after loading is on the screen: the program
+    // is up and may now do what it put off so as not to slow its start.
+    virtual void first_frame_shown() = 0;
 };
 
 }

@@ -3,11 +3,16 @@
 #include "platform/cp1251.h"
 #include "platform/handle.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <mntent.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <system_error>
+#include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -197,6 +202,124 @@ bool folder_exists(const std::string& path)
 {
     std::error_code error;
     return fs::is_directory(path, error);
+}
+
+ReadableFile::~ReadableFile()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+ReadableFile::ReadableFile(ReadableFile&& other) noexcept
+    : m_descriptor(std::exchange(other.m_descriptor, -1))
+    , m_fault(other.m_fault)
+    , m_size(other.m_size)
+{
+}
+
+ReadableFile& ReadableFile::operator=(ReadableFile&& other) noexcept
+{
+    if (this != &other) {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+        m_descriptor = std::exchange(other.m_descriptor, -1);
+        m_fault = other.m_fault;
+        m_size = other.m_size;
+    }
+    return *this;
+}
+
+std::optional<std::size_t> ReadableFile::read(void* buffer, std::size_t count)
+{
+    if (m_descriptor < 0)
+        return std::nullopt;
+    for (;;) {
+        ssize_t const got = ::read(m_descriptor, buffer, count);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            return std::nullopt;
+    }
+}
+
+ReadableFile open_regular_file(const std::string& path)
+{
+    ReadableFile file;
+    auto refuse = [&](FileFault fault) {
+        file.m_fault = fault;
+        return std::move(file);
+    };
+    auto open_fault = [](int error) {
+        switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+        case ELOOP:
+        case ENAMETOOLONG:
+            return FileFault::Missing;
+        case EACCES:
+        case EPERM:
+            return FileFault::NoAccess;
+        default:
+            return FileFault::ReadFailed;
+        }
+    };
+    // Looked at before it is opened, so that no device is ever opened...
+    struct stat info { };
+    if (path.empty())
+        return refuse(FileFault::Missing);
+    if (::stat(path.c_str(), &info) != 0)
+        return refuse(open_fault(errno));
+    if (!S_ISREG(info.st_mode))
+        return refuse(FileFault::NotRegular);
+    // ...and again once open, without blocking, in case it was replaced meanwhile.
+    int const descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (descriptor < 0)
+        return refuse(open_fault(errno));
+    file.m_descriptor = descriptor;
+    if (::fstat(descriptor, &info) != 0) {
+        file = ReadableFile();
+        return refuse(FileFault::ReadFailed);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        file = ReadableFile();
+        return refuse(FileFault::NotRegular);
+    }
+    int const flags = ::fcntl(descriptor, F_GETFL);
+    if (flags >= 0)
+        (void)::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+    file.m_fault = FileFault::None;
+    file.m_size = static_cast<std::uint64_t>(info.st_size);
+    return file;
+}
+
+FileBytes read_regular_file(const std::string& path, std::size_t max_bytes)
+{
+    FileBytes result;
+    ReadableFile file = open_regular_file(path);
+    if (!file) {
+        result.fault = file.fault();
+        return result;
+    }
+    if (file.size() > max_bytes) {
+        result.fault = FileFault::TooLarge;
+        return result;
+    }
+    // As many bytes as the file held when it was opened, fewer if it shrank since.
+    result.bytes.resize(static_cast<std::size_t>(file.size()));
+    std::size_t done = 0;
+    while (done < result.bytes.size()) {
+        std::optional<std::size_t> const got = file.read(result.bytes.data() + done, result.bytes.size() - done);
+        if (!got) {
+            result.bytes.clear();
+            result.fault = FileFault::ReadFailed;
+            return result;
+        }
+        if (*got == 0)
+            break;
+        done += *got;
+    }
+    result.bytes.resize(done);
+    return result;
 }
 
 std::vector<MountPoint> read_mount_table()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,6 +26,54 @@ std::optional<std::string> find_data_folder(std::string_view folder, std::string
 
 bool file_exists(const std::string& path);
 bool folder_exists(const std::string& path);
+
+// Why a data file could not be read.
+enum class FileFault {
+    None,
+    Missing, // there is no such file
+    NoAccess, // the user may not read it
+    NotRegular, // a folder, a device, a FIFO or a socket
+    TooLarge, // larger than the reader takes
+    ReadFailed, // the system could not read it
+};
+
+// A data file open for reading; closed when it goes.
+class ReadableFile {
+public:
+    ReadableFile() = default;
+    ~ReadableFile();
+    ReadableFile(ReadableFile&& other) noexcept;
+    ReadableFile& operator=(ReadableFile&& other) noexcept;
+
+    explicit operator bool() const { return m_descriptor >= 0; }
+    // Why the file is not open.
+    FileFault fault() const { return m_fault; }
+    int descriptor() const { return m_descriptor; }
+    // The size when it was opened.
+    std::uint64_t size() const { return m_size; }
+    // Up to `count` bytes from the current place: how many were read, 0 at
+    // the end, nothing when the system fails.
+    std::optional<std::size_t> read(void* buffer, std::size_t count);
+
+private:
+    friend ReadableFile open_regular_file(const std::string& path);
+    int m_descriptor { -1 };
+    FileFault m_fault { FileFault::Missing };
+    std::uint64_t m_size { 0 };
+};
+
+// Opens a data file (UTF-8 path) for reading when it is a regular file or a
+// link to one. Anything else is refused without waiting on it: opening a FIFO
+// blocks until someone writes to it, and a device such as /dev/zero never ends.
+// Every loader of the program's files opens them here.
+ReadableFile open_regular_file(const std::string& path);
+
+// The whole of a regular data file of at most `max_bytes` bytes, or why not.
+struct FileBytes {
+    std::vector<std::uint8_t> bytes;
+    FileFault fault { FileFault::None };
+};
+FileBytes read_regular_file(const std::string& path, std::size_t max_bytes);
 
 // Where the data folder was found.
 enum class DataSource {

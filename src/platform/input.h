@@ -35,6 +35,9 @@ enum class KeyCode {
     A = 'A',
     Digit0 = '0',
     F1 = 112,
+    F3 = 114,
+    // Ctrl+F: the event loop gives it a code of its own, as no single key types it.
+    Find = 0x1000 | 'F',
 };
 
 // The characters that Backspace, Enter and Esc type by themselves: their own codes.

@@ -12,16 +12,28 @@ namespace platform {
 class LoadableModule {
 public:
     // Loads the file at `path`; on failure `error` says why and the module
-    // is not loaded.
+    // is not loaded. A damaged file (see module_file_damage) is not handed
+    // to the system's loader at all.
     static LoadableModule load(const std::string& path, std::string& error);
 
     bool loaded() const { return m_handle != nullptr; }
+    // Not loaded because the file is damaged.
+    bool damaged() const { return m_damaged; }
     // The address of the module's exported C function `name`, or null.
     void* function(const char* name) const;
 
 private:
     void* m_handle { nullptr };
+    bool m_damaged { false };
 };
+
+// Why the module file at `path` is damaged, or empty when it is whole: a
+// shared object of this machine's word size and byte order whose program
+// headers and loadable segments all lie inside the file. The system's loader
+// maps the segments where the headers say; in a file cut short (a
+// half-written upgrade) that is past its end, and the first touch of the
+// missing pages kills the program.
+std::string module_file_damage(const std::string& path);
 
 // Where the module file `file_name` is: the first of `folders` that holds
 // it, or empty when none does.

@@ -32,6 +32,8 @@ const char* channel_name(LogChannel channel)
         return "input";
     case LogChannel::Startup:
         return "startup";
+    case LogChannel::Search:
+        return "search";
     }
     return "";
 }

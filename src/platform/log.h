@@ -11,6 +11,8 @@ enum class LogChannel {
     // Milestones of start-up; each debug line carries the wall-clock time, so
     // that a script that starts the program can tell how long each stage took.
     Startup,
+    // Making the search index: where it came from and how long it took.
+    Search,
 };
 
 void log_error(std::string_view message);

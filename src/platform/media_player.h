@@ -35,6 +35,10 @@ class MediaPlayer {
 public:
     virtual ~MediaPlayer() = default;
 
+    // Gets ready ahead what opening the first clip needs, without making the
+    // caller wait (a player loaded on first use starts loading). Optional.
+    virtual void prepare() { }
+
     // Opens a clip (UTF-8 path); the position is 0, the mode Stopped.
     [[nodiscard]] virtual bool open(const std::string& path) = 0;
     // Closes the clip; harmless when none is open. The mode becomes NotReady.
@@ -78,6 +82,9 @@ public:
     // Plays the open clip from its position to its end and only then returns.
     // `present` is called whenever a new frame has been painted into `front`,
     // so the caller can put it on the screen; input stays queued meanwhile.
+    // A request to quit (a quit signal, the desktop closing the window) ends
+    // the wait at once and stays queued as well. False when the clip could
+    // not be played (none open, or its pictures stopped coming).
     [[nodiscard]] virtual bool play_and_wait(
         Bitmap& front, DirtyRects& damage, const std::function<void()>& present)
         = 0;

@@ -1,9 +1,10 @@
 #include "platform/text_file.h"
 
+#include "platform/file_system.h"
+
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
+#include <limits>
 
 namespace platform {
 
@@ -11,41 +12,29 @@ namespace {
 constexpr char end_of_file_byte = 26;
 }
 
-std::optional<TextFile> TextFile::open(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string contents;
-    try {
-        // A folder opens like a file and fails only when read.
-        contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        return std::nullopt;
-    }
-    if (in.bad())
-        return std::nullopt;
-    return TextFile(std::move(contents));
-}
-
 std::optional<std::vector<std::string>> TextFile::read_head(
     const std::string& path, std::size_t max_lines, std::size_t max_line_bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    ReadableFile file = open_regular_file(path);
+    if (!file)
         return std::nullopt;
+    constexpr std::size_t most = std::numeric_limits<std::size_t>::max();
+    std::size_t const line_room = max_line_bytes > most - 2 ? most : max_line_bytes + 2;
+    std::size_t budget = max_lines > most / line_room ? most : max_lines * line_room;
     std::vector<std::string> lines;
     std::string line;
     std::array<char, 64 * 1024> chunk {};
     bool after_cr = false; // the previous byte ended a line: an LF now is skipped
     bool line_open = false; // bytes of a line not yet ended have been read
-    while (lines.size() < max_lines) {
-        in.read(chunk.data(), chunk.size());
-        std::size_t const got = static_cast<std::size_t>(in.gcount());
-        if (in.bad())
+    while (lines.size() < max_lines && budget > 0) {
+        std::size_t const wanted = std::min(chunk.size(), budget);
+        std::optional<std::size_t> const read = file.read(chunk.data(), wanted);
+        if (!read)
             return std::nullopt;
+        std::size_t const got = *read;
         if (got == 0)
             break;
+        budget -= got;
         std::string_view bytes(chunk.data(), got);
         std::size_t at = 0;
         if (after_cr && bytes[0] == '\n')
@@ -75,8 +64,6 @@ std::optional<std::vector<std::string>> TextFile::read_head(
             else if (at == bytes.size())
                 after_cr = true;
         }
-        if (got < chunk.size())
-            break;
     }
     // A last line without its CR still counts.
     if (line_open && lines.size() < max_lines)

@@ -20,9 +20,6 @@ public:
     {
     }
 
-    // Reads a whole file (UTF-8 path); nothing when it cannot be read.
-    static std::optional<TextFile> open(const std::string& path);
-
     bool at_end() const;
     // The next line without its end; an empty string at the end of the file.
     std::string read_line();
@@ -32,8 +29,11 @@ public:
 
     // Reads the first `max_lines` lines of a file (UTF-8 path) by the same
     // rules, each cut to its first `max_line_bytes` bytes, and reads the file
-    // no further than the end of the last line taken. Nothing when it cannot
-    // be read.
+    // no further than the end of the last line taken, nor past its first
+    // max_lines × (max_line_bytes + 2) bytes: room for as many lines of that
+    // length with their ends, so that a file of endless lines is read as
+    // far as that and no further. Nothing when it cannot be read or is not a
+    // regular file (a FIFO or a device would block or never end).
     static std::optional<std::vector<std::string>> read_head(
         const std::string& path, std::size_t max_lines, std::size_t max_line_bytes);
 

@@ -10,7 +10,8 @@ public:
     virtual ~Window() = default;
     // Closes the window; the event loop ends once the current frame is done.
     virtual void close() = 0;
-    // Shows a failure that ends the program in a message box of the desktop's.
+    // Shows a failure that ends the program in a message box of the desktop's
+    // (none once the program has been asked to quit).
     virtual void show_error(std::string_view message) = 0;
 };
 

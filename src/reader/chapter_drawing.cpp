@@ -70,6 +70,8 @@ void TForm1::Scene1Build()
         FillInfo();
     if (ViewMode != View::Video || ModeTicks < 4)
         CopyPageToScreen();
+    if (Find.open)
+        FindBuild();
     if (CursorLocked && !CursorOverViews.holds_strictly(MouseX, MouseY)) {
         CursorDrawnX = MouseX;
         CursorDrawnY = MouseY;
@@ -80,12 +82,17 @@ void TForm1::Scene1Build()
 
 void TForm1::chapter_quiet_frame()
 {
-    bool const cursor_stays = CursorStaysDrawn(IndexMode ? StatusBand.united(CaretBand) : StatusBand);
+    platform::Rect repainted = IndexMode ? StatusBand.united(CaretBand) : StatusBand;
+    if (Find.open)
+        repainted = repainted.united(FindCaretBand());
+    bool const cursor_stays = CursorStaysDrawn(repainted);
     if (!cursor_stays)
         EraseCursor();
     RestoreStatusStrip(slot_index(Slot::ChapterBackground), StatusBand);
     if (IndexMode)
         DrawIndexCaret();
+    if (Find.open)
+        FindCaret();
     DrawStatusLine(380);
     if (!cursor_stays)
         DrawCursor();

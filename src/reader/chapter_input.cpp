@@ -79,6 +79,7 @@ void TForm1::Scene1Recalc(FrameInput Kind)
         chapter_rows_hovered(hint);
     }
     chapter_links_hovered();
+    FindRecalc(Kind);
     if (Kind == FrameInput::Click)
         StripClick();
     else
@@ -171,6 +172,7 @@ void TForm1::chapter_tool_buttons_clicked(StatusHint& hint)
     }
     if (button_hit(ButtonIndex, MouseX, MouseY)) {
         press_chapter_button(ButtonIndex, hint);
+        Find.open = false;
         IndexMode = true;
         SearchText.clear();
         IndexTop = 0;
@@ -211,6 +213,9 @@ void TForm1::chapter_rows_clicked(StatusHint& hint)
             continue;
         if (i != CurTopic)
             NeedsRedraw = true;
+        // A sub-topic chosen while the search is shown is the page to read.
+        if (Find.open)
+            FindClose();
         CurTopic = i;
         load_topic(i);
         HitItem = i;
@@ -256,8 +261,8 @@ void TForm1::chapter_rows_hovered(StatusHint& hint)
 
 void TForm1::chapter_links_hovered()
 {
-    // The page links, while the page text is shown.
-    if (ViewMode != View::Page)
+    // The page links, while the page text is shown and no search covers it.
+    if (ViewMode != View::Page || Find.open)
         return;
     int const x = MouseX;
     int const y = MouseY;

@@ -144,6 +144,10 @@ void TForm1::MediaPlayer1Notify()
         LinkTarget.clear();
         CursorLocked = false;
         CursorLockedPrev = false;
+        // No press or key leaves this view, so nothing else asks for the
+        // whole screen: without it the page would stay hidden behind the
+        // dimmed view and its strip.
+        NeedsRedraw = true;
         return;
     }
     if (at_end) {

@@ -12,14 +12,15 @@
 
 namespace {
 
-constexpr int TextLeft = 15;
-constexpr int TextTop = 25;
-constexpr int LineHeight = 15;
+constexpr int TextLeft = PageTextLeft;
+constexpr int TextTop = PageTextTop;
+constexpr int LineHeight = PageLineHeight;
 constexpr int HeaderRight = 536;
 constexpr int HeaderTop = 7;
 constexpr platform::TColor LinkColor = 0xFF0000;
 
 static_assert(std::tuple_size_v<decltype(TForm1::Links)> == content::LinksPerPage);
+static_assert(std::tuple_size_v<decltype(TForm1::PageLines)> == content::PageFileLines);
 
 }
 
@@ -42,6 +43,9 @@ void TForm1::LoadPage(const std::string& path, int first_page)
     // A link or an index entry may name a line past the end: its last page.
     CurPage = std::clamp(first_page, 0, std::max(LastPage, 0));
     ResetPage();
+    // A page opened from the full-text search shows the words found on it.
+    Find.marks = std::move(Find.pending_marks);
+    Find.pending_marks.clear();
 }
 
 void TForm1::ResetPage()
@@ -49,6 +53,7 @@ void TForm1::ResetPage()
     PageBitmap.canvas().brush = platform::to_pixel(PageColor);
     platform::fill_rect(PageBitmap, PageBitmap.rect(), PageBitmap.canvas().brush);
     PageDirty = true;
+    Find.marks.clear();
 }
 
 int lay_out_page(platform::Bitmap& surface, std::span<const std::string> lines, int page, int last_page,
@@ -108,4 +113,5 @@ void TForm1::FillInfo()
     LinkBuildCount = LinkCount;
     ViewMode = View::Page;
     PageDirty = false;
+    FindMarkPage();
 }

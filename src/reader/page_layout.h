@@ -13,9 +13,11 @@
 #include <string_view>
 
 using content::LinesPerPage;
-// What a page file's line may hold: far more than a page line can show with
-// all its links' markup, and a bound on what a broken file can make us read.
-constexpr std::size_t MaxPageLineBytes = 64 * 1024;
+using content::MaxPageLineBytes;
+// Where the text lines lie on the page surface: left margin, the first line's top, the pitch.
+constexpr int PageTextLeft = 15;
+constexpr int PageTextTop = 25;
+constexpr int PageLineHeight = 15;
 
 // One link found in a page line.
 struct LinkMarkup {

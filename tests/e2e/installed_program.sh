@@ -30,7 +30,7 @@ for file in bin/velmora share/velmora/graph/Cursor.bmp share/velmora/graph/load.
     share/velmora/sound/click.wav share/velmora/video/1.rmf share/applications/$app_id.desktop \
     share/metainfo/$app_id.metainfo.xml share/icons/hicolor/scalable/apps/velmora.svg share/man/man1/velmora.1.gz \
     share/man/ru/man1/velmora.1.gz share/doc/velmora/copyright share/doc/velmora/changelog.gz \
-    "$libdir/velmora/velmora-media.so" "$libdir/velmora/velmora-print.so"; do
+    "$libdir/velmora/velmora-media.so" "$libdir/velmora/velmora-print.so" "$libdir/velmora/velmora-search.so"; do
     [ -s "$INSTALLED/$file" ] || fail "the installation lacks $file"
 done
 # What only the packages carry.
@@ -77,7 +77,7 @@ while read -r page lang words; do
     manual=$(LANG=$lang LC_ALL=$lang MANWIDTH=80 man --warnings -l "$INSTALLED/$page" 2>"$WORK/man.log") \
         || fail "$page does not render under $lang"
     [ ! -s "$WORK/man.log" ] || { cat "$WORK/man.log" >&2; fail "man warns about $page under $lang"; }
-    for word in $words VELMORA_DATA VELMORA_SCALING VELMORA_DEBUG "$iso_date" lpstat; do
+    for word in $words VELMORA_DATA VELMORA_SCALING VELMORA_DEBUG XDG_CACHE_HOME "$iso_date" lpstat; do
         grep -qF -- "${word//_/ }" <<<"${manual//_/ }" || fail "$page under $lang lacks ${word//_/ }"
     done
     ! grep -q '?' <<<"$manual" || fail "$page under $lang has characters its locale cannot show"
@@ -210,13 +210,13 @@ wait "$APP_PID" 2>/dev/null || true
 
 # A data folder named on the command line is taken as it is: one without the
 # data stops loading with a message naming the missing file and that folder,
-# on standard error and in the program's own window, until a key is pressed;
-# another run ends as soon as it is asked to (SIGTERM).
+# on standard error and in the program's own window, until a key is pressed
+# or the reader clicks (quit_signals.sh ends it by a signal).
 empty="$WORK/пустая папка"
 mkdir -p "$empty"
 # Ended, even if not yet waited for.
 app_ended() { ! app_running || [ "$(awk '{print $3}' "/proc/$APP_PID/stat" 2>/dev/null)" = Z ]; }
-for close_by in key signal; do
+for close_by in key click; do
     (cd "$WORK/somewhere else" && exec env SDL_AUDIODRIVER=dummy "$INSTALLED/bin/velmora" --window --data "$empty") \
         >"$WORK/app.log" 2>&1 &
     APP_PID=$!
@@ -232,7 +232,7 @@ for close_by in key signal; do
     if [ "$close_by" = key ]; then
         xdotool key space
     else
-        kill -TERM "$APP_PID"
+        xdotool mousemove 400 300 click 1
     fi
     status=0
     wait_until 5 app_ended || fail "the error screen did not close on a $close_by"
@@ -252,7 +252,8 @@ dpkg-deb --contents "$data" >"$WORK/data.txt"
 for file in ./usr/bin/velmora ./usr/share/applications/$app_id.desktop ./usr/share/metainfo/$app_id.metainfo.xml \
     ./usr/share/icons/hicolor/16x16/apps/velmora.png ./usr/share/icons/hicolor/scalable/apps/velmora.svg \
     ./usr/share/man/man1/velmora.1.gz ./usr/share/man/ru/man1/velmora.1.gz ./usr/share/doc/velmora/copyright \
-    ./usr/share/doc/velmora/changelog.gz ./usr/$libdir/velmora/velmora-media.so ./usr/$libdir/velmora/velmora-print.so; do
+    ./usr/share/doc/velmora/changelog.gz ./usr/$libdir/velmora/velmora-media.so ./usr/$libdir/velmora/velmora-print.so \
+    ./usr/$libdir/velmora/velmora-search.so; do
     grep -q " $file\$" "$WORK/program.txt" || fail "velmora lacks $file"
 done
 for file in ./usr/share/velmora/graph/Cursor.bmp ./usr/share/velmora/text/Search.hl ./usr/share/velmora/sound/click.wav \
@@ -278,7 +279,7 @@ done
 depends=$(dpkg-deb --field "$program" Depends)
 echo "velmora depends: $depends"
 grep -qF "velmora-data (= $version)" <<<"$depends" || fail "velmora does not depend on velmora-data (= $version)"
-for wanted in libc6 libsdl2-2.0-0 libavcodec libavformat libcairo2 libcups2 libfreetype6 libfontconfig1 \
+for wanted in libc6 libsdl2-2.0-0 libavcodec libavformat libcairo2 libcups2 libfreetype6 libfontconfig1 libxapian30 \
     fonts-dejavu-core fonts-terminus-otb; do
     grep -q "$wanted" <<<"$depends" || fail "the package does not depend on $wanted"
 done

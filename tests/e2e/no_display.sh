@@ -14,8 +14,10 @@ grep -q "Нет дисплея" "$WORK/app.log" || fail "the message does not na
 grep -q "переменная DISPLAY не задана" "$WORK/app.log" || fail "the message does not say that DISPLAY is not set"
 
 (cd "$DATA" && exec env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-    "$BUILD_DIR/velmora") >"$WORK/app.log" 2>&1 &
+    VELMORA_DEBUG=startup "$BUILD_DIR/velmora") >"$WORK/app.log" 2>&1 &
 APP_PID=$!
-sleep 2
-app_running || fail "the program did not run on the off-screen driver it was asked for"
+# It loads, shows the main menu's first frame, and runs on.
+wait_for_menu || fail "the program did not reach the main menu on the off-screen driver it was asked for"
+sleep 1
+app_running || fail "the program did not run on after the main menu on the off-screen driver"
 echo "no_display: passed"

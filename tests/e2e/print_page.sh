@@ -18,8 +18,10 @@ app_running || fail "the program did not start"
 
 # Chapter 2, its first page, then one press of the print button, held a moment:
 # the held press repeats as a click every frame, and still makes one job.
-click 180 210 1.0
-click 180 255 2.0
+click 180 210 0.5
+click 180 255 0.5
+move 400 30 0.2
+wait_until 10 shows_page chapter s2b0.txt 0 || fail "chapter 2 did not open on its first page"
 xdotool mousemove 74 568
 sleep 0.2
 xdotool mousedown 1
@@ -32,9 +34,13 @@ jobs=$(ls "$CUPS_DIR"/out/job-*.pdf | wc -l)
 [ "$jobs" -eq 1 ] || fail "one press printed $jobs jobs"
 text=$(pdftotext -layout "$(ls "$CUPS_DIR"/out/job-*.pdf | head -1)" - || true)
 echo "$text" | grep -q "Вельмора" || fail "the title is missing: $text"
-echo "$text" | grep -q "ТЕХНИКА КЛАССИЧЕСКОГО МАССАЖА" || fail "the page's first line is missing: $text"
-echo "$text" | grep -q "_" && fail "link markup was printed: $text"
-lines=$(echo "$text" | grep -c .)
-[ "$lines" -le 26 ] || fail "more than 25 lines were printed ($lines)"
+# Every line of the page shown, in order, with its links' captions in place of
+# their markup, and nothing else but the title. Blanks are compared squeezed,
+# as the PDF's text comes out laid out again.
+squeeze() { sed -E 's/[[:space:]]+/ /g; s/^ //; s/ $//' | grep -v '^$' || true; }
+facts lines s2b0.txt 0 | squeeze >"$WORK/expected_lines.txt"
+{ echo "Вельмора"; cat "$WORK/expected_lines.txt"; } >"$WORK/expected.txt"
+echo "$text" | squeeze >"$WORK/printed.txt"
+diff "$WORK/expected.txt" "$WORK/printed.txt" >&2 || fail "the printout is not the title and the page's $(wc -l <"$WORK/expected_lines.txt") lines"
 app_running || fail "the program ended"
 echo "print_page: passed"

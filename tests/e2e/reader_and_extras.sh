@@ -1,97 +1,120 @@
 #!/usr/bin/env bash
-# The real program on the generated content under Xvfb: a picture link, a video
-# link playing, the atlas, the index with typed Cyrillic, the exit screen.
+# The real program on the generated content under Xvfb: a picture link, a
+# sub-topic, a video link playing, the index over a clip, the atlas, the index
+# with typed Cyrillic, the exit screen. Every step is held against what the
+# reader must see: which page with which number, which row is selected, the
+# picture or the moving clip, the atlas region's description. Pages, links and
+# index entries come from the content pack.
 source "$(dirname "$0")/lib.sh"
 DATA=${DATA_DIR:-$BUILD_DIR/data}
 
+read -r keysym1 _ letters < <(facts index-word) || fail "no keyword to type in the index"
 start_display
+xmodmap -e "keycode 250 = $keysym1" || fail "a letter could not be put on a key"
 start_app "$DATA"
 wait_for_menu "$DATA" || fail "the main menu did not come up"
 app_running || fail "the program did not start"
 
-# Chapter 2 (the first item of the techniques group), its first page.
-click 180 210 1.0
-click 180 255 2.0
-move 400 30 0.4
-shot page
-# The picture link on line 12 of the page (y 338 to 351 on the screen).
-read -r lx ly < <(first_blue page 336 353) || fail "no picture link on the page"
-click "$lx" "$ly" 1.0
-shot picture
-[ "$(pixel picture 100 100)" = "0,0,0" ] || fail "the screen is not dimmed in the picture view"
-[ "$(differs page picture 300 185 390 290)" -gt 10000 ] || fail "the picture is not shown"
-key Escape 1.0
-move 400 30 0.4
-shot page_again
-[ "$(differs page page_again 230 150 520 380)" -lt 300 ] || fail "Esc did not bring the page back"
+# back_to_page NAME FILE: after Esc, with the pointer off the page, page $page of FILE.
+back_to_page() {
+    move 400 30 0.1
+    wait_until 10 shows_page "$1" "$2" "$page" || fail "Esc did not bring page $((page + 1)) of $2 back"
+}
 
-# Sub-topic 3 of chapter 2: a video link on line 7 (y 263 to 276).
-click 100 295 1.5
-move 400 30 0.4
-shot page3
-read -r vx vy < <(first_blue page3 261 278 last) || fail "no video link on the page"
-click "$vx" "$vy" 1.5
-shot video1
-sleep 1.5
-shot video2
-[ "$(differs video1 video2 340 205 310 230)" -gt 500 ] || fail "the video panel does not change while the clip plays"
-[ "$(pixel video2 100 100)" = "0,0,0" ] || fail "the screen is not dimmed in the video view"
-key Escape 1.0
-move 400 30 0.4
-shot after_video
-[ "$(differs page3 after_video 230 150 520 380)" -lt 300 ] || fail "Esc did not bring the page back after the clip"
+# Chapter 2 (the first item of the techniques group), its first page, its
+# first sub-topic selected.
+click 180 210 0.5
+click 180 255 0.5
+move 400 30 0.2
+wait_until 10 shows_page chapter s2b0.txt 0 || fail "chapter 2 did not open on its first page"
+page=0
+topic_row_look chapter 0 8 || fail "the first sub-topic is not selected"
+
+# The first picture link of the sub-topic: the picture's view, the pointer on its strip.
+read -r link_page lx ly picture < <(facts link s2b0.txt B) || fail "no picture link in s2b0.txt"
+turn_to s2b0.txt "$link_page"
+shot before_picture
+click "$lx" "$ly" 0.2
+wait_until 10 picture_view picture before_picture "$picture" || fail "the picture link did not show $picture"
+wait_until 5 pointer_is 460 485 || fail "the picture view did not put the pointer on its strip"
+key Escape 0.2
+back_to_page page_again s2b0.txt
+
+# Sub-topic 3 of chapter 2: its row selected, its first page.
+click 100 295 0.5
+move 400 30 0.2
+wait_until 10 shows_page topic3 s2b3.txt 0 || fail "sub-topic 3 did not open on its first page"
+page=0
+wait_until 5 eval 'shot topic3 && topic_row_look topic3 3 8 && topic_row_look topic3 0 0' \
+    || fail "the row of sub-topic 3 is not the one selected"
+
+# Its first video link: the clip plays in its view; Esc brings the page back.
+read -r link_page vx vy _ < <(facts link s2b3.txt V) || fail "no video link in s2b3.txt"
+turn_to s2b3.txt "$link_page"
+shot before_video
+click "$vx" "$vy" 0.2
+wait_until 10 clip_view video before_video || fail "the video link did not play its clip"
+wait_until 5 pointer_is 460 485 || fail "the clip's view did not put the pointer on its strip"
+key Escape 0.2
+back_to_page after_video s2b3.txt
 
 # The index stays open over the page and the page's links work under it: a
 # clip started there, then an entry opened, ends the clip and frees the pointer.
-xmodmap -e "keycode 250 = Cyrillic_GHE Cyrillic_ghe" 2>/dev/null || true
-click 113 568 1.0
-click "$vx" "$vy" 1.5
-xdotool key Cyrillic_GHE
-sleep 0.6
-key Return 2.0
-shot entry_over_clip1
-sleep 1.0
-shot entry_over_clip2
-[ "$(differs entry_over_clip1 entry_over_clip2 340 205 310 230)" -lt 50 ] || fail "the clip plays on over the entry's page"
-[ "$(pixel entry_over_clip2 100 100)" != "0,0,0" ] || fail "the screen stays dimmed after the entry was opened"
+read -r selected top shown < <(facts index-state "${letters:0:1}")
+read -r entry_file entry_page < <(facts entry "$selected")
+click 113 568 0.5
+click "$vx" "$vy" 0.2
+wait_until 10 clip_view clip_under_index before_video || fail "the video link under the index did not play its clip"
+xdotool key "$keysym1"
+sleep 0.3
+key Return 0.5
+move 400 30 0.2
+# The entry's page in full, where the clip played, and the screen no longer dimmed.
+wait_until 10 shows_page entry_over_clip "$entry_file" "$entry_page" \
+    || fail "Enter over the clip did not show page $((entry_page + 1)) of $entry_file"
+area_is entry_over_clip 0 0 200 110 s1.bmp 0 0 || fail "the screen stays dimmed after the entry was opened"
 xdotool mousemove 100 100
-sleep 0.5
-eval "$(xdotool getmouselocation --shell)"
-[ "$X,$Y" = "100,100" ] || fail "the pointer is still held on the strip (at $X,$Y)"
+wait_until 5 pointer_is 100 100 || fail "the pointer is still held on the strip"
+entry_chapter=${entry_file#s}
+entry_chapter=${entry_chapter%%b*}
 
-# The atlas: a region lights and describes itself under the cursor.
-click 155 568 1.5
-move 60 60 0.5
-shot atlas
-move 268 130 0.6
-shot atlas_region
-[ "$(differs atlas atlas_region 245 118 47 24)" -gt 50 ] || fail "the atlas region did not light"
-[ "$(differs atlas atlas_region 250 500 400 80)" -gt 50 ] || fail "the atlas region shows no description"
-key Escape 1.5
+# The atlas: region 0 (the head) lights under the cursor with its picture from
+# the lit drawing, and describes itself; Esc goes back to the chapter.
+click 155 568 0.5
+move 60 60 0.3
+wait_until 10 eval 'shot atlas && area_is atlas 180 100 200 400 atlas.bmp 180 100' || fail "the atlas did not open"
+move 268 130 0.3
+atlas_region_lit() {
+    shot atlas_region && area_is atlas_region 244 117 22 26 atlas2.bmp 244 117 \
+        && facts atlas 0 | texts_shown atlas_region
+}
+wait_until 10 atlas_region_lit || fail "the head region did not light and describe itself"
+key Escape 0.5
+move 400 30 0.2
+page=0
+wait_until 10 shows_page from_atlas "s${entry_chapter}b0.txt" 0 || fail "Esc in the atlas did not go back to chapter $entry_chapter"
 
-# The index: type a Cyrillic letter, Enter opens the entry's page.
-move 400 30 0.3
-shot chapter_before_index
-click 113 568 1.0
-xdotool key Cyrillic_GHE
-sleep 0.6
-move 400 30 0.4
-shot index
-[ "$(differs chapter_before_index index 5 124 176 341)" -gt 1000 ] || fail "the index overlay did not open"
-key Return 2.0
-move 400 30 0.4
-shot index_page
-[ "$(differs index index_page 5 124 176 341)" -gt 1000 ] || fail "Enter did not close the index"
-[ "$(differs chapter_before_index index_page 230 150 520 380)" -gt 1000 ] || fail "Enter did not open the entry's page"
+# The index: a typed Cyrillic letter selects its first entry; Enter opens its page.
+click 113 568 0.5
+xdotool key "$keysym1"
+move 400 30 0.2
+index_open() { shot index && facts index "$shown" "$selected" "$top" | texts_shown index 0 0 217 600; }
+wait_until 10 index_open || fail "the index does not show «$shown» with entry $selected selected"
+key Return 0.5
+move 400 30 0.2
+wait_until 10 shows_page index_page "$entry_file" "$entry_page" || fail "Enter did not open page $((entry_page + 1)) of $entry_file"
 
-# The exit screen: No returns, Yes ends the program.
-click 490 22 1.0
-shot exit_screen
-[ "$(differs index_page exit_screen 300 250 200 100)" -gt 1000 ] || fail "the exit screen did not open"
-click 467 357 1.5
-move 400 30 0.4
-shot after_no
-[ "$(differs exit_screen after_no 300 250 200 100)" -gt 1000 ] || fail "No did not return"
+# The exit screen: its panel over the frozen screen; No returns to the
+# chapter, Yes ends the program.
+click 490 22 0.5
+read -r panel_w panel_h < <(identify -format '%w %h\n' "$DATA/graph/Out.bmp")
+panel_x=$((400 - panel_w / 2))
+panel_y=$((300 - panel_h / 2))
+wait_until 10 eval 'shot exit_screen && area_is exit_screen $panel_x $panel_y $panel_w $panel_h Out.bmp 0 0' \
+    || fail "the exit screen did not open"
+click 467 357 0.5
+move 400 30 0.2
+wait_until 10 shows_page after_no "s${entry_chapter}b0.txt" 0 || fail "No did not return to chapter $entry_chapter"
 app_running || fail "No ended the program"
 click 490 22 1.0
 click 335 357 1.0

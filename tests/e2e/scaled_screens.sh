@@ -51,8 +51,28 @@ window_geometry() {
     echo "$WIDTH $HEIGHT $X $Y"
 }
 
-# One run at a screen size. The 800x600 run finds the links and takes the pictures
-# that the larger screens are held against.
+# turn_image_to FILE PAGE: the page arrows, clicked where they are shown, from
+# page $page to PAGE (the pages are checked at 800x600, and at the larger sizes
+# against it).
+turn_image_to() {
+    while [ "$page" -lt "$2" ]; do
+        click_image 735 577 0.5
+        page=$((page + 1))
+        if [ "$SCREEN_SIZE" = 800x600 ]; then
+            move_image 400 30 0.3
+            wait_until 10 shows_page "turned-$page" "$1" "$page" || fail "the page arrow did not show page $((page + 1)) of $1"
+        fi
+    done
+}
+
+# The links, from the content pack: a picture link of chapter 2's first
+# sub-topic, a video link of its sub-topic 3.
+read -r picture_page picture_x picture_y picture < <(facts link s2b0.txt B) || fail "no picture link in s2b0.txt"
+read -r video_page video_x video_y _ < <(facts link s2b3.txt V) || fail "no video link in s2b3.txt"
+
+# One run at a screen size. The 800x600 run checks each step against what the
+# content pack says must be there and takes the pictures that the larger
+# screens are held against.
 run_at() {
     start_display "$1"
     start_app "$DATA"
@@ -71,33 +91,60 @@ run_at() {
     click_image 180 210 1.0
     click_image 180 255 1.5
     move_image 400 30 0.5
-    picture_shot "chapter-$1"
     if [ "$1" = 800x600 ]; then
-        read -r link_x link_y < <(first_blue chapter-800x600 336 353) || fail "no picture link on the page"
-    else
+        wait_until 10 shows_page chapter-800x600 s2b0.txt 0 || fail "chapter 2 did not open on its first page"
+    fi
+    picture_shot "chapter-$1"
+    if [ "$1" != 800x600 ]; then
         [ "$(far_off chapter-800x600 "chapter-$1")" -lt 1000 ] \
             || fail "a click on the scaled menu at $1 did not open the chapter as at 800x600"
     fi
 
     # A picture link puts the pointer on the control strip, where it stays.
-    click_image "$link_x" "$link_y" 1.0
+    page=0
+    turn_image_to s2b0.txt "$picture_page"
+    move_image 400 30 0.3
+    picture_shot "picture-page-$1"
+    click_image "$picture_x" "$picture_y" 1.0
+    if [ "$1" = 800x600 ]; then
+        wait_until 10 picture_view picture-check picture-page-800x600-screen "$picture" \
+            || fail "the picture link did not show $picture"
+    fi
     pointer_at 460 485 "after a picture link"
     sleep 0.3
     pointer_at 460 485 "a moment after a picture link"
+    picture_shot "picture-$1"
+    if [ "$1" != 800x600 ]; then
+        [ "$(far_off picture-800x600 "picture-$1")" -lt 1000 ] || fail "the picture view at $1 does not look as at 800x600"
+    fi
     key Escape 1.0
+    move_image 400 30 0.5
+    picture_shot "page-again-$1"
+    [ "$(far_off "picture-page-$1" "page-again-$1")" -lt 1000 ] || fail "Esc at $1 did not bring the page back"
 
     # Sub-topic 3 of chapter 2: a video link.
     click_image 100 295 1.5
     move_image 400 30 0.5
-    picture_shot "topic3-$1"
     if [ "$1" = 800x600 ]; then
-        read -r video_x video_y < <(first_blue topic3-800x600 261 278 last) || fail "no video link on the page"
+        wait_until 10 shows_page topic3-800x600 s2b3.txt 0 || fail "sub-topic 3 did not open on its first page"
     fi
+    picture_shot "topic3-$1"
+    if [ "$1" != 800x600 ]; then
+        [ "$(far_off topic3-800x600 "topic3-$1")" -lt 1000 ] || fail "a click on sub-topic 3 at $1 did not open it as at 800x600"
+    fi
+    page=0
+    turn_image_to s2b3.txt "$video_page"
+    move_image 400 30 0.3
+    picture_shot "video-page-$1"
     click_image "$video_x" "$video_y" 1.5
+    if [ "$1" = 800x600 ]; then
+        wait_until 10 clip_view video-check video-page-800x600-screen || fail "the video link did not play its clip"
+    fi
     pointer_at 460 485 "after a video link"
     key Escape 1.0
     move_image 400 30 0.5
     picture_shot "back-$1"
+    [ "$(far_off "video-page-$1" "back-$1")" -lt 1000 ] || fail "Esc after the clip at $1 did not bring the page back"
 
     if [ "$1" != 800x600 ]; then
         # Alt+Enter: a window of 800x600 (the largest whole multiple that fits

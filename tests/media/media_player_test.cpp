@@ -7,6 +7,7 @@
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_include.h"
 #include "platform/sdl/sdl_wave_player.h"
+#include "support/special_files.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <new>
 #include <ostream>
 #include <random>
+#include <signal.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -312,7 +314,11 @@ TEST_F(MediaPlayerTest, RefusesWhatIsNotAClip)
         whole.read(head.data(), static_cast<std::streamsize>(head.size()));
         std::ofstream(folder / "cut.avi", std::ios::binary) << head;
     }
-    const char* names[] = { "missing.avi", "empty.rmf", "words.rmf", "noise.avi", "cut.avi", "." };
+    // What is no plain file: a FIFO (a plain open waits for a writer) and a device without end.
+    test::Fifo fifo((folder / "fifo.avi").string());
+    test::link_to_endless_file((folder / "zero.avi").string());
+    const char* names[] = { "missing.avi", "empty.rmf", "words.rmf", "noise.avi", "cut.avi", ".", "fifo.avi",
+        "zero.avi" };
     for (const char* name : names) {
         SCOPED_TRACE(name);
         // Whatever was open before is closed by the attempt.
@@ -323,6 +329,7 @@ TEST_F(MediaPlayerTest, RefusesWhatIsNotAClip)
         EXPECT_EQ(player().length(), 0);
         EXPECT_EQ(player().position(), 0);
     }
+    EXPECT_FALSE(fifo.blocked());
 }
 
 // A clip whose headers are sound but whose pictures are garbage opens, plays
@@ -349,6 +356,50 @@ TEST_F(MediaPlayerTest, AClipWithoutAPictureSaysSo)
     ASSERT_TRUE(player().play());
     ASSERT_TRUE(poll_until_painted());
     EXPECT_TRUE(player().has_shown_picture());
+}
+
+// A quit asked for while a clip is played through (the title clip at start)
+// ends the wait at once; the request stays queued for the program's loop.
+TEST_F(MediaPlayerTest, AQuitRequestEndsPlayAndWait)
+{
+    struct Request {
+        const char* name;
+        int signal; // 0: not a signal
+    };
+    const Request requests[] = {
+        { "SIGTERM", SIGTERM },
+        { "SIGINT", SIGINT },
+        { "the window closed", 0 },
+    };
+    for (const Request& request : requests) {
+        SCOPED_TRACE(request.name);
+        if (request.signal != 0) {
+            // SDL turns the signal into a quit request only where it could
+            // take it over (it leaves a signal alone that was ignored before).
+            struct sigaction current { };
+            sigaction(request.signal, nullptr, &current);
+            if (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN) {
+                ADD_FAILURE() << "the signal is not SDL's to take here";
+                continue;
+            }
+        }
+        SDL_FlushEvent(SDL_QUIT);
+        ASSERT_TRUE(player().open(clips().sound));
+        if (request.signal != 0) {
+            raise(request.signal);
+        } else {
+            SDL_Event quit {};
+            quit.type = SDL_QUIT;
+            ASSERT_EQ(SDL_PushEvent(&quit), 1);
+        }
+        int presents = 0;
+        EXPECT_TRUE(player().play_and_wait(m_screen.front, m_screen.damage, [&] { ++presents; }));
+        EXPECT_EQ(player().mode(), PlayerMode::Stopped);
+        EXPECT_EQ(player().position(), 0);
+        EXPECT_EQ(presents, 0);
+        EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT), 1);
+        SDL_FlushEvent(SDL_QUIT);
+    }
 }
 
 // While its view is not shown the clip keeps time but leaves the screen alone.
@@ -694,6 +745,20 @@ TEST_F(MediaPlayerTest, TheClickAndTheClipSoundOnOneDevice)
     EXPECT_GT(click_samples, 3000) << bytes.size() << " bytes heard";
     EXPECT_GT(tone_samples, 100) << bytes.size() << " bytes heard";
     fresh_player();
+}
+
+// The click sound too is read only from a plain file.
+TEST_F(MediaPlayerTest, TheClickIsReadOnlyFromAPlainFile)
+{
+    const fs::path folder = clips().folder;
+    write_level_wav(folder / "click.wav", 12000, 2205);
+    test::Fifo fifo((folder / "fifo.wav").string());
+    test::link_to_endless_file((folder / "zero.wav").string());
+    auto wave = SdlWavePlayer::create(*m_audio);
+    EXPECT_TRUE(wave->open((folder / "click.wav").string()));
+    EXPECT_FALSE(wave->open((folder / "fifo.wav").string()));
+    EXPECT_FALSE(wave->open((folder / "zero.wav").string()));
+    EXPECT_FALSE(fifo.blocked());
 }
 
 // ---- No sound device ----

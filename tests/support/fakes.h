@@ -9,10 +9,12 @@
 #include "platform/pointer.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "platform/text_search.h"
 #include "platform/wave_player.h"
 #include "platform/window.h"
 
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,8 @@ class FakeWavePlayer final : public platform::WavePlayer {
 public:
     bool open(const std::string& path) override
     {
+        if (out_of_memory)
+            throw std::bad_alloc();
         opened = path;
         return true;
     }
@@ -49,6 +53,7 @@ public:
 
     std::string opened;
     int plays { 0 };
+    bool out_of_memory { false }; // open() finds no memory for the sound
 };
 
 class FakeWindow final : public platform::Window {
@@ -141,6 +146,48 @@ public:
     std::vector<Text> texts;
     std::vector<std::pair<platform::Point, platform::Point>> lines;
     platform::Point pen {};
+};
+
+// Records what the search was started with; answers with the results the
+// test sets, once the test has made it ready.
+class FakeTextSearch final : public platform::TextSearch {
+public:
+    void start(platform::SearchSource source) override
+    {
+        ++starts;
+        started_with = std::move(source);
+        if (search_state == platform::SearchState::Idle)
+            search_state = platform::SearchState::Preparing;
+    }
+    platform::SearchState state() const override { return search_state; }
+    bool find(std::string_view query, std::size_t max_hits, platform::SearchResults& results) override
+    {
+        queries.emplace_back(query);
+        if (search_state != platform::SearchState::Ready) {
+            results.clear();
+            return false;
+        }
+        results = answer;
+        if (results.hits.size() > max_hits)
+            results.hits.resize(max_hits);
+        return true;
+    }
+
+    void mark(std::string_view query, std::string_view text, std::vector<platform::SnippetMark>& marks) override
+    {
+        // Marks every whole occurrence of the query in the text.
+        marks.clear();
+        if (search_state != platform::SearchState::Ready || query.empty())
+            return;
+        for (std::size_t at = text.find(query); at != std::string_view::npos; at = text.find(query, at + 1))
+            marks.push_back({ at, at + query.size() });
+    }
+
+    platform::SearchState search_state { platform::SearchState::Idle };
+    int starts { 0 };
+    platform::SearchSource started_with;
+    platform::SearchResults answer;
+    std::vector<std::string> queries;
 };
 
 }

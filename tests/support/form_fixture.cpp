@@ -120,6 +120,7 @@ void FormFixture::make_form(std::string data_folder)
         .audio = audio,
         .media_player = media,
         .printer = printer,
+        .text_search = text_search,
         .window = window,
         .screen = screen,
         .front = front_surface,

@@ -56,6 +56,7 @@ protected:
     FakeWavePlayer audio;
     FakeMediaPlayer media;
     FakePrinter printer;
+    FakeTextSearch text_search;
     FakeWindow window;
     FakeScreen screen;
     platform::Bitmap front_surface { 800, 600 };

@@ -1,5 +1,6 @@
 #include "platform/media/clip_decoder.h"
 
+#include "platform/file_system.h"
 #include "platform/log.h"
 #include "platform/media/frame_queue.h"
 #include "platform/media/sdl_audio_output.h"
@@ -19,11 +20,15 @@ namespace {
 constexpr std::size_t max_buffered_bytes = 16 * 1024 * 1024;
 // A few extra pixels behind each picture, for converters that write whole words.
 constexpr std::size_t picture_padding = 16;
-// The largest picture side a clip may have.
+// The largest pictures a clip may have: a side of at most 4096 pixels, and
+// no more pixels than a full-HD picture. The program shows clips at most
+// 800×600; larger ones would only make the decoder hold more and larger
+// pictures (a few kilobytes of clip claiming 4096×4096 made it hold about
+// 190 MB), and they are refused as clips that cannot be opened.
 constexpr int max_picture_side = 4096;
-// The most FFmpeg may allocate in one block: a picture of the largest size
-// above needs 64 MB; a few kilobytes of AVI header claiming a gigabyte of
-// index are refused by the demuxer instead of allocated.
+constexpr std::int64_t max_picture_pixels = 1920 * 1088;
+// The most FFmpeg may allocate in one block: a few kilobytes of AVI header
+// claiming a gigabyte of index are refused by the demuxer instead of allocated.
 constexpr std::size_t max_library_block = 256 * 1024 * 1024;
 // Rounds of one pump before the other stream gets its turn.
 constexpr int pump_rounds = 64;
@@ -37,6 +42,8 @@ CodecContextPtr open_codec(const AVStream& stream)
     if (!context || avcodec_parameters_to_context(context.get(), stream.codecpar) < 0)
         return nullptr;
     context->pkt_timebase = stream.time_base;
+    // Pictures that grow past the bound later in the stream are not decoded either.
+    context->max_pixels = max_picture_pixels;
     if (avcodec_open2(context.get(), codec, nullptr) < 0)
         return nullptr;
     return context;
@@ -88,7 +95,14 @@ AVPixelFormat plain_format(AVPixelFormat format, bool& full_range)
 
 std::unique_ptr<ClipDecoder> ClipDecoder::open(const std::string& path)
 {
-    return probe(std::make_unique<ClipDecoder>(Key {}), path.c_str());
+    // Only a regular file: FFmpeg would wait on a FIFO for ever and read a
+    // device without end. It opens the very file checked here, through the
+    // descriptor, so that nothing can be put in its place meanwhile.
+    ReadableFile const file = open_regular_file(path);
+    if (!file)
+        return nullptr;
+    std::string const url = "/proc/self/fd/" + std::to_string(file.descriptor());
+    return probe(std::make_unique<ClipDecoder>(Key {}), url.c_str());
 }
 
 std::unique_ptr<ClipDecoder> ClipDecoder::open_memory(std::span<const std::uint8_t> data)
@@ -187,7 +201,8 @@ bool ClipDecoder::open_video_stream()
         return false;
     // Clips are shown at most full-screen: pictures far larger than any
     // screen would only cost memory and time to shrink.
-    if (m_video_codec->width > max_picture_side || m_video_codec->height > max_picture_side) {
+    if (m_video_codec->width > max_picture_side || m_video_codec->height > max_picture_side
+        || static_cast<std::int64_t>(m_video_codec->width) * m_video_codec->height > max_picture_pixels) {
         log_debug(LogChannel::Media,
             "a clip's pictures of " + std::to_string(m_video_codec->width) + "×"
                 + std::to_string(m_video_codec->height) + " are too large");
@@ -443,8 +458,9 @@ void ClipDecoder::convert_picture(const AVFrame& picture, VideoFrame& slot)
         return;
     }
     std::size_t needed = static_cast<std::size_t>(m_width) * m_height + picture_padding;
+    // A new buffer, not a resized one: a slot that held larger pictures gives their memory back.
     if (slot.pixels.size() != needed)
-        slot.pixels.assign(needed, black_pixel);
+        slot.pixels = std::vector<Pixel>(needed, black_pixel);
     slot.width = m_width;
     slot.height = m_height;
 

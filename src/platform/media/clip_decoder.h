@@ -37,7 +37,8 @@ struct ClipInfo {
 // only starts it, asks it to seek and stops it.
 class ClipDecoder {
 public:
-    // Null when the file cannot be read as a clip with a decodable picture.
+    // Null when the file cannot be read as a clip with a decodable picture,
+    // or when its pictures are larger than a full-HD picture.
     static std::unique_ptr<ClipDecoder> open(const std::string& path);
     // The same for a clip held in memory; `data` must outlive the decoder.
     static std::unique_ptr<ClipDecoder> open_memory(std::span<const std::uint8_t> data);

@@ -381,6 +381,12 @@ bool FfmpegMediaPlayer::play_and_wait(Bitmap& front, DirtyRects& damage, const s
     start_playing(false);
     double last_picture = seconds_now();
     while (m_mode == PlayerMode::Playing) {
+        // Asked to quit (a quit signal, the desktop closing the window): the
+        // wait ends here, and the request stays queued for the event loop.
+        if (SDL_QuitRequested()) {
+            interrupt_play();
+            return true;
+        }
         if (refresh(front, damage, Painting::Shown)) {
             if (present)
                 present();

@@ -22,8 +22,8 @@ struct VideoFrame {
 };
 
 // A fixed ring of decoded pictures between the decode thread (producer) and
-// the GUI thread (consumer). The slots are made once; their pixel buffers grow
-// only when the picture size changes.
+// the GUI thread (consumer). The slots are made once; their pixel buffers are
+// made anew only when the picture size changes.
 //
 // The producer never blocks inside the queue: it asks for a free slot with
 // peek_writable() and, when it can get on with nothing else, sleeps in

@@ -5,11 +5,13 @@
 #include "platform/dirty_rects.h"
 #include "platform/event_sink.h"
 #include "platform/log.h"
+#include "platform/present_pacing.h"
 #include "platform/sdl/sdl_include.h"
 #include "platform/sdl/sdl_screen.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace platform::sdl {
 
@@ -101,15 +103,6 @@ private:
     Uint64 m_start;
 };
 
-double refresh_interval_ms(SDL_Window* window)
-{
-    SDL_DisplayMode mode {};
-    int const display = window ? SDL_GetWindowDisplayIndex(window) : 0;
-    if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) == 0 && mode.refresh_rate > 0)
-        return 1000.0 / mode.refresh_rate;
-    return 1000.0 / 60.0;
-}
-
 // The loop's state between events: due times of the timers and of the next
 // present, the focus, and what the last press left for its release.
 class EventLoop {
@@ -119,13 +112,13 @@ public:
         , m_sink(sink)
         , m_front(front)
         , m_front_damage(front_damage)
-        , m_present_interval(refresh_interval_ms(SDL_GetMouseFocus()))
         // The loading timer runs from the moment the window's making began, so
         // that neither opening the display nor what the program sets up after
         // takes any of the wait.
         , m_loading_due(
               m_clock.now_ms() + std::max(0.0, LoadingDelayMs - screen.milliseconds_since_creation()))
     {
+        follow_display();
     }
 
     void run()
@@ -171,11 +164,21 @@ private:
         // While the idle timer runs it wakes the loop every few milliseconds,
         // and a due present waits for that wake-up instead of one of its own.
         if (!m_front_damage.is_empty() && !m_focused)
-            next = std::min(next, present_due());
+            next = std::min(next, m_pacing.due_ms());
         return next;
     }
 
-    double present_due() const { return m_last_present + m_present_interval; }
+    // Presents follow the refresh of the display the window is on now.
+    void follow_display()
+    {
+        int const rate = m_screen.refresh_rate();
+        m_pacing.set_refresh_rate(rate);
+        std::string const told
+            = rate > 0 ? "refreshes at " + std::to_string(rate) + " Hz" : "tells no refresh rate";
+        log_debug(LogChannel::Startup,
+            "the window's display " + told + "; presents at most every "
+                + std::to_string(m_pacing.interval_ms()) + " ms");
+    }
 
     void dispatch(const SDL_Event& event)
     {
@@ -221,6 +224,9 @@ private:
             m_screen.refresh_layout();
             m_front_damage.add_all();
         }
+        // Moved to another display, or the display's mode changed under a full-screen window.
+        if (window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED || window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            follow_display();
     }
 
     // A screen added, taken away or turned: full screen covers the desktop as it is now.
@@ -228,6 +234,7 @@ private:
     {
         m_screen.fit_to_desktop();
         m_front_damage.add_all();
+        follow_display();
     }
 
     static Button button_of(const SDL_MouseButtonEvent& press)
@@ -270,7 +277,9 @@ private:
             }
             return;
         }
-        KeyCode const code = key_code(key.keysym.sym);
+        KeyCode code = key_code(key.keysym.sym);
+        if (key.keysym.sym == SDLK_f && (key.keysym.mod & KMOD_CTRL) != 0)
+            code = KeyCode::Find;
         m_sink.key_down(code);
         if (auto const character = control_character(code))
             m_sink.key_press(*character);
@@ -303,15 +312,15 @@ private:
     void present_when_due()
     {
         double const now = m_clock.now_ms();
-        double const due = present_due();
-        if (m_front_damage.is_empty() || now + TimerSlackMs < due)
+        if (m_front_damage.is_empty() || now + TimerSlackMs < m_pacing.due_ms())
             return;
         m_screen.present_and_clear(m_front, m_front_damage);
         // A present a wake-up late keeps the display's cadence.
-        m_last_present = now - due < IdleTimerMs ? due : now;
+        m_pacing.presented(now, IdleTimerMs);
         if (m_first_frame_after_loading && m_sink.frame_timer_enabled()) {
             log_debug(LogChannel::Startup, "first frame after loading shown");
             m_first_frame_after_loading = false;
+            m_sink.first_frame_shown();
         }
     }
 
@@ -320,11 +329,10 @@ private:
     const Bitmap& m_front;
     DirtyRects& m_front_damage;
     Clock const m_clock;
-    double const m_present_interval;
+    PresentPacing m_pacing;
     double const m_loading_due;
     double m_frame_due { 0 };
     double m_idle_due { 0 };
-    double m_last_present { -1e9 };
     bool m_focused { true };
     bool m_suppress_click { false };
     bool m_first_frame_after_loading { false };

@@ -329,6 +329,15 @@ void SdlScreen::set_position(Point point)
     SDL_WarpMouseInWindow(m_window.get(), at.x, at.y);
 }
 
+int SdlScreen::refresh_rate() const
+{
+    int const display = SDL_GetWindowDisplayIndex(m_window.get());
+    SDL_DisplayMode mode {};
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0)
+        return 0;
+    return mode.refresh_rate;
+}
+
 double SdlScreen::milliseconds_since_creation() const
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_created_at).count();
@@ -342,6 +351,10 @@ void SdlScreen::hide()
 void SdlScreen::show_error(std::string_view message)
 {
     std::string const text(message);
+    // Asked to quit before the box could come up: it would only keep the
+    // program on the screen for nothing.
+    if (SDL_QuitRequested())
+        return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title, text.c_str(), m_window.get());
 }
 

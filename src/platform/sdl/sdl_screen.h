@@ -54,6 +54,10 @@ public:
     void fit_to_desktop();
     WindowMode window_mode() const { return m_mode; }
 
+    // The refresh rate of the display the window is on, in Hz; 0 when the
+    // display does not tell.
+    int refresh_rate() const;
+
     bool close_requested() const { return m_closing; }
     // Since the window's making began (the display's opening included).
     double milliseconds_since_creation() const;

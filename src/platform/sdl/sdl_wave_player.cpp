@@ -1,12 +1,12 @@
 #include "platform/sdl/sdl_wave_player.h"
 
+#include "platform/file_system.h"
 #include "platform/handle.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_include.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -51,17 +51,10 @@ std::vector<std::uint8_t> with_sizes_bounded(std::span<const std::uint8_t> file)
 
 std::optional<std::vector<std::uint8_t>> read_file(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
+    FileBytes file = read_regular_file(path, max_wave_bytes);
+    if (file.fault != FileFault::None)
         return std::nullopt;
-    auto const size = in.tellg();
-    if (size < 0 || static_cast<std::size_t>(size) > max_wave_bytes)
-        return std::nullopt;
-    in.seekg(0);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
-        return std::nullopt;
-    return bytes;
+    return std::move(file.bytes);
 }
 
 }

@@ -1,0 +1,270 @@
+// The full-text search on a pack of 10,000 pages made from the shipped page
+// files: a query per keystroke as a ratio to a plain case-folded scan of all
+// the page text for the same typed text, and building the index as a ratio to
+// reading all the page files. On the shipped pack itself: the time until the
+// index is ready, built and opened from the cache.
+
+#include "content/page_files.h"
+#include "platform/cp1251.h"
+#include "platform/search/xapian_search_index.h"
+#include "platform/text_file.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#ifndef VELMORA_SHIPPED_DATA
+#error "VELMORA_SHIPPED_DATA names the generated content pack"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int SyntheticPages = 10000;
+
+fs::path shipped_text_folder()
+{
+    return fs::path(VELMORA_SHIPPED_DATA) / "text";
+}
+
+std::vector<platform::SearchPage> shipped_pages()
+{
+    std::vector<platform::SearchPage> pages;
+    std::regex const page_name("s([0-9]+)b([0-9]+)\\.txt", std::regex::icase);
+    std::error_code error;
+    for (fs::directory_iterator it(shipped_text_folder(), error), end; !error && it != end; it.increment(error)) {
+        std::smatch match;
+        std::string const name = it->path().filename().string();
+        if (std::regex_match(name, match, page_name))
+            pages.push_back({ std::stoi(match[1]), std::stoi(match[2]) });
+    }
+    return pages;
+}
+
+// 10,000 page files: the shipped ones over and over, each copy with its lines
+// turned round by a different count so that no two pages are alike.
+class SyntheticPack {
+public:
+    static const SyntheticPack& get()
+    {
+        static const SyntheticPack pack;
+        return pack;
+    }
+
+    std::string text_folder() const { return m_folder.string() + "/"; }
+    const std::vector<platform::SearchPage>& pages() const { return m_pages; }
+    bool empty() const { return m_pages.empty(); }
+
+private:
+    SyntheticPack()
+        : m_folder(fs::temp_directory_path() / ("velmora-search-bench-" + std::to_string(::getpid())))
+    {
+        std::vector<std::vector<std::string>> originals;
+        for (const platform::SearchPage& page : shipped_pages()) {
+            auto lines = platform::TextFile::read_head(
+                (shipped_text_folder() / content::page_file_name(page.chapter, page.topic)).string(),
+                content::PageFileLines, content::MaxPageLineBytes);
+            if (lines && !lines->empty())
+                originals.push_back(std::move(*lines));
+        }
+        if (originals.empty())
+            return;
+        fs::create_directories(m_folder);
+        for (int i = 0; i < SyntheticPages; ++i) {
+            platform::SearchPage const page { 1 + i % 15, i / 15 };
+            const std::vector<std::string>& lines = originals[static_cast<std::size_t>(i) % originals.size()];
+            std::size_t const turn = static_cast<std::size_t>(i) / originals.size() % lines.size();
+            std::ofstream out(m_folder / content::page_file_name(page.chapter, page.topic), std::ios::binary);
+            for (std::size_t k = 0; k < lines.size(); ++k)
+                out << lines[(k + turn) % lines.size()] << "\r\n";
+            m_pages.push_back(page);
+        }
+    }
+    ~SyntheticPack() { fs::remove_all(m_folder); }
+
+    fs::path m_folder;
+    std::vector<platform::SearchPage> m_pages;
+};
+
+// What a reader types, one keystroke at a time (CP1251).
+std::vector<std::string> keystrokes()
+{
+    std::vector<std::string> typed;
+    for (std::string_view query : { "массаж шеи", "поглаживание", "головная боль", "точечный массаж хэ-гу",
+             "растирание спины", "противопоказания" }) {
+        std::string const cp1251 = platform::utf8_to_cp1251(query);
+        for (std::size_t n = 1; n <= cp1251.size(); ++n)
+            typed.push_back(cp1251.substr(0, n));
+    }
+    return typed;
+}
+
+// ---- A query per keystroke against a plain scan ------------------------------
+
+// Letter case folded byte by byte, Latin and Cyrillic.
+std::array<char, 256> fold_table()
+{
+    std::array<char, 256> table {};
+    for (int c = 0; c < 256; ++c) {
+        int folded = c;
+        if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDF))
+            folded = c + 32;
+        table[static_cast<std::size_t>(c)] = static_cast<char>(folded);
+    }
+    return table;
+}
+
+void BM_Baseline_ScanPageText(benchmark::State& state)
+{
+    const SyntheticPack& pack = SyntheticPack::get();
+    if (pack.empty()) {
+        state.SkipWithError("no shipped pack: build the content first");
+        return;
+    }
+    // All the page text in memory, already folded: the scan folds only the query.
+    std::array<char, 256> const fold = fold_table();
+    std::vector<std::string> pages;
+    for (const platform::SearchPage& page : pack.pages()) {
+        auto lines = platform::TextFile::read_head(pack.text_folder()
+                + content::page_file_name(page.chapter, page.topic),
+            content::PageFileLines, content::MaxPageLineBytes);
+        std::string text;
+        for (const std::string& line : lines.value_or(std::vector<std::string>())) {
+            for (char c : line)
+                text += fold[static_cast<std::uint8_t>(c)];
+            text += '\n';
+        }
+        pages.push_back(std::move(text));
+    }
+    std::vector<std::string> const typed = keystrokes();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        std::string query = typed[next++ % typed.size()];
+        for (char& c : query)
+            c = fold[static_cast<std::uint8_t>(c)];
+        int found = 0;
+        for (const std::string& page : pages)
+            found += page.find(query) != std::string::npos;
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_Baseline_ScanPageText)->Unit(benchmark::kMicrosecond);
+
+void BM_Search_QueryPerKeystroke(benchmark::State& state)
+{
+    const SyntheticPack& pack = SyntheticPack::get();
+    if (pack.empty()) {
+        state.SkipWithError("no shipped pack: build the content first");
+        return;
+    }
+    platform::SearchIndexRequest request;
+    request.source.text_folder = pack.text_folder();
+    request.source.pages = pack.pages();
+    request.cache_folder = pack.text_folder() + "../velmora-search-bench-cache/";
+    auto index = platform::search::XapianSearchIndex::create(request);
+    std::vector<std::string> const typed = keystrokes();
+    platform::SearchResults results;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        index->find(typed[next++ % typed.size()], 10, results);
+        benchmark::DoNotOptimize(results.total_pages);
+    }
+    fs::remove_all(request.cache_folder);
+}
+BENCHMARK(BM_Search_QueryPerKeystroke)->Unit(benchmark::kMicrosecond);
+
+// ---- Building the index against reading the page files -----------------------
+
+void BM_Baseline_ReadPageFiles(benchmark::State& state)
+{
+    const SyntheticPack& pack = SyntheticPack::get();
+    if (pack.empty()) {
+        state.SkipWithError("no shipped pack: build the content first");
+        return;
+    }
+    for (auto _ : state) {
+        std::size_t lines = 0;
+        for (const platform::SearchPage& page : pack.pages()) {
+            auto read = platform::TextFile::read_head(pack.text_folder()
+                    + content::page_file_name(page.chapter, page.topic),
+                content::PageFileLines, content::MaxPageLineBytes);
+            lines += read ? read->size() : 0;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(BM_Baseline_ReadPageFiles)->Unit(benchmark::kMillisecond);
+
+// Built as the program builds it the first time: into the cache folder.
+void BM_Search_BuildIndex(benchmark::State& state)
+{
+    const SyntheticPack& pack = SyntheticPack::get();
+    if (pack.empty()) {
+        state.SkipWithError("no shipped pack: build the content first");
+        return;
+    }
+    platform::SearchIndexRequest request;
+    request.source.text_folder = pack.text_folder();
+    request.source.pages = pack.pages();
+    request.cache_folder = pack.text_folder() + "../velmora-search-bench-build/";
+    for (auto _ : state) {
+        fs::remove_all(request.cache_folder);
+        auto index = platform::search::XapianSearchIndex::create(request);
+        benchmark::DoNotOptimize(index.get());
+    }
+    fs::remove_all(request.cache_folder);
+}
+BENCHMARK(BM_Search_BuildIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- The shipped pack ----------------------------------------------------------
+
+platform::SearchIndexRequest shipped_request(const std::string& cache_folder)
+{
+    platform::SearchIndexRequest request;
+    request.source.text_folder = shipped_text_folder().string() + "/";
+    request.source.pages = shipped_pages();
+    request.cache_folder = cache_folder;
+    return request;
+}
+
+std::string shipped_cache_folder()
+{
+    return (fs::temp_directory_path() / ("velmora-search-bench-shipped-" + std::to_string(::getpid()))).string()
+        + "/";
+}
+
+// The time from start to a ready index, as the worker spends it the first time.
+void BM_Search_ShippedPackBuilt(benchmark::State& state)
+{
+    std::string const cache = shipped_cache_folder();
+    for (auto _ : state) {
+        fs::remove_all(cache);
+        auto index = platform::search::XapianSearchIndex::create(shipped_request(cache));
+        benchmark::DoNotOptimize(index.get());
+    }
+    fs::remove_all(cache);
+}
+BENCHMARK(BM_Search_ShippedPackBuilt)->Unit(benchmark::kMillisecond);
+
+// And on every later start.
+void BM_Search_ShippedPackOpened(benchmark::State& state)
+{
+    std::string const cache = shipped_cache_folder();
+    fs::remove_all(cache);
+    (void)platform::search::XapianSearchIndex::create(shipped_request(cache));
+    for (auto _ : state) {
+        auto index = platform::search::XapianSearchIndex::create(shipped_request(cache));
+        benchmark::DoNotOptimize(index.get());
+    }
+    fs::remove_all(cache);
+}
+BENCHMARK(BM_Search_ShippedPackOpened)->Unit(benchmark::kMillisecond);
+
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::search {
+
+// The search indexes kept in the cache folder: one folder per data folder and
+// state of its page files, "search-" key "-" digest, where the key is a hash
+// of the text folder's path and the digest a hash of the page manifest. An
+// index is built in a folder of its own and renamed into place only when it
+// is whole, so that neither a crash nor two programs building at once leave
+// a broken index where another run would open it.
+class IndexCache {
+public:
+    IndexCache(std::string cache_folder, std::string_view text_folder, std::string_view manifest);
+
+    // Where the index of these page files is kept.
+    const std::string& index_folder() const { return m_index_folder; }
+
+    // A new empty folder to build in; nothing when the cache cannot be written.
+    std::optional<std::string> make_build_folder() const;
+    // Moves a whole index from `build_folder` into place. False when another
+    // program put one there first; the build folder is removed either way.
+    bool publish(const std::string& build_folder) const;
+    // Removes the index kept for these page files (one that would not open).
+    void discard() const;
+    // Removes the indexes of the data folder's earlier page files, and build
+    // folders that a program left behind long ago.
+    void remove_stale() const;
+
+private:
+    std::string m_cache_folder; // ends in a slash
+    std::string m_prefix; // "search-" key "-"
+    std::string m_index_folder;
+};
+
+// A 64-bit FNV-1a hash: the same on every run and every machine.
+std::uint64_t stable_hash(std::string_view bytes);
+
+// A folder of its own for an index made for this run only, under the
+// system's temporary folder; nothing when that cannot be written either.
+std::optional<std::string> make_private_build_folder();
+
+}
