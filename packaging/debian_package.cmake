@@ -31,7 +31,8 @@ set(CPACK_DEBIAN_PROGRAM_PACKAGE_SUGGESTS "cups")
 set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "multimedia reference work on massage, in Russian
 Вельмора (Velmora) is a full-screen multimedia reference work on massage,
 in Russian: fifteen chapters of pages with pictures and video clips, a
-keyword index, a body atlas, and printing of the page shown.")
+keyword index, a full-text search, a body atlas, and printing of the page
+shown.")
 
 set(CPACK_DEBIAN_DATA_PACKAGE_NAME velmora-data)
 set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
