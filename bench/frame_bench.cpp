@@ -1,8 +1,8 @@
 // Frame costs as ratios to copying one 800×600×4 frame, measured in the same run.
 
-#include "platform/bitmap.h"
-#include "platform/raster.h"
-#include "platform/text/screen_fonts.h"
+#include "platform/freetype/screen_fonts.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/raster.h"
 #include "support/form_fixture.h"
 
 #include <benchmark/benchmark.h>
@@ -23,8 +23,8 @@ public:
     void start()
     {
         // The fonts the program writes with, not the tests' stand-ins.
-        caption_font = platform::text::load_screen_font(platform::text::ScreenFace::Caption);
-        system_font = platform::text::load_screen_font(platform::text::ScreenFace::System);
+        caption_font = platform::freetype::load_screen_font(platform::freetype::ScreenFace::Caption);
+        system_font = platform::freetype::load_screen_font(platform::freetype::ScreenFace::System);
         SetUp();
         load();
     }

@@ -2,8 +2,8 @@
 // chapter's frame in the video view, as ratios to the 800×600×4 copy.
 
 #include "media/clip_writer.h"
-#include "platform/bitmap.h"
-#include "platform/dirty_rects.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/dirty_rects.h"
 #include "platform/media/ffmpeg_media_player.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "support/form_fixture.h"

@@ -3,9 +3,9 @@
 // ratio to a plain copy of the window's pixels (W×H×4) in the same run; and
 // decoding the largest slot picture as a ratio to a copy of its pixels.
 
-#include "platform/bitmap.h"
-#include "platform/bmp.h"
-#include "platform/image_scaler.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/bmp.h"
+#include "platform/gfx/image_scaler.h"
 
 #include <benchmark/benchmark.h>
 

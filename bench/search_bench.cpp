@@ -5,15 +5,17 @@
 // index is ready, built and opened from the cache.
 
 #include "content/page_files.h"
-#include "platform/cp1251.h"
+#include "platform/encoding/cp1251.h"
+#include "platform/encoding/text_file.h"
 #include "platform/search/xapian_search_index.h"
-#include "platform/text_file.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <string>
 #include <unistd.h>
@@ -28,6 +30,15 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int SyntheticPages = 10000;
+
+// A folder of this run's own under the temporary folder.
+std::string bench_folder(std::string_view name)
+{
+    return (fs::temp_directory_path()
+               / ("velmora-search-bench-" + std::string(name) + "-" + std::to_string(::getpid())))
+               .string()
+        + "/";
+}
 
 fs::path shipped_text_folder()
 {
@@ -58,19 +69,19 @@ public:
         return pack;
     }
 
-    std::string text_folder() const { return m_folder.string() + "/"; }
+    std::string text_folder() const { return m_folder.string(); }
     const std::vector<platform::SearchPage>& pages() const { return m_pages; }
     bool empty() const { return m_pages.empty(); }
 
 private:
     SyntheticPack()
-        : m_folder(fs::temp_directory_path() / ("velmora-search-bench-" + std::to_string(::getpid())))
+        : m_folder(bench_folder("pages"))
     {
         std::vector<std::vector<std::string>> originals;
         for (const platform::SearchPage& page : shipped_pages()) {
             auto lines = platform::TextFile::read_head(
                 (shipped_text_folder() / content::page_file_name(page.chapter, page.topic)).string(),
-                content::PageFileLines, content::MaxPageLineBytes);
+                content::MaxPageLines, content::MaxPageLineBytes);
             if (lines && !lines->empty())
                 originals.push_back(std::move(*lines));
         }
@@ -121,6 +132,9 @@ std::array<char, 256> fold_table()
     return table;
 }
 
+// What the program would do at each keystroke without an index: fold the
+// letter case of every page's text (already read into memory) and look for
+// the folded query in it.
 void BM_Baseline_ScanPageText(benchmark::State& state)
 {
     const SyntheticPack& pack = SyntheticPack::get();
@@ -128,34 +142,55 @@ void BM_Baseline_ScanPageText(benchmark::State& state)
         state.SkipWithError("no shipped pack: build the content first");
         return;
     }
-    // All the page text in memory, already folded: the scan folds only the query.
     std::array<char, 256> const fold = fold_table();
     std::vector<std::string> pages;
     for (const platform::SearchPage& page : pack.pages()) {
         auto lines = platform::TextFile::read_head(pack.text_folder()
                 + content::page_file_name(page.chapter, page.topic),
-            content::PageFileLines, content::MaxPageLineBytes);
+            content::MaxPageLines, content::MaxPageLineBytes);
         std::string text;
-        for (const std::string& line : lines.value_or(std::vector<std::string>())) {
-            for (char c : line)
-                text += fold[static_cast<std::uint8_t>(c)];
-            text += '\n';
-        }
+        for (const std::string& line : lines.value_or(std::vector<std::string>()))
+            text += line + '\n';
         pages.push_back(std::move(text));
     }
     std::vector<std::string> const typed = keystrokes();
     std::size_t next = 0;
+    std::string folded;
     for (auto _ : state) {
         std::string query = typed[next++ % typed.size()];
         for (char& c : query)
             c = fold[static_cast<std::uint8_t>(c)];
         int found = 0;
-        for (const std::string& page : pages)
-            found += page.find(query) != std::string::npos;
+        for (const std::string& page : pages) {
+            folded.resize(page.size());
+            std::transform(page.begin(), page.end(), folded.begin(),
+                [&](char c) { return fold[static_cast<std::uint8_t>(c)]; });
+            found += folded.find(query) != std::string::npos;
+        }
         benchmark::DoNotOptimize(found);
     }
 }
-BENCHMARK(BM_Baseline_ScanPageText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Baseline_ScanPageText)->Unit(benchmark::kMicrosecond)->MinTime(3);
+
+// The index of the synthetic pack, built once for every run of the benchmark.
+platform::SearchIndex* synthetic_index()
+{
+    struct Built {
+        std::string cache_folder;
+        std::unique_ptr<platform::SearchIndex> index;
+        ~Built() { fs::remove_all(cache_folder); }
+    };
+    static Built const built = [] {
+        const SyntheticPack& pack = SyntheticPack::get();
+        platform::SearchIndexRequest request;
+        request.source.text_folder = pack.text_folder();
+        request.source.pages = pack.pages();
+        request.cache_folder = bench_folder("cache");
+        fs::remove_all(request.cache_folder);
+        return Built { request.cache_folder, platform::search::XapianSearchIndex::create(request) };
+    }();
+    return built.index.get();
+}
 
 void BM_Search_QueryPerKeystroke(benchmark::State& state)
 {
@@ -164,11 +199,7 @@ void BM_Search_QueryPerKeystroke(benchmark::State& state)
         state.SkipWithError("no shipped pack: build the content first");
         return;
     }
-    platform::SearchIndexRequest request;
-    request.source.text_folder = pack.text_folder();
-    request.source.pages = pack.pages();
-    request.cache_folder = pack.text_folder() + "../velmora-search-bench-cache/";
-    auto index = platform::search::XapianSearchIndex::create(request);
+    platform::SearchIndex* index = synthetic_index();
     std::vector<std::string> const typed = keystrokes();
     platform::SearchResults results;
     std::size_t next = 0;
@@ -176,9 +207,8 @@ void BM_Search_QueryPerKeystroke(benchmark::State& state)
         index->find(typed[next++ % typed.size()], 10, results);
         benchmark::DoNotOptimize(results.total_pages);
     }
-    fs::remove_all(request.cache_folder);
 }
-BENCHMARK(BM_Search_QueryPerKeystroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Search_QueryPerKeystroke)->Unit(benchmark::kMicrosecond)->MinTime(3);
 
 // ---- Building the index against reading the page files -----------------------
 
@@ -194,13 +224,14 @@ void BM_Baseline_ReadPageFiles(benchmark::State& state)
         for (const platform::SearchPage& page : pack.pages()) {
             auto read = platform::TextFile::read_head(pack.text_folder()
                     + content::page_file_name(page.chapter, page.topic),
-                content::PageFileLines, content::MaxPageLineBytes);
+                content::MaxPageLines, content::MaxPageLineBytes);
             lines += read ? read->size() : 0;
         }
         benchmark::DoNotOptimize(lines);
     }
 }
-BENCHMARK(BM_Baseline_ReadPageFiles)->Unit(benchmark::kMillisecond);
+// Three rounds each, like the build below, so that the two are reported as a ratio.
+BENCHMARK(BM_Baseline_ReadPageFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Built as the program builds it the first time: into the cache folder.
 void BM_Search_BuildIndex(benchmark::State& state)
@@ -213,7 +244,7 @@ void BM_Search_BuildIndex(benchmark::State& state)
     platform::SearchIndexRequest request;
     request.source.text_folder = pack.text_folder();
     request.source.pages = pack.pages();
-    request.cache_folder = pack.text_folder() + "../velmora-search-bench-build/";
+    request.cache_folder = bench_folder("build");
     for (auto _ : state) {
         fs::remove_all(request.cache_folder);
         auto index = platform::search::XapianSearchIndex::create(request);
@@ -236,8 +267,7 @@ platform::SearchIndexRequest shipped_request(const std::string& cache_folder)
 
 std::string shipped_cache_folder()
 {
-    return (fs::temp_directory_path() / ("velmora-search-bench-shipped-" + std::to_string(::getpid()))).string()
-        + "/";
+    return bench_folder("shipped");
 }
 
 // The time from start to a ready index, as the worker spends it the first time.

@@ -4,8 +4,9 @@
 #include "extras/atlas.h"
 #include "fuzz_font.h"
 #include "memory_file.h"
-#include "platform/bitmap.h"
-#include "platform/raster.h"
+#include "platform/encoding/text_file.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/raster.h"
 
 #include <cstddef>
 #include <cstdint>

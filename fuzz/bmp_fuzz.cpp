@@ -3,8 +3,8 @@
 // header). A file it refuses must be refused with its own error, having read
 // nothing outside the data and allocated no more than the data can fill.
 
-#include "platform/bmp.h"
 #include "platform/error.h"
+#include "platform/gfx/bmp.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // own size and place, some reaching left of the pen or below the cell and
 // some of no width, as real fonts have. Built once, without FreeType.
 
-#include "platform/font.h"
+#include "platform/gfx/font.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,9 @@
 // The index file: each line split into keyword, page file and line number;
 // then the search as typing drives it, and the opening of every entry's page.
 
+#include "content/capacities.h"
 #include "extras/index_search.h"
-#include "platform/text_file.h"
+#include "platform/encoding/text_file.h"
 
 #include <array>
 #include <cstddef>
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // as a search line holds); the rest is the index file.
     platform::TextFile file { std::string(reinterpret_cast<const char*>(data), size) };
     std::string const typed = file.read_line().substr(0, 64);
-    static std::array<SearchHL, 500> entries;
+    static std::array<SearchHL, content::MaxIndexEntries> entries;
     std::size_t count = 0;
     while (!file.at_end() && count < entries.size()) {
         std::string const line = file.read_line();

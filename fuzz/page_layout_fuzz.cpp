@@ -4,8 +4,10 @@
 
 #include "fuzz_font.h"
 #include "memory_file.h"
-#include "platform/bitmap.h"
-#include "platform/text_file.h"
+
+#include "content/capacities.h"
+#include "platform/encoding/text_file.h"
+#include "platform/gfx/bitmap.h"
 #include "reader/page_layout.h"
 
 #include <array>
@@ -29,16 +31,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1)
         return 0;
     static platform::Bitmap surface = [] {
-        platform::Bitmap page(556, 409);
+        platform::Bitmap page(content::PageArea.width(), content::PageArea.height());
         page.canvas().font = &fuzz::test_font();
         page.canvas().brush = platform::to_pixel(PageColor);
         return page;
     }();
-    static std::array<HyperLink, 100> links;
+    static std::array<HyperLink, content::LinksPerPage> links;
 
     // The first byte picks the page, the rest is the file.
     static fuzz::MemoryFile file;
-    auto const read = platform::TextFile::read_head(file.hold(data + 1, size - 1), 300, MaxPageLineBytes);
+    auto const read = platform::TextFile::read_head(
+        file.hold(data + 1, size - 1), content::MaxPageLines, MaxPageLineBytes);
     check(read.has_value());
     const std::vector<std::string>& lines = *read;
     int const last_page = (static_cast<int>(lines.size()) - 1) / LinesPerPage;

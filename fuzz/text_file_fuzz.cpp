@@ -5,7 +5,7 @@
 // the same lines as the whole-file reader.
 
 #include "memory_file.h"
-#include "platform/text_file.h"
+#include "platform/encoding/text_file.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -51,7 +51,7 @@ FAULTS = [
           "    // shows them. No other frame of a quiet chapter would.\n    NeedsRedraw = true;\n",
           "    // shows them. No other frame of a quiet chapter would.\n",
           ["index_typing"]),
-    Fault("app-confinement", "the cursor is not confined to the strip across",
+    Fault("app-confinement", "the cursor is held to the strip's height but not to its width",
           "src/app/frame_loop.cpp",
           "    MouseX = std::clamp(p.x, StripLeft, StripRight);\n",
           "    MouseX = p.x;\n",
@@ -69,8 +69,8 @@ FAULTS = [
           ["startup_and_menu"]),
     Fault("nav-switch-index", "a scene switch leaves the index overlay open",
           "src/navigation/scene_switch.cpp",
-          "    }\n    IndexMode = false;\n}\n",
-          "    }\n}\n",
+          "    }\n    IndexMode = false;\n",
+          "    }\n",
           ["reader_and_extras"]),
     Fault("nav-marquee-period", "the status line's step timer runs at half its rate",
           "src/navigation/status_line.cpp",
@@ -137,11 +137,11 @@ FAULTS = [
           "            if (at < bytes.size() && bytes[at] == '\\n')\n                ++at;\n",
           "            if (false && at < bytes.size() && bytes[at] == '\\n')\n                ++at;\n",
           ["startup_and_menu"]),
-    Fault("platform-stale-warp", "the pointer keeps the position the program moved it to after the reader moves it back",
+    Fault("platform-warp-scale", "the pointer is put on the strip at image coordinates on a scaled screen",
           "src/platform/sdl/sdl_screen.cpp",
-          "            if (same(now, m_pointer_move.window))\n                return m_pointer_move.image;\n",
-          "            if (true)\n                return m_pointer_move.image;\n",
-          ["pointer_after_views"]),
+          "    Point const at = m_scaler.to_window(point);\n",
+          "    Point const at = point;\n",
+          ["scaled_screens"]),
 ]
 
 UNIT_SUITES = {"": "velmora_tests", "src/platform/media/": "velmora_media_tests",
@@ -209,7 +209,10 @@ def sync_scratch():
                 if a.read() == b.read():
                     continue
         os.makedirs(os.path.dirname(target), exist_ok=True)
-        shutil.copy2(source, target)
+        # A fresh time stamp: the build must see the file as newer than what it
+        # compiled from a planted fault, whatever the working tree's file says.
+        shutil.copyfile(source, target)
+        shutil.copymode(source, target)
     # Files gone from the working tree leave the scratch too (the build folder stays).
     for top in ("src", "tests", "tools", "bench", "fuzz", "content", "packaging", "scripts"):
         for root, _, names in os.walk(os.path.join(SCRATCH, top)):

@@ -1,4 +1,4 @@
-#include "platform/bmp.h"
+#include "platform/gfx/bmp.h"
 
 #include "platform/error.h"
 #include "support/allocation_counter.h"
@@ -602,7 +602,8 @@ TEST_F(BmpFile, LoadFailuresNameTheFileAndItsFolderInRussian)
     std::ofstream(m_dir / "broken.bmp", std::ios::binary) << "BM";
     Sample const whole = indexed(colours, 4, "ymcw.bgr");
     std::ofstream(m_dir / "cut.bmp", std::ios::binary)
-        .write(reinterpret_cast<const char*>(whole.bytes.data()), static_cast<std::streamsize>(whole.required - 1));
+        .write(reinterpret_cast<const char*>(whole.bytes.data()),
+            static_cast<std::streamsize>(whole.required - 1));
     std::filesystem::create_directory(m_dir / "folder.bmp");
     test::link_to_endless_file((m_dir / "zero.bmp").string());
     test::Fifo fifo((m_dir / "fifo.bmp").string());
@@ -625,7 +626,8 @@ TEST_F(BmpFile, LoadFailuresNameTheFileAndItsFolderInRussian)
             ADD_FAILURE() << "loaded";
         } catch (const platform::Error& error) {
             std::string const message = error.what();
-            EXPECT_NE(message.find(std::string("«") + row.file + "» в папке «" + folder + "»"), std::string::npos)
+            EXPECT_NE(
+                message.find(std::string("«") + row.file + "» в папке «" + folder + "»"), std::string::npos)
                 << message;
             EXPECT_NE(message.find(row.reason), std::string::npos) << message;
         }

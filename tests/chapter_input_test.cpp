@@ -3,6 +3,7 @@
 // the first page on entry.
 
 #include "support/form_fixture.h"
+#include "support/text_lines.h"
 
 #include <string>
 #include <vector>
@@ -11,17 +12,7 @@ namespace {
 
 constexpr platform::Point Neutral { 795, 100 }; // over nothing of the chapter scene
 
-std::vector<std::string> numbered_lines(std::string_view word, int count)
-{
-    std::vector<std::string> lines;
-    for (int i = 0; i < count; ++i) {
-        std::string line(word);
-        line += ' ';
-        line += std::to_string(i);
-        lines.push_back(line);
-    }
-    return lines;
-}
+using test::numbered_lines;
 
 class ChapterInput : public test::FormFixture {
 protected:

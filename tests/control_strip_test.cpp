@@ -4,7 +4,7 @@
 
 #include "support/form_fixture.h"
 
-#include "platform/bmp.h"
+#include "platform/gfx/bmp.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,13 +2,13 @@
 // their deferred stand-ins, the start-up's bitmap prefetch, and the search
 // for the program's modules.
 
-#include "platform/bitmap_prefetch.h"
-#include "platform/bmp.h"
-#include "platform/deferred_media_player.h"
-#include "platform/deferred_printer.h"
-#include "platform/deferred_text_search.h"
-#include "platform/loadable_module.h"
-#include "platform/modules.h"
+#include "platform/gfx/bitmap_prefetch.h"
+#include "platform/gfx/bmp.h"
+#include "platform/os/loadable_module.h"
+#include "platform/os/modules.h"
+#include "platform/services/deferred_media_player.h"
+#include "platform/services/deferred_printer.h"
+#include "platform/services/deferred_text_search.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
@@ -341,7 +341,8 @@ TEST(DeferredTextSearch, IsStoppedWhenDroppedWhileTheIndexIsMade)
     std::atomic<bool> saw_cancel { false };
     {
         platform::DeferredTextSearch search(
-            [&](const platform::SearchIndexRequest& request, std::string&) -> std::unique_ptr<platform::SearchIndex> {
+            [&](const platform::SearchIndexRequest& request,
+                std::string&) -> std::unique_ptr<platform::SearchIndex> {
                 while (!request.cancel->load())
                     std::this_thread::yield();
                 saw_cancel = true;
@@ -468,8 +469,9 @@ TEST(LoadableModule, AModuleCutShortIsRefusedAsAMissingOne)
         };
         for (const Cut& cut : cuts) {
             SCOPED_TRACE(cut.name);
-            std::string const path = folder.write(
-                name, std::vector<std::uint8_t>(module.begin(), module.begin() + static_cast<std::ptrdiff_t>(cut.length)));
+            std::string const path = folder.write(name,
+                std::vector<std::uint8_t>(
+                    module.begin(), module.begin() + static_cast<std::ptrdiff_t>(cut.length)));
             EXPECT_NE(platform::module_file_damage(path), "");
             std::string error;
             platform::LoadableModule const loaded = platform::LoadableModule::load(path, error);

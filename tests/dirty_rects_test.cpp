@@ -1,4 +1,4 @@
-#include "platform/dirty_rects.h"
+#include "platform/gfx/dirty_rects.h"
 
 #include <gtest/gtest.h>
 

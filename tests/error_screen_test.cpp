@@ -6,8 +6,8 @@
 
 #include "support/fakes.h"
 
-#include "platform/bitmap.h"
-#include "platform/cp1251.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/encoding/cp1251.h"
 
 #include <gtest/gtest.h>
 

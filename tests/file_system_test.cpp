@@ -1,6 +1,6 @@
-#include "platform/file_system.h"
+#include "platform/os/file_system.h"
 
-#include "platform/cp1251.h"
+#include "platform/encoding/cp1251.h"
 #include "support/special_files.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "support/form_fixture.h"
 
-#include "platform/raster.h"
+#include "platform/gfx/raster.h"
 
 #include <functional>
 #include <string>

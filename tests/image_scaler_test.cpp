@@ -1,6 +1,6 @@
-#include "platform/image_scaler.h"
+#include "platform/gfx/image_scaler.h"
 
-#include "platform/bitmap.h"
+#include "platform/gfx/bitmap.h"
 #include "support/allocation_counter.h"
 
 #include <gtest/gtest.h>

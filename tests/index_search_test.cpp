@@ -2,6 +2,7 @@
 // selection keys and arrows, the overlay's rows, and opening an entry's page.
 
 #include "support/form_fixture.h"
+#include "support/text_lines.h"
 
 #include <string>
 #include <vector>
@@ -14,17 +15,7 @@ using platform::Pixel;
 constexpr Pixel SelectedRed = platform::rgb(255, 0, 0);
 constexpr Pixel KeywordBlue = platform::rgb(0, 0, 255);
 
-std::vector<std::string> numbered_lines(std::string_view word, int count)
-{
-    std::vector<std::string> lines;
-    for (int i = 0; i < count; ++i) {
-        std::string line(word);
-        line += ' ';
-        line += std::to_string(i);
-        lines.push_back(line);
-    }
-    return lines;
-}
+using test::numbered_lines;
 
 // Twenty entries "entry 0" … "entry 19", but entry 17 is "zebra".
 std::vector<std::string> twenty_entries()

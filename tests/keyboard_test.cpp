@@ -3,7 +3,7 @@
 
 #include "support/form_fixture.h"
 
-#include "platform/raster.h"
+#include "platform/gfx/raster.h"
 
 #include <functional>
 #include <string>
@@ -139,7 +139,8 @@ TEST_F(KeyboardTest, LeftAndRightTurnThePageInAChapterAndClearThePageSurface)
         form->FormKeyDown(row.key);
         EXPECT_EQ(form->CurPage, row.page_after);
         EXPECT_EQ(form->LastPage, row.last_page);
-        EXPECT_EQ(form->PageBitmap.pixel(5, 405), row.cleared ? platform::to_pixel(PageColor) : marker);
+        EXPECT_EQ(
+            form->PageBitmap.pixel(5, 405), row.cleared ? platform::to_pixel(content::PageColor) : marker);
         EXPECT_EQ(form->CurScene, row.scene);
         form->CursorLocked = false;
         form->IndexMode = false;

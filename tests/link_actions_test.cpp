@@ -3,8 +3,9 @@
 // text, ending a clip, and the loop of a clip that has played to its end.
 
 #include "support/form_fixture.h"
+#include "support/text_lines.h"
 
-#include "platform/bmp.h"
+#include "platform/gfx/bmp.h"
 #include "reader/reader_layout.h"
 
 #include <algorithm>
@@ -23,17 +24,7 @@ using platform::Pixel;
 constexpr platform::Point Neutral { 795, 100 };
 constexpr platform::Rect VideoWindow { 335, 200, 655, 440 };
 
-std::vector<std::string> numbered_lines(std::string_view word, int count)
-{
-    std::vector<std::string> lines;
-    for (int i = 0; i < count; ++i) {
-        std::string line(word);
-        line += ' ';
-        line += std::to_string(i);
-        lines.push_back(line);
-    }
-    return lines;
-}
+using test::numbered_lines;
 
 // A picture whose every pixel tells its own x and y.
 Pixel coded(int x, int y)
@@ -275,7 +266,7 @@ TEST_F(LinkActions, BackFromAPictureShowsThePageShownBefore)
     EXPECT_EQ(form->LastLine, 89);
     // Laid out again in the same frame: the picture is gone and the link is back.
     EXPECT_FALSE(form->PageDirty);
-    EXPECT_EQ(form->PageBitmap.pixel(78 + 300, 47 + 200), platform::to_pixel(PageColor));
+    EXPECT_EQ(form->PageBitmap.pixel(78 + 300, 47 + 200), platform::to_pixel(content::PageColor));
     EXPECT_EQ(form->LinkCount, 1);
     EXPECT_EQ(form->LinkAction, LinkKind::None);
 }

@@ -6,7 +6,7 @@
 
 #include "content/link_markup.h"
 #include "content/page_files.h"
-#include "platform/cp1251.h"
+#include "platform/encoding/cp1251.h"
 #include "reader/page_layout.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +118,7 @@ Reading program_reading(const Case& row)
     std::string const line = platform::utf8_to_cp1251(row.line);
     Reading reading;
     std::string shown;
-    scan_markup(
+    scan_page_line(
         line, nullptr, shown,
         [&](const LinkMarkup& link) {
             reading.links.push_back(

@@ -2,8 +2,9 @@
 // header, the link markup and the link records, and the limits of the tables.
 
 #include "support/form_fixture.h"
+#include "support/text_lines.h"
 
-#include "platform/raster.h"
+#include "platform/gfx/raster.h"
 
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@ namespace {
 
 using platform::Pixel;
 
-constexpr Pixel PagePixel = platform::to_pixel(PageColor);
+constexpr Pixel PagePixel = platform::to_pixel(content::PageColor);
 constexpr Pixel LinkBlue = platform::rgb(0, 0, 255);
 constexpr int Advance = 6;
 
@@ -34,17 +35,7 @@ platform::GlyphFont make_bit_font()
     return platform::GlyphFont(12, 9, std::move(glyphs));
 }
 
-std::vector<std::string> numbered_lines(std::string_view word, int count)
-{
-    std::vector<std::string> lines;
-    for (int i = 0; i < count; ++i) {
-        std::string line(word);
-        line += ' ';
-        line += std::to_string(i);
-        lines.push_back(line);
-    }
-    return lines;
-}
+using test::numbered_lines;
 
 // A piece of text the page shows: its cell and what is written there.
 struct Stroke {

@@ -1,7 +1,7 @@
 // When the front surface may be shown next: once per refresh of the display
 // the window is on, and by the new display's rate as soon as that changes.
 
-#include "platform/present_pacing.h"
+#include "platform/services/present_pacing.h"
 
 #include <gtest/gtest.h>
 

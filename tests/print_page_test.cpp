@@ -3,6 +3,7 @@
 // refuses the job.
 
 #include "support/form_fixture.h"
+#include "support/text_lines.h"
 
 #include <string>
 #include <vector>
@@ -14,17 +15,7 @@ namespace {
 constexpr int PageWidth = 2480;
 constexpr int PageHeight = 3508;
 
-std::vector<std::string> numbered_lines(std::string_view word, int count)
-{
-    std::vector<std::string> lines;
-    for (int i = 0; i < count; ++i) {
-        std::string line(word);
-        line += ' ';
-        line += std::to_string(i);
-        lines.push_back(line);
-    }
-    return lines;
-}
+using test::numbered_lines;
 
 class PrintPage : public test::FormFixture {
 protected:

@@ -1,7 +1,7 @@
 // The quit signals while the program waits on a message box that shows in a
 // process of its own, as SDL's does: a logout or a shutdown must end both.
 
-#include "platform/quit_watch.h"
+#include "platform/os/quit_watch.h"
 
 #include <gtest/gtest.h>
 

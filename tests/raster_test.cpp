@@ -1,7 +1,7 @@
-#include "platform/raster.h"
+#include "platform/gfx/raster.h"
 
-#include "platform/dirty_rects.h"
-#include "platform/font.h"
+#include "platform/gfx/dirty_rects.h"
+#include "platform/gfx/font.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>

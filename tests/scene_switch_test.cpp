@@ -3,7 +3,7 @@
 
 #include "support/form_fixture.h"
 
-#include "platform/raster.h"
+#include "platform/gfx/raster.h"
 
 #include <array>
 #include <string>
@@ -245,7 +245,7 @@ TEST_F(SceneSwitchTest, EverySwitchResetsTheSceneStateAndLeavesTheRest)
         EXPECT_EQ(form->TopicSlide, row.chapter_reset ? 188 : 50);
         EXPECT_EQ(form->TopicBase, row.chapter_reset ? 0 : 3);
         EXPECT_EQ(form->PageDirty, row.chapter_reset);
-        Pixel const page = row.chapter_reset ? platform::to_pixel(PageColor) : marker;
+        Pixel const page = row.chapter_reset ? platform::to_pixel(content::PageColor) : marker;
         EXPECT_EQ(form->PageBitmap.pixel(0, 0), page);
         EXPECT_EQ(form->PageBitmap.pixel(555, 408), page);
         EXPECT_EQ(form->AtlasBackState, row.atlas_reset ? 0 : 2);

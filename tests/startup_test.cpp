@@ -1,6 +1,6 @@
 #include "support/form_fixture.h"
 
-#include "platform/cp1251.h"
+#include "platform/encoding/cp1251.h"
 #include "support/special_files.h"
 
 #include <filesystem>
@@ -120,10 +120,7 @@ TEST_F(FormFixture, ARequiredFileThatCannotBeLoadedIsReportedInRussianWithItsFol
         const char* reason;
     };
     std::vector<Row> const rows = {
-        { "TruncatedBitmap", graph, "ff.bmp",
-            [](const std::string& path) {
-                fs::resize_file(path, 100);
-            },
+        { "TruncatedBitmap", graph, "ff.bmp", [](const std::string& path) { fs::resize_file(path, 100); },
             "файл обрезан" },
         { "BitmapThatIsAFifo", graph, "ff.bmp",
             [&](const std::string& path) {
@@ -146,7 +143,8 @@ TEST_F(FormFixture, ARequiredFileThatCannotBeLoadedIsReportedInRussianWithItsFol
             ADD_FAILURE() << "no error";
         } catch (const std::exception& error) {
             std::string const message = error.what();
-            EXPECT_NE(message.find("«" + row.file + "» в папке «" + row.folder + "»"), std::string::npos) << message;
+            EXPECT_NE(message.find("«" + row.file + "» в папке «" + row.folder + "»"), std::string::npos)
+                << message;
             EXPECT_NE(message.find(row.reason), std::string::npos) << message;
             EXPECT_EQ(message.find("std::"), std::string::npos) << message;
         }

@@ -1,4 +1,4 @@
-#include "platform/text_file.h"
+#include "platform/encoding/text_file.h"
 #include "support/special_files.h"
 
 #include <gtest/gtest.h>

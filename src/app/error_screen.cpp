@@ -1,10 +1,10 @@
 #include "app/error_screen.h"
 
-#include "platform/bitmap.h"
-#include "platform/color.h"
-#include "platform/cp1251.h"
-#include "platform/font.h"
-#include "platform/raster.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/color.h"
+#include "platform/encoding/cp1251.h"
+#include "platform/gfx/font.h"
+#include "platform/gfx/raster.h"
 
 #include <algorithm>
 

@@ -4,14 +4,18 @@
 // Field and routine names are the program's own historic names; the members
 // are defined in the folder of their concern (app/, navigation/, reader/, extras/).
 
-#include "content/image_slots.h"
+#include "app/form_values.h"
+#include "content/capacities.h"
+#include "content/screen_layout.h"
 #include "extras/find_overlay.h"
+#include "extras/search_entry.h"
 #include "navigation/scene_ids.h"
-#include "platform/bitmap.h"
-#include "platform/dirty_rects.h"
-#include "platform/file_system.h"
-#include "platform/font.h"
-#include "platform/input.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/dirty_rects.h"
+#include "platform/gfx/font.h"
+#include "platform/os/file_system.h"
+#include "platform/services/input.h"
+#include "reader/hyper_link.h"
 
 #include <array>
 #include <cstdint>
@@ -32,64 +36,12 @@ class WavePlayer;
 class Window;
 }
 
-// What a chapter shows in its page area: nothing laid out yet (before the
-// first page), the page text, a picture, a clip.
-enum class View {
-    None = 0,
-    Page = 1,
-    Picture = 2,
-    Video = 3,
-};
-
-// What a link opens: a page of the text folder, a picture of the graph folder,
-// a clip of the video folder. Also the pending link action (None: nothing waits).
-enum class LinkKind {
-    None = 0,
-    Page = 1,
-    Picture = 2,
-    Video = 3,
-};
-
 // The value of the hit fields when nothing is hit.
 constexpr int NoneHit = 100;
-
-// What a scene's input step names to the status line: nothing, a list item, a button.
-enum class Hint {
-    None = 0,
-    ListItem = 1,
-    Button = 2,
-};
 
 // The looks of a sub-topic row above the fading ones: lit under the cursor, selected.
 constexpr int RowLit = 7;
 constexpr int RowSelected = 8;
-
-// The input a frame carries: none, a move of the mouse, a click (or a held press).
-enum class FrameInput {
-    Idle = 0,
-    Move = 1,
-    Click = 2,
-};
-
-constexpr platform::TColor PageColor = 0x0091E5F3;
-
-// One link of the shown page.
-struct HyperLink {
-    LinkKind Kind { LinkKind::None };
-    std::string Target;
-    std::string Caption;
-    int Left { 0 };
-    int Top { 0 };
-    int Right { 0 };
-    int Bottom { 0 };
-};
-
-// One entry of the keyword index.
-struct SearchHL {
-    std::string Keyword;
-    std::string Target;
-    std::string LineText;
-};
 
 // What the form borrows from the platform; main() or a test owns them.
 struct FormServices {
@@ -139,7 +91,7 @@ public:
     void Recalc(FrameInput Kind);
     void BuildImage();
     void Flip();
-    void Blit(int slot, int dl, int dt, int dr, int db, int sl, int st, int sr, int sb);
+    void Blit(content::Slot slot, int dl, int dt, int dr, int db, int sl, int st, int sr, int sb);
     void SampleCursor();
     void EraseCursor();
     void DrawCursor();
@@ -157,7 +109,7 @@ public:
     void RecalcStatus(Hint type, int index);
     void MarqueeStep();
     void DrawStatusLine(int clip_width);
-    void RestoreStatusStrip(int slot, platform::Rect strip);
+    void RestoreStatusStrip(content::Slot slot, platform::Rect strip);
     void Text3D(
         platform::Bitmap& Canvas, int X, int Y, std::string_view Text, platform::TColor Color, int Width);
     void Text3D2(
@@ -210,6 +162,12 @@ public:
     // --- Helpers of the program's own ---------------------------------------
     // The file named by the data inside one of the data folders, if it exists.
     std::optional<std::string> DataFile(const std::string& folder, std::string_view name) const;
+    // The picture of an image slot.
+    platform::Bitmap& slot_image(content::Slot slot) { return Images[static_cast<std::size_t>(slot)]; }
+    // Cell `cell` of a slot's picture drawn at `place` (stretched to it).
+    void blit_cell(content::Slot slot, platform::Rect place, int cell);
+    // The part `area` of a slot's screen-sized picture, at the same place.
+    void blit_same_place(content::Slot slot, platform::Rect area);
 
     // --- Scene control -------------------------------------------------------
     int CurScene { 0 };
@@ -243,8 +201,8 @@ public:
     int TopicSlide { 0 };
     int TopicScroll { 0 };
     std::array<int, 9> ChapterButtonStates {};
-    std::array<std::string, 300> PageLines;
-    std::array<std::string, 300> PrintLines;
+    std::array<std::string, content::MaxPageLines> PageLines;
+    std::array<std::string, content::MaxPageLines> PrintLines;
     int LastLine { 0 };
     int CurPage { 0 };
     int LastPage { 0 };
@@ -261,13 +219,13 @@ public:
     LinkKind LinkAction { LinkKind::None };
     std::string LinkTarget;
     int LinkLine { 0 };
-    std::array<HyperLink, 100> Links;
+    std::array<HyperLink, content::LinksPerPage> Links;
     int LinkBuildCount { 0 };
     int LinkCount { 0 };
 
     // --- Index -----------------------------------------------------------------
     bool IndexMode { false };
-    std::array<SearchHL, 500> IndexEntries;
+    std::array<SearchHL, content::MaxIndexEntries> IndexEntries;
     std::string SearchText;
     int IndexTop { 0 };
     int IndexCount { 0 };
@@ -287,7 +245,7 @@ public:
     int YesState { 0 };
     int NoState { 0 };
     int AtlasBackState { 0 };
-    std::array<std::array<std::string, 5>, 60> AtlasInfo;
+    std::array<std::array<std::string, content::AtlasDescriptionLines>, content::AtlasFileCount> AtlasInfo;
 
     // --- Status line ---------------------------------------------------------
     int TitleX { 0 };
@@ -355,7 +313,6 @@ private:
         content::Slot slot;
         platform::Rect place;
         int state; // the ChapterButtonStates entry that picks the cell
-        bool across;
     };
     static const ButtonCells TopButtons[2];
     static const ButtonCells ListArrowCells;
@@ -365,8 +322,6 @@ private:
     void chapter_tool_buttons();
     void chapter_topic_rows();
     void chapter_buttons();
-    void blit_cell(const ButtonCells& button, int cell);
-    void blit_same_place(content::Slot slot, platform::Rect area);
     void dim_screen();
 
     // The keyboard: the key table, and Esc.

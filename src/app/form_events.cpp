@@ -1,6 +1,6 @@
 #include "app/form_events.h"
 
-#include "platform/media_player.h"
+#include "platform/services/media_player.h"
 
 void FormEvents::media_poll()
 {

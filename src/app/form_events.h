@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/form1.h"
-#include "platform/event_sink.h"
+#include "platform/services/event_sink.h"
 
 namespace platform {
 class MediaPlayer;

@@ -4,12 +4,13 @@
 #include "app/form1.h"
 
 #include "navigation/scene_ids.h"
-#include "platform/pointer.h"
-#include "platform/raster.h"
-#include "platform/wave_player.h"
+#include "platform/gfx/raster.h"
+#include "platform/services/pointer.h"
+#include "platform/services/wave_player.h"
 #include "reader/reader_layout.h"
 
 #include <algorithm>
+#include <array>
 
 using platform::CopyMode;
 using platform::Rect;
@@ -23,16 +24,15 @@ constexpr int StripTopVideo = 441;
 constexpr int StripTopPicture = 481;
 constexpr int StripBottom = 511;
 
-// The video window, everything around it, and the strip under it.
-constexpr Rect VideoPieces[]
-    = { { 0, 0, 800, 200 }, { 0, 440, 800, 600 }, { 0, 200, 335, 440 }, { 655, 200, 800, 440 } };
+// Everything around the video window, and the strip under it.
+constexpr std::array<Rect, 4> VideoPieces = platform::pieces_around(VideoPanel, content::ScreenRect);
 constexpr Rect VideoStrip { 375, 440, 650, 542 };
 
-// The cursor sheet: 30×35 cells, the hot spot at 2, 9 of a cell.
-constexpr int CursorWidth = 30;
-constexpr int CursorHeight = 35;
-constexpr int HotSpotX = 2;
-constexpr int HotSpotY = 9;
+// The cursor sheet's cells, and the pixel of a cell that lies under the pointer.
+constexpr int CursorWidth = content::slot_picture(content::Slot::Cursor).cell.width;
+constexpr int CursorHeight = content::slot_picture(content::Slot::Cursor).cell.height;
+constexpr int HotSpotX = content::CursorHotSpot.x;
+constexpr int HotSpotY = content::CursorHotSpot.y;
 
 }
 
@@ -127,10 +127,10 @@ void TForm1::RenderFrame(FrameInput Kind)
     }
     Panel1Visible = panel_shown;
     if (NextScene == SceneExit && CurScene != SceneExit) {
-        platform::Bitmap& snapshot = Images[45];
-        if (snapshot.width() != 800 || snapshot.height() != 600)
-            snapshot.resize(800, 600);
-        platform::copy_rect(snapshot, { 0, 0, 800, 600 }, Image1, { 0, 0, 800, 600 });
+        platform::Bitmap& snapshot = slot_image(content::Slot::ExitSnapshot);
+        if (snapshot.width() != content::ScreenWidth || snapshot.height() != content::ScreenHeight)
+            snapshot.resize(content::ScreenWidth, content::ScreenHeight);
+        platform::copy_rect(snapshot, content::ScreenRect, Image1, content::ScreenRect);
     }
     if (NextScene != CurScene)
         AnClick();
@@ -191,10 +191,22 @@ void TForm1::Flip()
     NeedsRedraw = false;
 }
 
-void TForm1::Blit(int slot, int dl, int dt, int dr, int db, int sl, int st, int sr, int sb)
+void TForm1::Blit(content::Slot slot, int dl, int dt, int dr, int db, int sl, int st, int sr, int sb)
 {
     platform::copy_rect(
-        Image1, { dl, dt, dr, db }, Images[slot], { sl, st, sr, sb }, Image1.canvas().copy_mode);
+        Image1, { dl, dt, dr, db }, slot_image(slot), { sl, st, sr, sb }, Image1.canvas().copy_mode);
+}
+
+void TForm1::blit_cell(content::Slot slot, Rect place, int cell)
+{
+    Rect const from = content::cell_in(content::slot_picture(slot), cell);
+    Blit(
+        slot, place.left, place.top, place.right, place.bottom, from.left, from.top, from.right, from.bottom);
+}
+
+void TForm1::blit_same_place(content::Slot slot, Rect area)
+{
+    Blit(slot, area.left, area.top, area.right, area.bottom, area.left, area.top, area.right, area.bottom);
 }
 
 void TForm1::EraseCursor()
@@ -212,11 +224,11 @@ void TForm1::DrawCursor()
     int const c = CursorColumn;
     platform::copy_rect(CursorUnder, { 0, 0, CursorWidth, CursorHeight }, Image1, cell);
     Image1.canvas().copy_mode = CopyMode::And;
-    Blit(0, cell.left, cell.top, cell.right, cell.bottom, CursorWidth * c, CursorHeight,
+    Blit(content::Slot::Cursor, cell.left, cell.top, cell.right, cell.bottom, CursorWidth * c, CursorHeight,
         CursorWidth * c + CursorWidth, 2 * CursorHeight);
     Image1.canvas().copy_mode = CopyMode::Or;
-    Blit(0, cell.left, cell.top, cell.right, cell.bottom, CursorWidth * c, 0, CursorWidth * c + CursorWidth,
-        CursorHeight);
+    Blit(content::Slot::Cursor, cell.left, cell.top, cell.right, cell.bottom, CursorWidth * c, 0,
+        CursorWidth * c + CursorWidth, CursorHeight);
     Image1.canvas().copy_mode = CopyMode::Copy;
     CursorDrawnX = MouseX;
     CursorDrawnY = MouseY;

@@ -7,21 +7,22 @@
 #include "app/form1.h"
 #include "app/form_events.h"
 
+#include "content/screen_layout.h"
 #include "platform/console.h"
-#include "platform/deferred_media_player.h"
-#include "platform/deferred_printer.h"
-#include "platform/deferred_text_search.h"
 #include "platform/error.h"
-#include "platform/file_system.h"
-#include "platform/loadable_module.h"
+#include "platform/freetype/screen_fonts.h"
 #include "platform/log.h"
-#include "platform/modules.h"
-#include "platform/quit_watch.h"
+#include "platform/os/file_system.h"
+#include "platform/os/loadable_module.h"
+#include "platform/os/modules.h"
+#include "platform/os/quit_watch.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_event_loop.h"
 #include "platform/sdl/sdl_screen.h"
 #include "platform/sdl/sdl_wave_player.h"
-#include "platform/text/screen_fonts.h"
+#include "platform/services/deferred_media_player.h"
+#include "platform/services/deferred_printer.h"
+#include "platform/services/deferred_text_search.h"
 
 #include <clocale>
 #include <cstdio>
@@ -107,8 +108,8 @@ void show_fatal_error(platform::sdl::SdlScreen* screen, const std::string& messa
     if (!screen)
         return;
     try {
-        platform::GlyphFont const font = platform::text::load_screen_font(platform::text::ScreenFace::Caption);
-        platform::Bitmap picture(800, 600);
+        platform::GlyphFont const font = platform::freetype::load_screen_font(platform::freetype::ScreenFace::Caption);
+        platform::Bitmap picture(content::ScreenWidth, content::ScreenHeight);
         draw_error_screen(picture, font, message);
         platform::sdl::show_until_dismissed(*screen, picture);
     } catch (const std::exception&) {
@@ -124,9 +125,9 @@ void show_fatal_error(platform::sdl::SdlScreen* screen, const std::string& messa
 void run(const std::string& data_folder, platform::sdl::SdlScreen& screen)
 {
     platform::GlyphFont const caption_font
-        = platform::text::load_screen_font(platform::text::ScreenFace::Caption);
+        = platform::freetype::load_screen_font(platform::freetype::ScreenFace::Caption);
     platform::GlyphFont const system_font
-        = platform::text::load_screen_font(platform::text::ScreenFace::System);
+        = platform::freetype::load_screen_font(platform::freetype::ScreenFace::System);
     // One audio device for the click and the clips' sound.
     auto audio_device = platform::sdl::SdlAudioDevice::open();
     auto audio = platform::sdl::SdlWavePlayer::create(*audio_device);
@@ -146,7 +147,7 @@ void run(const std::string& data_folder, platform::sdl::SdlScreen& screen)
         platform::search_cache_folder());
 
     // The front surface the screen shows, and what changed on it since it was last shown.
-    platform::Bitmap front(800, 600);
+    platform::Bitmap front(content::ScreenWidth, content::ScreenHeight);
     platform::DirtyRects front_damage;
     platform::log_debug(platform::LogChannel::Startup, "services made");
     auto form = std::make_unique<TForm1>(FormServices {

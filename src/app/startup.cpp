@@ -3,23 +3,24 @@
 
 #include "app/form1.h"
 #include "navigation/status_line.h"
-#include "reader/reader_layout.h"
 
+#include "content/data_files.h"
 #include "extras/atlas.h"
 #include "extras/index_search.h"
 #include "navigation/chapter_catalogue.h"
-#include "platform/bitmap_prefetch.h"
-#include "platform/bmp.h"
-#include "platform/cp1251.h"
+#include "platform/encoding/cp1251.h"
+#include "platform/encoding/text_file.h"
 #include "platform/error.h"
+#include "platform/gfx/bitmap_prefetch.h"
+#include "platform/gfx/bmp.h"
+#include "platform/gfx/raster.h"
 #include "platform/log.h"
-#include "platform/media_player.h"
-#include "platform/pointer.h"
-#include "platform/raster.h"
-#include "platform/screen.h"
-#include "platform/text_file.h"
-#include "platform/text_search.h"
-#include "platform/wave_player.h"
+#include "platform/services/media_player.h"
+#include "platform/services/pointer.h"
+#include "platform/services/screen.h"
+#include "platform/services/text_search.h"
+#include "platform/services/wave_player.h"
+#include "reader/reader_layout.h"
 
 #include <exception>
 #include <new>
@@ -76,24 +77,26 @@ void TForm1::FormCreate()
 {
     LoopActive = false;
     AppDir = m_services.data_folder.empty() ? platform::current_directory() : m_services.data_folder;
-    TextDir = folder_in(AppDir, "text");
-    SoundDir = folder_in(AppDir, "sound");
-    GraphDir = folder_in(AppDir, "graph");
+    TextDir = folder_in(AppDir, content::TextFolder);
+    SoundDir = folder_in(AppDir, content::SoundFolder);
+    GraphDir = folder_in(AppDir, content::GraphFolder);
     VideoDir = platform::find_video_folder(m_services.mounts(), AppDir);
 
     for (platform::Bitmap& slot : Images)
         slot = platform::Bitmap();
-    if (!DataFile(GraphDir, "Cursor.bmp"))
-        missing_file("Cursor.bmp", GraphDir);
+    std::string_view const cursor_file = content::slot_file(content::Slot::Cursor);
+    if (!DataFile(GraphDir, cursor_file))
+        missing_file(cursor_file, GraphDir);
     PageBitmap = platform::Bitmap(PageRect.width(), PageRect.height(), platform::white_pixel);
     PictureBitmap = platform::Bitmap(400, 300, platform::white_pixel);
-    CursorUnder = platform::Bitmap(30, 35);
-    CaptionBitmap = platform::Bitmap(800, 100, platform::white_pixel);
+    content::Size const cursor_cell = content::slot_picture(content::Slot::Cursor).cell;
+    CursorUnder = platform::Bitmap(cursor_cell.width, cursor_cell.height);
+    CaptionBitmap = platform::Bitmap(content::ScreenWidth, 100, platform::white_pixel);
     m_scratch_holds_text = false;
     PageBitmap.canvas().font = &m_services.caption_font;
     CaptionBitmap.canvas().font = &m_services.caption_font;
 
-    Image1 = platform::Bitmap(800, 600);
+    Image1 = platform::Bitmap(content::ScreenWidth, content::ScreenHeight);
     platform::fill_rect(PaintBox1, PaintBox1.rect(), platform::black_pixel);
     Image1.canvas().font = &m_services.caption_font;
     Image1.set_damage_tracker(&BackDamage);
@@ -109,9 +112,9 @@ void TForm1::FormCreate()
 void TForm1::prefetch_bitmaps()
 {
     std::vector<std::string> paths;
-    paths.push_back(DataFile(GraphDir, "load.bmp").value_or(""));
-    for (std::string_view file : content::slot_files)
-        paths.push_back(DataFile(GraphDir, file).value_or(""));
+    paths.push_back(DataFile(GraphDir, content::SplashFile).value_or(""));
+    for (const content::SlotPicture& picture : content::slot_pictures)
+        paths.push_back(DataFile(GraphDir, picture.file).value_or(""));
     m_prefetch = std::make_unique<platform::BitmapPrefetch>(std::move(paths));
 }
 
@@ -130,16 +133,16 @@ void TForm1::Timer2Timer()
     Timer2Enabled = false;
     platform::fill_rect(PaintBox1, PaintBox1.rect(), platform::black_pixel);
     platform::fill_rect(Image1, Image1.rect(), platform::black_pixel);
-    if (auto splash = DataFile(GraphDir, "load.bmp")) {
+    if (auto splash = DataFile(GraphDir, content::SplashFile)) {
         platform::Bitmap const picture = loading(*splash, [&] { return load_graph_bitmap(0, *splash); });
         platform::copy_rect(Image1, picture.rect(), picture, picture.rect());
     }
 
     if (VideoDir != platform::no_video_folder) {
-        if (auto intro = DataFile(VideoDir, "1.rmf")) {
+        if (auto intro = DataFile(VideoDir, content::IntroClipFile)) {
             platform::MediaPlayer& player = m_services.media_player;
             if (player.open(*intro)) {
-                player.set_display_rect({ 0, 0, 800, 600 });
+                player.set_display_rect(content::ScreenRect);
                 auto const present = [&screen = m_services.screen, &front = PaintBox1,
                                          &damage = FrontDamage] { screen.present_and_clear(front, damage); };
                 if (!player.play_and_wait(PaintBox1, FrontDamage, present))
@@ -156,14 +159,15 @@ void TForm1::Timer2Timer()
     // The splash picture stays on the screen while the rest is loaded.
     m_services.screen.present_and_clear(PaintBox1, FrontDamage);
     LoadIndexFile();
-    for (std::size_t slot = 0; slot < content::slot_files.size(); ++slot) {
-        auto path = DataFile(GraphDir, content::slot_files[slot]);
+    for (std::size_t slot = 0; slot < content::slot_pictures.size(); ++slot) {
+        std::string_view const file = content::slot_pictures[slot].file;
+        auto path = DataFile(GraphDir, file);
         if (!path)
-            missing_file(content::slot_files[slot], GraphDir);
+            missing_file(file, GraphDir);
         Images[slot] = loading(*path, [&] { return load_graph_bitmap(slot + 1, *path); });
     }
     m_prefetch.reset();
-    BackdropColor = platform::to_tcolor(Images[content::slot_index(content::Slot::Backdrop)].pixel(5, 5));
+    BackdropColor = platform::to_tcolor(slot_image(content::Slot::Backdrop).pixel(5, 5));
     LoadAtlasInfo();
     Init();
     LoopActive = true;
@@ -197,9 +201,9 @@ void TForm1::Init()
 {
     NeedsRedraw = true;
     m_services.audio.close();
-    auto click = DataFile(SoundDir, "click.wav");
+    auto click = DataFile(SoundDir, content::ClickFile);
     if (!click)
-        missing_file("click.wav", SoundDir);
+        missing_file(content::ClickFile, SoundDir);
     if (!loading(*click, [&] { return m_services.audio.open(*click); }))
         platform::log_warning("звук щелчка " + *click + " не открывается; программа работает без звука");
     m_services.media_player.set_notify(true);
@@ -252,7 +256,7 @@ void TForm1::LoadIndexFile()
     IndexTop = 0;
     IndexCount = 0;
     IndexSel = 0;
-    auto path = DataFile(TextDir, "Search.hl");
+    auto path = DataFile(TextDir, content::IndexFile);
     if (!path)
         return;
     loading(*path, [&] {
@@ -270,7 +274,7 @@ void TForm1::LoadAtlasInfo()
         for (std::string& line : lines)
             line.clear();
     for (std::size_t n = 0; n < AtlasInfo.size(); ++n) {
-        auto path = DataFile(TextDir, "atlas" + std::to_string(n) + ".inf");
+        auto path = DataFile(TextDir, content::atlas_file_name(static_cast<int>(n)));
         if (!path)
             continue;
         AtlasInfo[n] = loading(*path, [&] { return read_atlas_description(*path); });

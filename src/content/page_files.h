@@ -3,6 +3,7 @@
 // The page files: how much of one a page shows, and the name of a chapter's
 // page file, "s" chapter "b" topic ".txt", built and read in this one place.
 
+#include "content/capacities.h"
 #include "content/chapter_catalogue.h"
 
 #include <charconv>
@@ -14,14 +15,8 @@
 
 namespace content {
 
-// A page shows 25 lines of its file and records at most 100 links.
+// A page shows 25 lines of its file (and records at most LinksPerPage links).
 inline constexpr int LinesPerPage = 25;
-inline constexpr int LinksPerPage = 100;
-// A page file is read no further than its first 300 lines, and each line no
-// further than this many bytes: far more than a page line can show with all
-// its links' markup, and a bound on what a broken file can make us read.
-inline constexpr std::size_t PageFileLines = 300;
-inline constexpr std::size_t MaxPageLineBytes = 64 * 1024;
 
 inline std::string page_file_name(int chapter, int topic)
 {

@@ -6,8 +6,9 @@
 #include "app/form1.h"
 #include "content/atlas_regions.h"
 #include "content/page_files.h"
-#include "platform/raster.h"
-#include "platform/text_file.h"
+#include "content/screen_layout.h"
+#include "platform/encoding/text_file.h"
+#include "platform/gfx/raster.h"
 
 #include <array>
 #include <string_view>
@@ -16,6 +17,7 @@ namespace {
 
 using content::atlas_regions;
 using content::last_hand_region;
+using content::Slot;
 
 constexpr int BackArrow = 99;
 
@@ -88,12 +90,11 @@ void TForm1::AtlasBuild()
         DrawCursor();
         return;
     }
-    int const background = content::slot_index(content::Slot::AtlasBackground);
-    const platform::Bitmap& atlas = Images[background];
-    Blit(background, 0, 0, atlas.width(), atlas.height(), 0, 0, atlas.width(), atlas.height());
+    const platform::Bitmap& atlas = slot_image(Slot::AtlasBackground);
+    Blit(Slot::AtlasBackground, 0, 0, atlas.width(), atlas.height(), 0, 0, atlas.width(), atlas.height());
     if (HitButton >= 0 && HitButton < static_cast<int>(atlas_regions.size())) {
         platform::Rect const place = atlas_regions[HitButton].place;
-        int const lit = content::slot_index(content::Slot::AtlasFigure);
+        Slot const lit = Slot::AtlasFigure;
         if (HitButton <= last_hand_region) {
             Blit(lit, place.left, place.top, place.right, place.bottom, place.left, place.top, place.right,
                 place.bottom);
@@ -109,8 +110,7 @@ void TForm1::AtlasBuild()
         }
     }
     if (AtlasBackState > 0) {
-        int const band = LeftDown ? 2 : AtlasBackState;
-        Blit(6, 10, 453, 90, 543, 0, 90 * band, 80, 90 * band + 90);
+        blit_cell(Slot::AtlasBack, content::AtlasBackPlace, LeftDown ? 2 : AtlasBackState);
     }
     DrawCursor();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "content/capacities.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
 
 // Lines of a region's description that the atlas shows.
-constexpr int AtlasDescriptionLines = 5;
+using content::AtlasDescriptionLines;
 
 // What a description line may hold: far more than the row under the picture
 // shows; a bound on what a broken file can make us read.

@@ -3,10 +3,18 @@
 
 #include "app/form1.h"
 
-#include "platform/raster.h"
-#include "platform/window.h"
+#include "content/screen_layout.h"
+#include "platform/gfx/raster.h"
+#include "platform/services/window.h"
 
 namespace {
+
+using content::Slot;
+
+// Where the scene the exit screen was asked from had its exit button: the
+// button is pressed in the snapshot, and the cursor lies on it.
+constexpr platform::Rect MenuExitCorner { 600, 500, content::ScreenWidth, content::ScreenHeight };
+constexpr platform::Rect ChapterExitCorner { 200, 0, 600, 100 };
 
 constexpr int ResultYes = 0;
 constexpr int ResultNo = 1;
@@ -71,24 +79,21 @@ void TForm1::FinalBuild()
         DrawCursor();
         return;
     }
-    platform::Bitmap& backdrop = Images[45];
+    platform::Bitmap& backdrop = slot_image(Slot::ExitSnapshot);
     // Take the pressed exit button and the cursor over it out of the frozen picture.
     if (ReturnScene == SceneMainMenu)
-        platform::copy_rect(backdrop, { 600, 500, 800, 600 }, Images[1], { 600, 500, 800, 600 });
+        platform::copy_rect(backdrop, MenuExitCorner, slot_image(Slot::MenuBackground), MenuExitCorner);
     else if (is_chapter_return_scene(ReturnScene))
-        platform::copy_rect(backdrop, { 200, 0, 600, 100 }, Images[2], { 200, 0, 600, 100 });
-    Blit(45, 0, 0, 800, 600, 0, 0, 800, 600);
-    const platform::Bitmap& panel = Images[42];
-    int const left = 800 / 2 - panel.width() / 2;
-    int const top = 600 / 2 - panel.height() / 2;
-    Blit(42, left, top, left + panel.width(), top + panel.height(), 0, 0, panel.width(), panel.height());
-    if (YesState > 0) {
-        int const band = LeftDown ? 1 : YesState - 1;
-        Blit(43, 291, 332, 376, 383, 0, 51 * band, 85, 51 * band + 51);
-    }
-    if (NoState > 0) {
-        int const band = LeftDown ? 1 : NoState - 1;
-        Blit(44, 422, 332, 507, 381, 0, 49 * band, 85, 49 * band + 49);
-    }
+        platform::copy_rect(
+            backdrop, ChapterExitCorner, slot_image(Slot::ChapterBackground), ChapterExitCorner);
+    blit_same_place(Slot::ExitSnapshot, content::ScreenRect);
+    const platform::Bitmap& panel = slot_image(Slot::ExitDialog);
+    platform::Rect const dialog = content::centred_on_screen({ panel.width(), panel.height() });
+    Blit(Slot::ExitDialog, dialog.left, dialog.top, dialog.right, dialog.bottom, 0, 0, panel.width(),
+        panel.height());
+    if (YesState > 0)
+        blit_cell(Slot::YesButton, content::YesButtonPlace, LeftDown ? 1 : YesState - 1);
+    if (NoState > 0)
+        blit_cell(Slot::NoButton, content::NoButtonPlace, LeftDown ? 1 : NoState - 1);
     DrawCursor();
 }

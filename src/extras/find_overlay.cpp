@@ -8,9 +8,9 @@
 #include "content/chapter_catalogue.h"
 #include "content/page_files.h"
 #include "navigation/chapter_catalogue.h"
-#include "platform/cp1251.h"
-#include "platform/raster.h"
-#include "platform/text_search.h"
+#include "platform/encoding/cp1251.h"
+#include "platform/gfx/raster.h"
+#include "platform/services/text_search.h"
 #include "reader/page_layout.h"
 #include "reader/topic_list.h"
 
@@ -369,7 +369,7 @@ void TForm1::FindMarkPage()
     std::vector<platform::SnippetMark> marks;
     for (int i = first; i <= last; ++i) {
         const std::string& line = PageLines[static_cast<std::size_t>(i)];
-        scan_markup(line, nullptr, shown, [](const LinkMarkup&) {});
+        scan_page_line(line, nullptr, shown, [](const LinkMarkup&) {});
         m_services.text_search.mark(Find.marks, shown, marks);
         if (marks.empty())
             continue;

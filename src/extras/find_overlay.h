@@ -6,7 +6,7 @@
 // and one line of the page with the words marked. F3 or Ctrl+F opens it.
 
 #include "platform/geometry.h"
-#include "platform/text_search.h"
+#include "platform/services/text_search.h"
 
 #include <string>
 #include <vector>

@@ -3,18 +3,21 @@
 
 #include "extras/index_search.h"
 
-#include "platform/raster.h"
+#include "app/form1.h"
+#include "content/screen_layout.h"
+#include "platform/gfx/raster.h"
 
 #include <charconv>
 #include <optional>
 
 namespace {
 
-constexpr int VisibleRows = 15;
-constexpr int RowLeft = 25;
-constexpr int FirstRowTop = 167;
-constexpr int RowPitch = 19;
-constexpr platform::Pixel OverlayBrush = 0xECCF8A; // the overlay's paper, RGB 236, 207, 138
+constexpr int VisibleRows = content::IndexVisibleRows;
+constexpr int RowLeft = content::IndexTextLeft;
+constexpr int SearchLineTop = content::IndexSearchLineTop;
+constexpr int FirstRowTop = content::IndexRowsTop;
+constexpr int RowPitch = content::IndexRowPitch;
+constexpr platform::Pixel OverlayBrush = content::IndexPaper;
 constexpr platform::Pixel KeywordBlue = 0x0000FF;
 constexpr platform::Pixel SelectedRed = 0xFF0000;
 
@@ -141,13 +144,13 @@ void TForm1::DrawIndexCaret()
     int const x = RowLeft + font.text_width(SearchText);
     int const phase = SceneTicks % 30;
     platform::Pixel const color = phase >= 16 ? KeywordBlue : OverlayBrush;
-    platform::draw_line(Image1, { x, 135 }, { x, 148 }, color);
+    platform::draw_line(Image1, { x, SearchLineTop - 1 }, { x, SearchLineTop + 12 }, color);
 }
 
 void TForm1::DrawIndexOverlay()
 {
     const platform::GlyphFont& font = *Image1.canvas().font;
-    platform::draw_text(Image1, RowLeft, 136, SearchText, font, KeywordBlue, OverlayBrush);
+    platform::draw_text(Image1, RowLeft, SearchLineTop, SearchText, font, KeywordBlue, OverlayBrush);
     DrawIndexCaret();
     int const rows = std::min(VisibleRows, IndexCount);
     for (int i = 0; i < rows; ++i) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/form1.h"
 #include "content/page_files.h"
+#include "extras/search_entry.h"
 
 #include <cstddef>
 #include <optional>

@@ -3,8 +3,8 @@
 
 #include "app/form1.h"
 
-#include "platform/cp1251.h"
-#include "platform/printer.h"
+#include "platform/encoding/cp1251.h"
+#include "platform/services/printer.h"
 #include "reader/page_layout.h"
 
 #include <algorithm>
@@ -25,7 +25,7 @@ void TForm1::PreparePrint()
         if (line.find('_') == std::string::npos)
             PrintLines[j] = line;
         else
-            scan_markup(line, nullptr, PrintLines[j], [](const LinkMarkup&) {});
+            scan_page_line(line, nullptr, PrintLines[j], [](const LinkMarkup&) {});
     }
 }
 

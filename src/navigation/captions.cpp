@@ -4,7 +4,7 @@
 
 #include "app/form1.h"
 
-#include "platform/raster.h"
+#include "platform/gfx/raster.h"
 
 #include <algorithm>
 

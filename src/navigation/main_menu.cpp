@@ -3,11 +3,14 @@
 
 #include "app/form1.h"
 
+#include "content/screen_layout.h"
 #include "platform/geometry.h"
 
 #include <array>
 
 namespace {
+
+using content::Slot;
 
 struct HitBox {
     int left, right, top, bottom;
@@ -29,39 +32,23 @@ constexpr int ButtonHelp = 5;
 // The hover test order: headers, exit, authors, emergency help.
 constexpr std::array<int, 6> HoverOrder = { 0, 1, 2, 4, 3, 5 };
 
+// A group's chapters and the hit boxes of its items; where its header, list
+// and items are drawn is the screen layout's.
 struct Group {
-    int items;
-    int first_state; // index of item 0 in MenuStates
     int first_scene; // chapter of item 0
     int hit_left, hit_right, hit_top; // item i: top + 42 i .. top + 25 + 42 i
-    int slot_list, list_width, list_height, list_left, list_top;
-    int slot_item, item_left, item_top, item_pitch;
 };
 
 constexpr std::array<Group, 3> Groups = { {
-    { 7, 0, 2, 90, 282, 242, 25, 217, 298, 73, 236, 28, 75, 236, 42 },
-    { 4, 7, 9, 335, 525, 290, 26, 219, 172, 316, 284, 35, 318, 285, 42 },
-    { 2, 11, 13, 580, 770, 335, 27, 213, 88, 561, 329, 39, 562, 329, 43 },
+    { 2, 90, 282, 242 },
+    { 9, 335, 525, 290 },
+    { 13, 580, 770, 335 },
 } };
 
 constexpr HitBox item_box(const Group& group, int i)
 {
     return { group.hit_left, group.hit_right, group.hit_top + 42 * i, group.hit_top + 25 + 42 * i };
 }
-
-// Button pictures: slot, frame height, drawn at left, top, right, bottom.
-struct ButtonPicture {
-    int slot, frame_width, frame_height, left, top, right, bottom;
-};
-constexpr std::array<ButtonPicture, 3> HeaderPictures = { {
-    { 20, 237, 60, 62, 176, 299, 236 },
-    { 21, 237, 60, 303, 223, 540, 283 },
-    { 22, 237, 57, 550, 272, 788, 329 },
-} };
-constexpr ButtonPicture HelpPicture { 23, 208, 48, 551, 450, 759, 498 };
-constexpr ButtonPicture AuthorsExitPicture { 24, 295, 43, 485, 530, 780, 573 };
-
-constexpr platform::Rect StatusStrip { 85, 552, 440, 575 };
 
 }
 
@@ -104,8 +91,8 @@ void TForm1::menu_buttons_clicked(StatusHint& hint)
             continue;
         press(g);
         GroupOpen[g] = !GroupOpen[g];
-        for (int i = 0; i < Groups[g].items; ++i)
-            MenuStates[Groups[g].first_state + i] = 0;
+        for (int i = 0; i < content::menu_group(g).item_count; ++i)
+            MenuStates[content::menu_group(g).first_entry + i] = 0;
     }
     if (ButtonBoxes[ButtonExit].holds(x, y)) {
         NextScene = SceneExit;
@@ -130,13 +117,14 @@ void TForm1::menu_items_clicked(StatusHint& hint)
         if (!GroupOpen[g] || HitButton != NoneHit)
             continue;
         const Group& group = Groups[g];
-        for (int i = 0; i < group.items; ++i) {
+        int const first_entry = content::menu_group(g).first_entry;
+        for (int i = 0; i < content::menu_group(g).item_count; ++i) {
             if (!item_box(group, i).holds(MouseX, MouseY))
                 continue;
             NeedsRedraw = true;
             HitItem = i;
-            MenuStates[group.first_state + i] = 3;
-            hint = { Hint::ListItem, group.first_state + i };
+            MenuStates[first_entry + i] = 3;
+            hint = { Hint::ListItem, first_entry + i };
             NextScene = group.first_scene + i;
             HitFound = true;
         }
@@ -166,14 +154,15 @@ bool TForm1::menu_items_hovered(StatusHint& hint)
         if (!GroupOpen[g])
             continue;
         const Group& group = Groups[g];
-        for (int i = 0; i < group.items; ++i) {
+        int const first_entry = content::menu_group(g).first_entry;
+        for (int i = 0; i < content::menu_group(g).item_count; ++i) {
             if (!item_box(group, i).holds(MouseX, MouseY))
                 continue;
-            int& state = MenuStates[group.first_state + i];
+            int& state = MenuStates[first_entry + i];
             HitItem = i;
             if (state == 1)
                 steady_hover = true;
-            hint = { Hint::ListItem, group.first_state + i };
+            hint = { Hint::ListItem, first_entry + i };
             state = 2;
             HitFound = true;
         }
@@ -209,54 +198,49 @@ void TForm1::menu_looks_fade(bool steady_hover)
 
 void TForm1::Scene0Build()
 {
-    bool const cursor_stays
-        = !NeedsRedraw && CursorStaysDrawn(Find.open ? StatusStrip.united(FindCaretBand()) : StatusStrip);
+    bool const cursor_stays = !NeedsRedraw
+        && CursorStaysDrawn(
+            Find.open ? content::MenuStatusBand.united(FindCaretBand()) : content::MenuStatusBand);
     if (!NeedsRedraw && !cursor_stays)
         EraseCursor();
     if (NeedsRedraw)
-        Blit(1, 0, 0, 800, 600, 0, 0, 800, 600);
+        blit_same_place(Slot::MenuBackground, content::ScreenRect);
     else
-        RestoreStatusStrip(1, StatusStrip);
+        RestoreStatusStrip(Slot::MenuBackground, content::MenuStatusBand);
 
     if (NeedsRedraw) {
         auto frame_of = [&](int state) { return LeftDown ? 2 : state; };
-        auto draw_button = [&](const ButtonPicture& p, int frame) {
-            Blit(p.slot, p.left, p.top, p.right, p.bottom, 0, frame * p.frame_height, p.frame_width,
-                frame * p.frame_height + p.frame_height);
-        };
         for (int g = 0; g < 3; ++g) {
             if (MenuStates[13 + g] > 0)
-                draw_button(HeaderPictures[g], frame_of(MenuStates[13 + g]));
+                blit_cell(content::menu_group(g).header, content::menu_group(g).header_place,
+                    frame_of(MenuStates[13 + g]));
         }
         if (MenuStates[18] > 0)
-            draw_button(HelpPicture, frame_of(MenuStates[18]));
+            blit_cell(Slot::HelpButton, content::HelpButtonPlace, frame_of(MenuStates[18]));
         if (MenuStates[16] > 0 || MenuStates[17] > 0) {
             if (MenuStates[16] > 0)
-                draw_button(AuthorsExitPicture, LeftDown ? 2 : MenuStates[16]);
+                blit_cell(Slot::AuthorsExitButtons, content::AuthorsExitPlace,
+                    content::leave_cell(
+                        content::LeaveButton::Authors, content::look_of(frame_of(MenuStates[16]))));
             if (MenuStates[17] > 0)
-                draw_button(AuthorsExitPicture, LeftDown ? 4 : MenuStates[17] + 2);
+                blit_cell(Slot::AuthorsExitButtons, content::AuthorsExitPlace,
+                    content::leave_cell(
+                        content::LeaveButton::Exit, content::look_of(frame_of(MenuStates[17]))));
         }
         for (int g = 0; g < 3; ++g) {
-            const Group& group = Groups[g];
-            if (GroupSlide[g] < 9) {
-                int const frame = 9 - GroupSlide[g];
-                Blit(group.slot_list, group.list_left, group.list_top, group.list_left + group.list_width,
-                    group.list_top + group.list_height, frame * group.list_width, 0,
-                    frame * group.list_width + group.list_width, group.list_height);
-            }
+            // The background shows the lists unfolded: a folded one shows its last cell.
+            if (GroupSlide[g] < 9)
+                blit_cell(content::menu_group(g).list, content::menu_group(g).list_place, 9 - GroupSlide[g]);
         }
         for (int g = 0; g < 3; ++g) {
-            const Group& group = Groups[g];
+            const content::MenuGroupPlaces& group = content::menu_group(g);
             if (GroupSlide[g] != 9)
                 continue;
-            for (int i = 0; i < group.items; ++i) {
-                int const state = MenuStates[group.first_state + i];
-                if (state <= 0)
-                    continue;
-                int const frame = frame_of(state);
-                int const top = group.item_top + group.item_pitch * i;
-                Blit(group.slot_item + i, group.item_left, top, group.item_left + 211, top + 42, 0,
-                    frame * 42, 211, frame * 42 + 42);
+            for (int i = 0; i < group.item_count; ++i) {
+                int const state = MenuStates[group.first_entry + i];
+                if (state > 0)
+                    blit_cell(content::slot_after(group.first_item, i), content::menu_item_place(group, i),
+                        frame_of(state));
             }
         }
     }

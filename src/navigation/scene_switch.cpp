@@ -7,8 +7,8 @@
 #include "content/chapter_catalogue.h"
 #include "navigation/chapter_catalogue.h"
 #include "navigation/scene_ids.h"
-#include "platform/cp1251.h"
-#include "platform/pointer.h"
+#include "platform/encoding/cp1251.h"
+#include "platform/services/pointer.h"
 
 #include <array>
 #include <string_view>

@@ -5,8 +5,8 @@
 
 #include "app/form1.h"
 
-#include "platform/cp1251.h"
-#include "platform/raster.h"
+#include "platform/encoding/cp1251.h"
+#include "platform/gfx/raster.h"
 
 #include <array>
 #include <string_view>
@@ -216,7 +216,7 @@ void TForm1::DrawStatusLine(int clip_width)
     CaptionBitmap.canvas().font = &m_services.caption_font;
 }
 
-void TForm1::RestoreStatusStrip(int slot, platform::Rect strip)
+void TForm1::RestoreStatusStrip(content::Slot slot, platform::Rect strip)
 {
     Blit(slot, strip.left, strip.top, strip.right, strip.bottom, strip.left, strip.top, strip.right,
         strip.bottom);

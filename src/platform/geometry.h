@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 
 namespace platform {
 
@@ -46,5 +47,15 @@ struct Rect {
         return other.left >= left && other.top >= top && other.right <= right && other.bottom <= bottom;
     }
 };
+
+// The four pieces of `outer` around `inner` (which lies inside it): the band
+// above, the band below, and the pieces left and right of it.
+constexpr std::array<Rect, 4> pieces_around(const Rect& inner, const Rect& outer)
+{
+    return { { { outer.left, outer.top, outer.right, inner.top },
+        { outer.left, inner.bottom, outer.right, outer.bottom },
+        { outer.left, inner.top, inner.left, inner.bottom },
+        { inner.right, inner.top, outer.right, inner.bottom } } };
+}
 
 }

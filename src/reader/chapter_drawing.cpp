@@ -3,41 +3,40 @@
 
 #include "app/form1.h"
 
-#include "content/image_slots.h"
-#include "platform/raster.h"
+#include "content/screen_layout.h"
+#include "platform/gfx/raster.h"
 #include "reader/reader_layout.h"
 
+#include <array>
+
 using content::Slot;
-using content::slot_index;
 
 namespace {
 
 // The chapter's background around the page area.
-constexpr platform::Rect AroundPage[]
-    = { { 0, 0, 800, 133 }, { 0, 542, 800, 600 }, { 0, 133, 217, 542 }, { 773, 133, 800, 542 } };
-constexpr platform::Rect IndexPanelArea { 5, 124, 181, 465 };
-// The print, index and atlas buttons: one 122×41 place, their cells one under another.
-constexpr platform::Rect ToolButtonsArea { 50, 549, 172, 590 };
-constexpr platform::Rect ToolCell { 0, 0, 122, 41 };
+constexpr std::array<platform::Rect, 4> AroundPage = platform::pieces_around(PageArea, content::ScreenRect);
+// The print button's entry in ChapterButtonStates; the index and atlas buttons follow it.
 constexpr int ButtonPrintState = 4;
 // Where the cursor is drawn while a picture or a clip is shown.
 constexpr platform::Rect CursorOverViews { 218, 134, 743, 512 };
-constexpr platform::Rect StatusBand { 235, 565, 645, 590 };
+using content::ChapterStatusBand;
 // The rows where the index overlay's caret blinks (its x follows the search text).
-constexpr platform::Rect CaretBand { 0, 135, 800, 148 };
-constexpr int ListTop = 121;
-constexpr int ListBottom = 472;
+constexpr platform::Rect CaretBand { 0, content::IndexSearchLineTop - 1, content::ScreenWidth,
+    content::IndexSearchLineTop + 12 };
+// The sub-topic rows show between these two lines.
+constexpr int ListTop = content::ListCoverPlace.top;
+constexpr int ListBottom = content::TopicListBand.bottom;
 
 }
 
-// The buttons drawn in every full frame: place, picture and the button
-// whose look picks the cell (cells side by side when `across`).
+// The buttons drawn in every full frame: picture, place and the button
+// whose look picks the cell.
 const TForm1::ButtonCells TForm1::TopButtons[] = {
-    { Slot::ToMainButton, { 250, 2, 400, 52 }, 0, false },
-    { Slot::ExitButton, { 400, 2, 550, 52 }, 1, false },
+    { Slot::ToMainButton, content::ToMainPlace, 0 },
+    { Slot::ExitButton, content::ChapterExitPlace, 1 },
 };
-const TForm1::ButtonCells TForm1::ListArrowCells { Slot::ListArrows, { 12, 479, 54, 553 }, 2, true };
-const TForm1::ButtonCells TForm1::PageArrowCells { Slot::PageArrows, { 679, 558, 750, 599 }, 7, false };
+const TForm1::ButtonCells TForm1::ListArrowCells { Slot::ListArrows, content::ListArrowsPlace, 2 };
+const TForm1::ButtonCells TForm1::PageArrowCells { Slot::PageArrows, content::PageArrowsPlace, 7 };
 
 void TForm1::CopyPageToScreen()
 {
@@ -82,13 +81,13 @@ void TForm1::Scene1Build()
 
 void TForm1::chapter_quiet_frame()
 {
-    platform::Rect repainted = IndexMode ? StatusBand.united(CaretBand) : StatusBand;
+    platform::Rect repainted = IndexMode ? ChapterStatusBand.united(CaretBand) : ChapterStatusBand;
     if (Find.open)
         repainted = repainted.united(FindCaretBand());
     bool const cursor_stays = CursorStaysDrawn(repainted);
     if (!cursor_stays)
         EraseCursor();
-    RestoreStatusStrip(slot_index(Slot::ChapterBackground), StatusBand);
+    RestoreStatusStrip(Slot::ChapterBackground, ChapterStatusBand);
     if (IndexMode)
         DrawIndexCaret();
     if (Find.open)
@@ -103,9 +102,10 @@ void TForm1::chapter_frame_around_page()
     for (platform::Rect const& piece : AroundPage)
         blit_same_place(Slot::ChapterBackground, piece);
     if (IndexMode) {
-        const platform::Bitmap& panel = Images[slot_index(Slot::IndexPanel)];
-        Blit(slot_index(Slot::IndexPanel), IndexPanelArea.left, IndexPanelArea.top, IndexPanelArea.right,
-            IndexPanelArea.bottom, 0, 0, panel.width(), panel.height());
+        const platform::Bitmap& panel = slot_image(Slot::IndexPanel);
+        platform::Rect const place = content::IndexPanelPlace;
+        Blit(Slot::IndexPanel, place.left, place.top, place.right, place.bottom, 0, 0, panel.width(),
+            panel.height());
     }
 }
 
@@ -116,32 +116,40 @@ void TForm1::chapter_tool_buttons()
         int const look = ChapterButtonStates[ButtonPrintState + i];
         if (look <= 0)
             continue;
-        int const top = ToolCell.height() * (look + 2 * i);
-        Blit(slot_index(Slot::ToolButtons), ToolButtonsArea.left, ToolButtonsArea.top, ToolButtonsArea.right,
-            ToolButtonsArea.bottom, 0, top, ToolCell.width(), top + ToolCell.height());
+        blit_cell(
+            Slot::ToolButtons, content::ToolButtonsPlace, content::tool_cell(i, content::look_of(look)));
     }
 }
 
 void TForm1::chapter_topic_rows()
 {
     const platform::GlyphFont& font = *CaptionBitmap.canvas().font;
-    int const slot = slot_index(Slot::TopicRows);
+    const content::SlotPicture& rows = content::slot_picture(Slot::TopicRows);
+    platform::Rect const band = content::TopicListBand;
+    int const height = rows.cell.height;
     for (int i = 0; i <= TopicCount && i < static_cast<int>(TopicStates.size()); ++i) {
-        int const R = 123 + 50 * i - TopicScroll;
-        int const S = R + 45;
+        int const R = content::TopicRowsTop + content::TopicRowPitch * i - TopicScroll;
+        int const S = R + height;
         int const s = TopicStates[i];
+        platform::Rect const cell = content::cell_in(rows, s);
         bool const top_in = ListTop < R && R < ListBottom;
         bool const bottom_in = ListTop < S && S < ListBottom;
         bool caption = false;
         if (top_in && bottom_in) {
-            Blit(slot, 5, R, 180, S, 0, 45 * s, 175, 45 * s + 45);
+            Blit(Slot::TopicRows, band.left, R, band.right, S, cell.left, cell.top, cell.right, cell.bottom);
             caption = true;
         } else if (top_in) {
-            Blit(slot, 5, R, 180, 471, 0, 45 * s, 175, 45 * s + 471 - R);
+            // Cut at the list's bottom.
+            int const bottom = ListBottom - 1;
+            Blit(Slot::TopicRows, band.left, R, band.right, bottom, cell.left, cell.top, cell.right,
+                cell.top + bottom - R);
             caption = R + 14 + font.height() < ListBottom;
         } else if (bottom_in) {
-            Blit(slot, 5, 123, 180, S, 0, 45 * s + 123 - R, 175, 45 * s + 45);
-            caption = R + 14 > 123;
+            // Cut at the first row's top.
+            int const top = content::TopicRowsTop;
+            Blit(Slot::TopicRows, band.left, top, band.right, S, cell.left, cell.top + top - R, cell.right,
+                cell.bottom);
+            caption = R + 14 > top;
         }
         if (caption) {
             if (s == RowSelected)
@@ -154,45 +162,35 @@ void TForm1::chapter_topic_rows()
 
 void TForm1::chapter_buttons()
 {
-    for (const ButtonCells& button : TopButtons) {
-        int const look = ChapterButtonStates[button.state];
-        blit_cell(button, look);
-    }
-    // Each pair of arrows shares one picture: cell 3·a + b shows both looks.
-    int const list_cell = 3 * ChapterButtonStates[2] + ChapterButtonStates[3];
+    for (const ButtonCells& button : TopButtons)
+        blit_cell(button.slot, button.place, ChapterButtonStates[button.state]);
+    auto const look = [&](const ButtonCells& button, int offset) {
+        return content::look_of(ChapterButtonStates[button.state + offset]);
+    };
+    // The list arrows: up, then down; the page arrows: next, then previous.
+    int const list_cell = content::arrow_pair_cell(look(ListArrowCells, 0), look(ListArrowCells, 1));
     if (list_cell > 0)
-        blit_cell(ListArrowCells, list_cell);
-    int const page_cell = 3 * ChapterButtonStates[8] + ChapterButtonStates[7];
+        blit_cell(ListArrowCells.slot, ListArrowCells.place, list_cell);
+    int const page_cell = content::arrow_pair_cell(look(PageArrowCells, 1), look(PageArrowCells, 0));
     if (page_cell > 0)
-        blit_cell(PageArrowCells, page_cell);
+        blit_cell(PageArrowCells.slot, PageArrowCells.place, page_cell);
     if (TopicSlide >= 0) {
         // The cover panel, sliding off the list to the left.
         int const w = TopicSlide;
+        platform::Rect const cover = content::ListCoverPlace;
         Image1.canvas().copy_mode = platform::CopyMode::Copy;
-        Blit(slot_index(Slot::ListCover), 0, 121, w, 472, 188 - w, 0, 188, 351);
+        Blit(Slot::ListCover, cover.left, cover.top, cover.left + w, cover.bottom, cover.width() - w, 0,
+            cover.width(), cover.height());
     }
-}
-
-void TForm1::blit_cell(const ButtonCells& button, int cell)
-{
-    platform::Rect const at = button.place;
-    int const left = button.across ? at.width() * cell : 0;
-    int const top = button.across ? 0 : at.height() * cell;
-    Blit(slot_index(button.slot), at.left, at.top, at.right, at.bottom, left, top, left + at.width(),
-        top + at.height());
-}
-
-void TForm1::blit_same_place(Slot slot, platform::Rect area)
-{
-    Blit(slot_index(slot), area.left, area.top, area.right, area.bottom, area.left, area.top, area.right,
-        area.bottom);
 }
 
 void TForm1::dim_screen()
 {
     // Only pixels with odd x and odd y keep their colour.
-    for (int y = 0; y <= 600; y += 2)
-        platform::draw_line(Image1, { 0, y }, { 800, y }, platform::black_pixel);
-    for (int x = 0; x <= 800; x += 2)
-        platform::draw_line(Image1, { x, 0 }, { x, 600 }, platform::black_pixel);
+    using content::ScreenHeight;
+    using content::ScreenWidth;
+    for (int y = 0; y <= ScreenHeight; y += 2)
+        platform::draw_line(Image1, { 0, y }, { ScreenWidth, y }, platform::black_pixel);
+    for (int x = 0; x <= ScreenWidth; x += 2)
+        platform::draw_line(Image1, { x, 0 }, { x, ScreenHeight }, platform::black_pixel);
 }

@@ -3,13 +3,12 @@
 
 #include "app/form1.h"
 
-#include "platform/media_player.h"
-#include "platform/raster.h"
+#include "platform/gfx/raster.h"
+#include "platform/services/media_player.h"
 
 #include <cmath>
 
 using content::Slot;
-using content::slot_index;
 
 namespace {
 
@@ -88,8 +87,8 @@ constexpr platform::Rect cell_of(int cell)
 void draw_strip_cell(TForm1& form, const StripButtonPlace& button, int cell)
 {
     platform::Rect const from = cell_of(cell);
-    form.Blit(slot_index(button.slot), button.left, ButtonTop, button.left + ButtonSize,
-        ButtonTop + ButtonSize, from.left, from.top, from.right, from.bottom);
+    form.Blit(button.slot, button.left, ButtonTop, button.left + ButtonSize, ButtonTop + ButtonSize,
+        from.left, from.top, from.right, from.bottom);
 }
 
 // A button's cell when the whole strip is drawn: the buttons of the player's
@@ -218,8 +217,7 @@ void TForm1::DrawStrip()
 {
     if (ViewMode == View::Picture) {
         int const cell = StripHover == StripBack ? 1 : 0;
-        platform::copy_rect(
-            PageBitmap, PictureBackButton, Images[slot_index(Slot::StripBack)], cell_of(cell));
+        platform::copy_rect(PageBitmap, PictureBackButton, slot_image(Slot::StripBack), cell_of(cell));
         return;
     }
     if (ViewMode != View::Video)
@@ -241,8 +239,8 @@ void TForm1::draw_whole_strip()
         draw_strip_cell(*this, button, cell);
     }
     for (platform::Rect const& piece : StripBackdropPieces)
-        Blit(slot_index(Slot::Backdrop), piece.left, piece.top, piece.right, piece.bottom, 0, 0,
-            piece.width(), piece.height());
+        Blit(Slot::Backdrop, piece.left, piece.top, piece.right, piece.bottom, 0, 0, piece.width(),
+            piece.height());
     if (!LeftDown)
         SeekPos = player.position();
     draw_seek_track();
@@ -273,7 +271,7 @@ void TForm1::draw_strip_changes()
     if (ModeTicks % 10 == 0) {
         int const length = player.length();
         double const offset = length > 0 ? static_cast<double>(SeekSpan) * SeekPos / length : 0.0;
-        Blit(slot_index(Slot::Backdrop), nearest_even(KnobPatchLeft + offset), KnobPatchTop,
+        Blit(Slot::Backdrop, nearest_even(KnobPatchLeft + offset), KnobPatchTop,
             nearest_even(KnobPatchLeft + KnobPatchWidth + offset), KnobPatchBottom, 0, 0, 20, 12);
         if (!LeftDown)
             SeekPos = player.position();

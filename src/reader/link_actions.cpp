@@ -3,12 +3,12 @@
 
 #include "app/form1.h"
 
-#include "platform/bmp.h"
 #include "platform/error.h"
+#include "platform/gfx/bmp.h"
+#include "platform/gfx/raster.h"
 #include "platform/log.h"
-#include "platform/media_player.h"
-#include "platform/pointer.h"
-#include "platform/raster.h"
+#include "platform/services/media_player.h"
+#include "platform/services/pointer.h"
 #include "reader/page_layout.h"
 #include "reader/reader_layout.h"
 
@@ -83,7 +83,7 @@ void TForm1::open_picture()
         m_failed_link_target = LinkTarget;
         return;
     }
-    platform::copy_rect(PageBitmap, PageRect, Images[content::slot_index(content::Slot::Backdrop)], PageRect);
+    platform::copy_rect(PageBitmap, PageRect, slot_image(content::Slot::Backdrop), PageRect);
     m_services.pointer.set_position(StripPoint);
     PictureBitmap = std::move(picture);
     platform::copy_rect(PageBitmap, PictureArea, PictureBitmap, PictureBitmap.rect());
@@ -112,7 +112,7 @@ void TForm1::open_video()
     player.set_display_rect(VideoPanel);
     if (!player.play())
         return refuse("воспроизводится");
-    platform::copy_rect(PageBitmap, PageRect, Images[content::slot_index(content::Slot::Backdrop)], PageRect);
+    platform::copy_rect(PageBitmap, PageRect, slot_image(content::Slot::Backdrop), PageRect);
     m_services.pointer.set_position(StripPoint);
     CursorLocked = true;
     ModeTicks = 0;

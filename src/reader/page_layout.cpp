@@ -3,9 +3,9 @@
 
 #include "app/form1.h"
 
-#include "platform/cp1251.h"
-#include "platform/raster.h"
-#include "platform/text_file.h"
+#include "platform/encoding/cp1251.h"
+#include "platform/encoding/text_file.h"
+#include "platform/gfx/raster.h"
 #include "reader/page_layout.h"
 
 #include <algorithm>
@@ -20,7 +20,7 @@ constexpr int HeaderTop = 7;
 constexpr platform::TColor LinkColor = 0xFF0000;
 
 static_assert(std::tuple_size_v<decltype(TForm1::Links)> == content::LinksPerPage);
-static_assert(std::tuple_size_v<decltype(TForm1::PageLines)> == content::PageFileLines);
+static_assert(std::tuple_size_v<decltype(TForm1::PageLines)> == content::MaxPageLines);
 
 }
 
@@ -81,7 +81,7 @@ int lay_out_page(platform::Bitmap& surface, std::span<const std::string> lines, 
         }
         // Links past the table's 100 stay plain caption text.
         int const room = static_cast<int>(links.size()) - count;
-        scan_markup(
+        scan_page_line(
             line, &font, shown,
             [&](const LinkMarkup& markup) {
                 HyperLink& link = links[count];

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "app/form1.h"
 #include "content/link_markup.h"
 #include "content/page_files.h"
-#include "platform/font.h"
+#include "content/screen_layout.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/font.h"
+#include "reader/hyper_link.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,6 +16,7 @@
 
 using content::LinesPerPage;
 using content::MaxPageLineBytes;
+using content::PageColor;
 // Where the text lines lie on the page surface: left margin, the first line's top, the pitch.
 constexpr int PageTextLeft = 15;
 constexpr int PageTextTop = 25;
@@ -48,8 +51,8 @@ constexpr LinkKind link_kind(content::MarkupKind kind)
 // A line whose markup ends early shows the text read so far. With no font the
 // link positions are left at 0. The work is linear in the line's length.
 template <typename OnLink>
-void scan_markup(std::string_view line, const platform::GlyphFont* font, std::string& shown, OnLink&& on_link,
-    int max_links = std::numeric_limits<int>::max())
+void scan_page_line(std::string_view line, const platform::GlyphFont* font, std::string& shown,
+    OnLink&& on_link, int max_links = std::numeric_limits<int>::max())
 {
     shown.clear();
     int links = 0;

@@ -2,10 +2,12 @@
 #include "art_illustrations.h"
 
 #include "content/atlas_regions.h"
+#include "content/data_files.h"
 #include "content/image_slots.h"
+#include "content/screen_layout.h"
 
-#include "platform/bitmap.h"
-#include "platform/bmp.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/bmp.h"
 
 #include <gtest/gtest.h>
 
@@ -85,87 +87,44 @@ int luminance(Pixel p)
     return (((p >> 16) & 0xFF) * 3 + ((p >> 8) & 0xFF) * 6 + (p & 0xFF)) / 10;
 }
 
-struct Slot {
-    std::string_view file;
-    int width;
-    int height;
-    int cell_width;
-    int cell_height;
-    int cells;
-    bool looks_differ { true };
+using content::Slot;
+using content::SlotPicture;
+
+// Every file the program loads, with its cells as the program cuts them, and
+// the splash picture; the looks of every cell differ but for the cursor's,
+// where a mask serves two pictures.
+struct Drawn {
+    SlotPicture picture;
+    bool looks_differ;
 };
 
-// Every file the program loads, with its cells as the program cuts them.
-constexpr std::array<Slot, 45> slots { {
-    { "Cursor.bmp", 120, 70, 30, 35, 8, false }, // a mask serves two pictures
-    { "s0.bmp", 800, 600, 800, 600, 1 },
-    { "s1.bmp", 800, 600, 800, 600, 1 },
-    { "panel2.bmp", 188, 351, 188, 351, 1 },
-    { "button.bmp", 175, 405, 175, 45, 9 },
-    { "atlas.bmp", 800, 600, 800, 600, 1 },
-    { "aback.bmp", 80, 270, 80, 90, 3 },
-    { "tomain.bmp", 150, 150, 150, 50, 3 },
-    { "exit.bmp", 150, 150, 150, 50, 3 },
-    { "ud.bmp", 378, 74, 42, 74, 9 },
-    { "lr.bmp", 71, 369, 71, 41, 9 },
-    { "back.bmp", 120, 40, 40, 40, 3 },
-    { "play.bmp", 120, 40, 40, 40, 3 },
-    { "pause.bmp", 120, 40, 40, 40, 3 },
-    { "stop.bmp", 120, 40, 40, 40, 3 },
-    { "bckgrnd.bmp", 556, 409, 556, 409, 1 },
-    { "fr.bmp", 120, 40, 40, 40, 3 },
-    { "ff.bmp", 120, 40, 40, 40, 3 },
-    { "but3.bmp", 122, 287, 122, 41, 7 },
-    { "index.bmp", 176, 341, 176, 341, 1 },
-    { "s0b1.bmp", 237, 180, 237, 60, 3 },
-    { "s0b2.bmp", 237, 180, 237, 60, 3 },
-    { "s0b3.bmp", 237, 171, 237, 57, 3 },
-    { "s0b4.bmp", 208, 144, 208, 48, 3 },
-    { "s0b56.bmp", 295, 215, 295, 43, 5 },
-    { "list1.bmp", 2170, 298, 217, 298, 10 },
-    { "list2.bmp", 2190, 172, 219, 172, 10 },
-    { "list3.bmp", 2130, 88, 213, 88, 10 },
-    { "1_1.bmp", 211, 126, 211, 42, 3 },
-    { "1_2.bmp", 211, 126, 211, 42, 3 },
-    { "1_3.bmp", 211, 126, 211, 42, 3 },
-    { "1_4.bmp", 211, 126, 211, 42, 3 },
-    { "1_5.bmp", 211, 126, 211, 42, 3 },
-    { "1_6.bmp", 211, 126, 211, 42, 3 },
-    { "1_7.bmp", 211, 126, 211, 42, 3 },
-    { "2_1.bmp", 211, 126, 211, 42, 3 },
-    { "2_2.bmp", 211, 126, 211, 42, 3 },
-    { "2_3.bmp", 211, 126, 211, 42, 3 },
-    { "2_4.bmp", 211, 126, 211, 42, 3 },
-    { "3_1.bmp", 211, 126, 211, 42, 3 },
-    { "3_2.bmp", 211, 126, 211, 42, 3 },
-    { "atlas2.bmp", 800, 600, 800, 600, 1 },
-    { "Yes.bmp", 85, 102, 85, 51, 2 },
-    { "No.bmp", 85, 98, 85, 49, 2 },
-    { "load.bmp", 800, 600, 800, 600, 1 },
-} };
-
-Rect cell_rect(const Slot& slot, int k)
+std::vector<Drawn> every_drawn_file()
 {
-    int const columns = slot.width / slot.cell_width;
-    int const x = (k % columns) * slot.cell_width;
-    int const y = (k / columns) * slot.cell_height;
-    return { x, y, x + slot.cell_width, y + slot.cell_height };
+    std::vector<Drawn> files;
+    for (std::size_t slot = 0; slot < content::slot_pictures.size(); ++slot) {
+        auto const id = static_cast<Slot>(slot);
+        if (content::loads_own_file(id))
+            files.push_back({ content::slot_pictures[slot], id != Slot::Cursor });
+    }
+    files.push_back({ { content::SplashFile, content::ScreenSize, content::ScreenSize, 1 }, true });
+    return files;
 }
 
 TEST_F(ScreenArt, EverySlotHasItsSizeAndItsLooksDiffer)
 {
-    for (Slot const& slot : slots) {
+    for (Drawn const& drawn : every_drawn_file()) {
+        SlotPicture const& slot = drawn.picture;
         SCOPED_TRACE(slot.file);
         ASSERT_TRUE(fs::exists(path(slot.file)));
         Bitmap const picture = load(slot.file);
-        EXPECT_EQ(picture.width(), slot.width);
-        EXPECT_EQ(picture.height(), slot.height);
-        EXPECT_EQ((slot.width / slot.cell_width) * (slot.height / slot.cell_height), slot.cells);
+        EXPECT_EQ(picture.width(), slot.size.width);
+        EXPECT_EQ(picture.height(), slot.size.height);
+        EXPECT_EQ((slot.size.width / slot.cell.width) * (slot.size.height / slot.cell.height), slot.cells);
         // Every look can be told from every other one.
-        for (int a = 0; a < slot.cells && slot.looks_differ; ++a) {
+        for (int a = 0; a < slot.cells && drawn.looks_differ; ++a) {
             for (int b = a + 1; b < slot.cells; ++b) {
-                Rect const ra = cell_rect(slot, a);
-                Rect const rb = cell_rect(slot, b);
+                Rect const ra = content::cell_in(slot, a);
+                Rect const rb = content::cell_in(slot, b);
                 EXPECT_GT(differing_pixels(picture, ra, picture, rb.left, rb.top), 0)
                     << "cells " << a << " and " << b;
             }
@@ -177,12 +136,12 @@ TEST_F(ScreenArt, EverySlotHasItsSizeAndItsLooksDiffer)
 // slot file is drawn, at the size the program's screens cut it by.
 TEST_F(ScreenArt, TheSharedSlotTableMatchesTheDrawnArt)
 {
-    for (std::size_t slot = 0; slot < content::slot_sizes.size(); ++slot) {
-        SCOPED_TRACE(content::slot_files[slot]);
-        ASSERT_TRUE(fs::exists(path(content::slot_files[slot])));
-        Bitmap const picture = load(content::slot_files[slot]);
-        EXPECT_EQ(picture.width(), content::slot_sizes[slot].width);
-        EXPECT_EQ(picture.height(), content::slot_sizes[slot].height);
+    for (SlotPicture const& slot : content::slot_pictures) {
+        SCOPED_TRACE(slot.file);
+        ASSERT_TRUE(fs::exists(path(slot.file)));
+        Bitmap const picture = load(slot.file);
+        EXPECT_EQ(picture.width(), slot.size.width);
+        EXPECT_EQ(picture.height(), slot.size.height);
     }
 }
 
@@ -197,70 +156,74 @@ TEST_F(ScreenArt, DrawingTwiceGivesTheSameBytes)
 // Cell 0 of a strip shows the control as the background shows it, so that
 // the program can draw any look over the background without a seam.
 struct IdleCell {
-    std::string_view strip;
-    std::string_view background;
-    Rect cell; // cell 0 in the strip
-    int screen_x; // where it lies on the background
-    int screen_y;
+    Slot strip;
+    Slot background;
+    Rect place; // where the program draws the strip's cells
 };
 
-constexpr std::array<IdleCell, 26> idle_cells { {
-    { "s0b1.bmp", "s0.bmp", { 0, 0, 237, 60 }, 62, 176 },
-    { "s0b2.bmp", "s0.bmp", { 0, 0, 237, 60 }, 303, 223 },
-    { "s0b4.bmp", "s0.bmp", { 0, 0, 208, 48 }, 551, 450 },
-    { "s0b56.bmp", "s0.bmp", { 0, 0, 295, 43 }, 485, 530 },
-    { "list1.bmp", "s0.bmp", { 0, 0, 217, 298 }, 73, 236 },
-    { "list2.bmp", "s0.bmp", { 0, 0, 219, 172 }, 316, 284 },
-    { "list3.bmp", "s0.bmp", { 0, 0, 213, 88 }, 561, 329 },
-    { "1_1.bmp", "s0.bmp", { 0, 0, 211, 42 }, 75, 236 },
-    { "1_2.bmp", "s0.bmp", { 0, 0, 211, 42 }, 75, 278 },
-    { "1_3.bmp", "s0.bmp", { 0, 0, 211, 42 }, 75, 320 },
-    { "1_4.bmp", "s0.bmp", { 0, 0, 211, 42 }, 75, 362 },
-    { "1_5.bmp", "s0.bmp", { 0, 0, 211, 42 }, 75, 404 },
-    { "1_6.bmp", "s0.bmp", { 0, 0, 211, 42 }, 75, 446 },
-    { "1_7.bmp", "s0.bmp", { 0, 0, 211, 42 }, 75, 488 },
-    { "2_1.bmp", "s0.bmp", { 0, 0, 211, 42 }, 318, 285 },
-    { "2_2.bmp", "s0.bmp", { 0, 0, 211, 42 }, 318, 327 },
-    { "2_3.bmp", "s0.bmp", { 0, 0, 211, 42 }, 318, 369 },
-    { "2_4.bmp", "s0.bmp", { 0, 0, 211, 42 }, 318, 411 },
-    { "3_1.bmp", "s0.bmp", { 0, 0, 211, 42 }, 562, 329 },
-    { "3_2.bmp", "s0.bmp", { 0, 0, 211, 42 }, 562, 372 },
-    { "tomain.bmp", "s1.bmp", { 0, 0, 150, 50 }, 250, 2 },
-    { "exit.bmp", "s1.bmp", { 0, 0, 150, 50 }, 400, 2 },
-    { "ud.bmp", "s1.bmp", { 0, 0, 42, 74 }, 12, 479 },
-    { "lr.bmp", "s1.bmp", { 0, 0, 71, 41 }, 679, 558 },
-    { "but3.bmp", "s1.bmp", { 0, 0, 122, 41 }, 50, 549 },
-    { "aback.bmp", "atlas.bmp", { 0, 0, 80, 90 }, 10, 453 },
-} };
+// Every control the program draws over a background, in the place it draws
+// it; the third group's header is drawn stretched and has no row.
+std::vector<IdleCell> idle_cells()
+{
+    std::vector<IdleCell> cells;
+    for (int g = 0; g < 2; ++g)
+        cells.push_back(
+            { content::menu_group(g).header, Slot::MenuBackground, content::menu_group(g).header_place });
+    cells.push_back({ Slot::HelpButton, Slot::MenuBackground, content::HelpButtonPlace });
+    cells.push_back({ Slot::AuthorsExitButtons, Slot::MenuBackground, content::AuthorsExitPlace });
+    for (content::MenuGroupPlaces const& group : content::menu_groups)
+        cells.push_back({ group.list, Slot::MenuBackground, group.list_place });
+    for (content::MenuGroupPlaces const& group : content::menu_groups) {
+        for (int i = 0; i < group.item_count; ++i)
+            cells.push_back({ content::slot_after(group.first_item, i), Slot::MenuBackground,
+                content::menu_item_place(group, i) });
+    }
+    cells.push_back({ Slot::ToMainButton, Slot::ChapterBackground, content::ToMainPlace });
+    cells.push_back({ Slot::ExitButton, Slot::ChapterBackground, content::ChapterExitPlace });
+    cells.push_back({ Slot::ListArrows, Slot::ChapterBackground, content::ListArrowsPlace });
+    cells.push_back({ Slot::PageArrows, Slot::ChapterBackground, content::PageArrowsPlace });
+    cells.push_back({ Slot::ToolButtons, Slot::ChapterBackground, content::ToolButtonsPlace });
+    cells.push_back({ Slot::AtlasBack, Slot::AtlasBackground, content::AtlasBackPlace });
+    return cells;
+}
 
 TEST_F(ScreenArt, IdleCellsAreWhatTheBackgroundShows)
 {
-    for (IdleCell const& idle : idle_cells) {
-        SCOPED_TRACE(idle.strip);
-        Bitmap const strip = load(idle.strip);
-        Bitmap const background = load(idle.background);
-        EXPECT_EQ(differing_pixels(strip, idle.cell, background, idle.screen_x, idle.screen_y), 0);
+    std::vector<IdleCell> const cells = idle_cells();
+    EXPECT_EQ(cells.size(), 26u);
+    for (IdleCell const& idle : cells) {
+        SCOPED_TRACE(content::slot_file(idle.strip));
+        Bitmap const strip = load(content::slot_file(idle.strip));
+        Bitmap const background = load(content::slot_file(idle.background));
+        Rect const cell = content::cell_in(content::slot_picture(idle.strip), 0);
+        ASSERT_EQ(cell.width(), idle.place.width());
+        ASSERT_EQ(cell.height(), idle.place.height());
+        EXPECT_EQ(differing_pixels(strip, cell, background, idle.place.left, idle.place.top), 0);
     }
 }
 
 TEST_F(ScreenArt, RowsAndStripButtonsSitOnTheirBackdrops)
 {
     // The sub-topic rows lie on the list band of the chapter screen.
-    Bitmap const rows = load("button.bmp");
-    Bitmap const chapter = load("s1.bmp");
-    for (int look = 0; look < 9; ++look) {
+    Bitmap const rows = load(content::slot_file(Slot::TopicRows));
+    Bitmap const chapter = load(content::slot_file(Slot::ChapterBackground));
+    Rect const band = content::TopicListBand;
+    for (int look = 0; look < content::RowLooks; ++look) {
         SCOPED_TRACE(look);
-        EXPECT_EQ(rows.pixel(0, 45 * look + 44), chapter.pixel(5, 300));
-        EXPECT_EQ(rows.pixel(174, 45 * look), chapter.pixel(179, 300));
+        Rect const cell = content::cell_in(content::slot_picture(Slot::TopicRows), look);
+        EXPECT_EQ(rows.pixel(cell.left, cell.bottom - 1), chapter.pixel(band.left, 300));
+        EXPECT_EQ(rows.pixel(cell.right - 1, cell.top), chapter.pixel(band.right - 1, 300));
     }
     // The strip buttons lie on the backdrop of the picture and video views.
-    Pixel const backdrop = load("bckgrnd.bmp").pixel(5, 5);
-    for (std::string_view file : { "back.bmp", "play.bmp", "pause.bmp", "stop.bmp", "fr.bmp", "ff.bmp" }) {
-        SCOPED_TRACE(file);
-        Bitmap const strip = load(file);
-        for (int cell = 0; cell < 3; ++cell) {
-            EXPECT_EQ(strip.pixel(40 * cell, 0), backdrop);
-            EXPECT_EQ(strip.pixel(40 * cell + 39, 39), backdrop);
+    Pixel const backdrop = load(content::slot_file(Slot::Backdrop)).pixel(5, 5);
+    for (Slot slot : { Slot::StripBack, Slot::StripPlay, Slot::StripPause, Slot::StripStop,
+             Slot::StripStepBack, Slot::StripStepForward }) {
+        SCOPED_TRACE(content::slot_file(slot));
+        Bitmap const strip = load(content::slot_file(slot));
+        for (int k = 0; k < content::slot_picture(slot).cells; ++k) {
+            Rect const cell = content::cell_in(content::slot_picture(slot), k);
+            EXPECT_EQ(strip.pixel(cell.left, cell.top), backdrop);
+            EXPECT_EQ(strip.pixel(cell.right - 1, cell.bottom - 1), backdrop);
         }
     }
 }
@@ -271,8 +234,9 @@ TEST_F(ScreenArt, StatusAndDescriptionBandsAreDarkAndCalm)
         std::string_view file;
         Rect rect;
     };
-    for (Band const& band : { Band { "s0.bmp", { 85, 552, 440, 575 } },
-             Band { "s1.bmp", { 235, 565, 645, 590 } }, Band { "atlas.bmp", { 150, 500, 750, 580 } } }) {
+    for (Band const& band : { Band { content::slot_file(Slot::MenuBackground), content::MenuStatusBand },
+             Band { content::slot_file(Slot::ChapterBackground), content::ChapterStatusBand },
+             Band { content::slot_file(Slot::AtlasBackground), { 150, 500, 750, 580 } } }) {
         SCOPED_TRACE(band.file);
         Bitmap const picture = load(band.file);
         int darkest = 255;
@@ -290,30 +254,33 @@ TEST_F(ScreenArt, StatusAndDescriptionBandsAreDarkAndCalm)
 
 TEST_F(ScreenArt, IndexTextsLieOnTheirOwnPaper)
 {
-    // The search line and the rows are written on an opaque RGB(236, 207,
-    // 138) background; the overlay must be that colour where they go.
-    Bitmap const overlay = load("index.bmp");
-    Pixel const paper = platform::rgb(236, 207, 138);
-    std::vector<int> tops { 136 };
-    for (int i = 0; i < 15; ++i)
-        tops.push_back(167 + 19 * i);
+    // The search line and the rows are written on an opaque background of
+    // the overlay's own paper; the overlay must be that colour where they go.
+    Bitmap const overlay = load(content::slot_file(Slot::IndexPanel));
+    Rect const place = content::IndexPanelPlace;
+    std::vector<int> tops { content::IndexSearchLineTop };
+    for (int i = 0; i < content::IndexVisibleRows; ++i)
+        tops.push_back(content::IndexRowsTop + content::IndexRowPitch * i);
     for (int top : tops) {
         SCOPED_TRACE(top);
         for (int y = top; y < top + 13; ++y)
-            for (int x = 25; x < 170; ++x)
-                ASSERT_EQ(overlay.pixel(x - 5, y - 124), paper) << x << "," << y;
+            for (int x = content::IndexTextLeft; x < 170; ++x)
+                ASSERT_EQ(overlay.pixel(x - place.left, y - place.top), content::IndexPaper) << x << "," << y;
     }
 }
 
 TEST_F(ScreenArt, CursorMasksMatchTheirPictures)
 {
-    Bitmap const sheet = load("Cursor.bmp");
-    for (int column = 0; column < 4; ++column) {
+    Bitmap const sheet = load(content::slot_file(Slot::Cursor));
+    int const width = content::slot_picture(Slot::Cursor).cell.width;
+    int const height = content::slot_picture(Slot::Cursor).cell.height;
+    platform::Point const hot = content::CursorHotSpot;
+    for (int column = 0; column < content::CursorShapes; ++column) {
         SCOPED_TRACE(column);
         int shape = 0;
-        for (int y = 0; y < 35; ++y) {
-            for (int x = 30 * column; x < 30 * column + 30; ++x) {
-                Pixel const mask = sheet.pixel(x, y + 35);
+        for (int y = 0; y < height; ++y) {
+            for (int x = width * column; x < width * column + width; ++x) {
+                Pixel const mask = sheet.pixel(x, y + height);
                 ASSERT_TRUE(mask == platform::black_pixel || mask == platform::white_pixel);
                 if (mask == platform::white_pixel)
                     ASSERT_EQ(sheet.pixel(x, y), platform::black_pixel)
@@ -324,17 +291,17 @@ TEST_F(ScreenArt, CursorMasksMatchTheirPictures)
         }
         EXPECT_GT(shape, 60);
         // The hot spot is the tip: in the shape, with nothing of it above.
-        EXPECT_EQ(sheet.pixel(30 * column + 2, 35 + 9), platform::black_pixel);
-        for (int y = 0; y < 9; ++y)
-            for (int x = 30 * column; x < 30 * column + 30; ++x)
-                EXPECT_EQ(sheet.pixel(x, 35 + y), platform::white_pixel);
+        EXPECT_EQ(sheet.pixel(width * column + hot.x, height + hot.y), platform::black_pixel);
+        for (int y = 0; y < hot.y; ++y)
+            for (int x = width * column; x < width * column + width; ++x)
+                EXPECT_EQ(sheet.pixel(x, height + y), platform::white_pixel);
     }
 }
 
 TEST_F(ScreenArt, EveryAtlasRegionLightsUp)
 {
-    Bitmap const plain = load("atlas.bmp");
-    Bitmap const lit = load("atlas2.bmp");
+    Bitmap const plain = load(content::slot_file(Slot::AtlasBackground));
+    Bitmap const lit = load(content::slot_file(Slot::AtlasFigure));
     // The regions on the hand, as the program's atlas knows them.
     for (int number = 0; number <= content::last_hand_region; ++number) {
         SCOPED_TRACE(number);
@@ -346,14 +313,11 @@ TEST_F(ScreenArt, EveryAtlasRegionLightsUp)
         EXPECT_GT(differing_pixels(plain, region.rect, lit, region.rect.left, region.rect.top) * 2, area);
     }
     // The small regions take their lit picture from the top-left corner.
-    struct Spot {
-        Rect screen;
-        int corner_x;
-    };
-    for (Spot const& spot : { Spot { { 263, 143, 275, 158 }, 0 }, Spot { { 268, 195, 290, 222 }, 12 },
-             Spot { { 603, 159, 615, 180 }, 34 }, Spot { { 601, 257, 619, 290 }, 46 } }) {
-        SCOPED_TRACE(spot.corner_x);
-        EXPECT_GT(differing_pixels(plain, spot.screen, lit, spot.corner_x, 0), 0);
+    for (std::size_t i = 0; i < content::small_region_pictures.size(); ++i) {
+        Rect const screen = content::atlas_regions[content::last_hand_region + 1 + i].place;
+        Rect const corner = content::small_region_pictures[i];
+        SCOPED_TRACE(corner.left);
+        EXPECT_GT(differing_pixels(plain, screen, lit, corner.left, corner.top), 0);
     }
 }
 

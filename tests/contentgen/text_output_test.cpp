@@ -1,8 +1,8 @@
 #include "content_sources.h"
 #include "text_output.h"
 
-#include "platform/cp1251.h"
-#include "platform/text_file.h"
+#include "platform/encoding/cp1251.h"
+#include "platform/encoding/text_file.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "content_sources.h"
 #include "validate.h"
 
-#include "platform/cp1251.h"
-#include "platform/text/screen_fonts.h"
+#include "platform/encoding/cp1251.h"
+#include "platform/freetype/screen_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ using contentgen_test::ScratchFolder;
 const platform::GlyphFont& page_font()
 {
     static const platform::GlyphFont font
-        = platform::text::load_screen_font(platform::text::ScreenFace::Caption);
+        = platform::freetype::load_screen_font(platform::freetype::ScreenFace::Caption);
     return font;
 }
 

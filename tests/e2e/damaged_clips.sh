@@ -55,9 +55,9 @@ for kind in no-video-frames garbled-index; do
     start_app "$(damaged_data "$kind")"
     wait_for_menu || fail "the main menu did not come up ($kind)"
     # The module is loaded in the background while the menu is shown.
-    wait_until 20 grep -q "module loaded" "$WORK/app.log" || fail "the clip player was not loaded ahead ($kind)"
+    wait_until 20 grep -q "module loaded: .*velmora-media" "$WORK/app.log" || fail "the clip player was not loaded ahead ($kind)"
     [ "$(grep -n "first frame after loading shown" "$WORK/app.log" | cut -d: -f1)" \
-        -lt "$(grep -n "module loaded" "$WORK/app.log" | cut -d: -f1)" ] \
+        -lt "$(grep -n "module loaded: .*velmora-media" "$WORK/app.log" | head -1 | cut -d: -f1)" ] \
         || fail "the clip player was loaded before the menu was shown ($kind)"
 
     # Chapter 2, sub-topic 3: the clip link on line 7 (y 263 to 276).

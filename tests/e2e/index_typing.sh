@@ -21,8 +21,8 @@ move 400 30 0.2
 wait_until 5 shows_page chapter s15b0.txt 0 || fail "the emergency-help button did not open chapter 15 on its first page"
 
 # index_shows NAME TYPED: a screenshot NAME shows the index as it must be after
-# TYPED ("\b" a Backspace) was typed into it: search line, rows, the red row and
-# one caret after the text (waited for while it blinks off).
+# TYPED ("\b" a Backspace) was typed into it: search line, rows, the red row, and
+# no caret but the one right after the text (which blinks: it may be off).
 index_shows() {
     local selected top shown caret columns
     read -r selected top shown < <(facts index-state "$2")
@@ -30,7 +30,21 @@ index_shows() {
     facts index "$shown" "$selected" "$top" | texts_shown "$1" 0 0 217 600 || return 1
     caret=$(facts caret "$shown")
     columns=$(caret_columns "$1")
-    [ "$columns" = "$caret" ] || { echo "caret columns at x «$columns», not at $caret alone" >"$WORK/mismatch.txt"; return 1; }
+    [ -z "$columns" ] || [ "$columns" = "$caret" ] \
+        || { echo "caret columns at x «$columns», not at $caret alone" >"$WORK/mismatch.txt"; return 1; }
+}
+
+# caret_shown TYPED: the caret, looked at until it blinks on, stands right after
+# the text that TYPED leaves on the search line, and nowhere else.
+caret_shown() {
+    local shown caret columns
+    read -r _ _ shown < <(facts index-state "$1")
+    caret=$(facts caret "$shown")
+    caret_on() {
+        columns=$(caret_columns -)
+        [ "$columns" = "$caret" ] || { echo "caret columns at x «$columns», not at $caret alone" >"$WORK/mismatch.txt"; return 1; }
+    }
+    wait_until 10 caret_on
 }
 
 # The index button: an empty search line, entry 0 selected, the list from entry 0.
@@ -47,6 +61,7 @@ for step in "$keysym1:${letters:0:1}" "$keysym2:${letters:1:1}" "BackSpace:\\b";
     read -r selected top shown < <(facts index-state "$typed")
     wait_until 10 index_shows "typed_${#typed}" "$typed" \
         || fail "after the key $key the index does not show «$shown» with entry $selected selected, rows from $top"
+    caret_shown "$typed" || fail "after the key $key the caret does not stand right after «$shown» alone"
     echo "after $key: «$shown», entry $selected selected, rows from $top"
 done
 

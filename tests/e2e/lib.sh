@@ -291,8 +291,10 @@ pointer_is() {
 }
 
 # caret_columns NAME: the x of every caret-blue pixel on the index's caret row
-# above the search text (y 135), left of the page.
+# above the search text (y 135), left of the page; NAME "-" for the screen now
+# (a quick look, for a caret that blinks).
 caret_columns() {
-    convert "$WORK/$1.png" -crop 212x1+5+135 +repage txt:- | grep -i '#0000FF' \
+    if [ "$1" = - ]; then xwd -root -silent | convert xwd:- -crop 212x1+5+135 +repage txt:-; else
+        convert "$WORK/$1.png" -crop 212x1+5+135 +repage txt:-; fi | grep -i '#0000FF' \
         | sed -E 's/^([0-9]+),.*/\1/' | awk '{ printf "%s%d", (NR > 1 ? " " : ""), $1 + 5 }'
 }

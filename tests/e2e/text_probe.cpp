@@ -16,16 +16,16 @@
 // Texts are UTF-8 and written in CP1251, as the program holds them, in the face
 // the program writes pages, the index and captions with.
 
-#include "platform/bitmap.h"
-#include "platform/cp1251.h"
-#include "platform/raster.h"
-#include "platform/text/screen_fonts.h"
+#include "platform/encoding/cp1251.h"
+#include "platform/freetype/screen_fonts.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/raster.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -248,7 +248,7 @@ int main(int argc, char** argv)
         return usage();
     std::string_view const mode = argv[1];
     try {
-        platform::GlyphFont const font = platform::text::load_screen_font(platform::text::ScreenFace::Caption);
+        platform::GlyphFont const font = platform::freetype::load_screen_font(platform::freetype::ScreenFace::Caption);
         if (mode == "width") {
             auto const text = platform::utf8_to_cp1251_exact(argv[2]);
             if (!text) {

@@ -1,9 +1,9 @@
 #include "media/clip_writer.h"
 
-#include "platform/bitmap.h"
-#include "platform/dirty_rects.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/dirty_rects.h"
 #include "platform/media/ffmpeg_media_player.h"
-#include "platform/modules.h"
+#include "platform/os/modules.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_include.h"
 #include "platform/sdl/sdl_wave_player.h"
@@ -317,8 +317,8 @@ TEST_F(MediaPlayerTest, RefusesWhatIsNotAClip)
     // What is no plain file: a FIFO (a plain open waits for a writer) and a device without end.
     test::Fifo fifo((folder / "fifo.avi").string());
     test::link_to_endless_file((folder / "zero.avi").string());
-    const char* names[] = { "missing.avi", "empty.rmf", "words.rmf", "noise.avi", "cut.avi", ".", "fifo.avi",
-        "zero.avi" };
+    const char* names[]
+        = { "missing.avi", "empty.rmf", "words.rmf", "noise.avi", "cut.avi", ".", "fifo.avi", "zero.avi" };
     for (const char* name : names) {
         SCOPED_TRACE(name);
         // Whatever was open before is closed by the attempt.

@@ -4,8 +4,8 @@
 
 #include "platform/print/cairo_cups_printer.h"
 
-#include "platform/cp1251.h"
-#include "platform/modules.h"
+#include "platform/encoding/cp1251.h"
+#include "platform/os/modules.h"
 
 #include <chrono>
 #include <cmath>

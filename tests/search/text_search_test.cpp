@@ -2,14 +2,15 @@
 // and line a typed query finds, what its snippet marks, the spelling
 // suggestion, and the index kept in the cache folder.
 
-#include "platform/cp1251.h"
-#include "platform/modules.h"
+#include "platform/encoding/cp1251.h"
+#include "platform/os/modules.h"
 #include "platform/search/xapian_search_index.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -202,6 +203,8 @@ const QueryCase query_cases[] = {
     { "ACompleteWordIsNoBeginning", "масс ", 0, 0, 0, {} },
     { "EveryWordRequired", "растирание шеи ", 3, 1, 1, { "Растирание", "шеи" } },
     { "WordsOnTwoLinesOfOnePage", "шеи колена ", 3, 1, 1, { "шеи" } },
+    // "Техника" heads two pages, the neck is on one: its line is the better hit.
+    { "TheLineOfTheRarerWord", "техника шеи ", 3, 1, 1, { "шеи" } },
     { "LinkCaptionIsText", "фотография ", 1, 0, 2, { "фотография" } },
     { "LinkFileNameIsNotText", "zvezdochka ", 0, 0, 0, {} },
     { "TextAfterByte26IsNotRead", "абракадабра ", 0, 0, 0, {} },
@@ -257,6 +260,32 @@ TEST_F(SearchQueries, PagesComeByRelevanceAndAreCountedBeyondTheHitsAsked)
     ASSERT_EQ(results.hits.size(), 1u);
     EXPECT_EQ(results.hits[0].chapter, 3);
     EXPECT_EQ(results.hits[0].topic, 1);
+}
+
+TEST_F(SearchQueries, MarksTheQuerysWordsInAnyLine)
+{
+    struct Case {
+        const char* query;
+        const char* text;
+        std::vector<std::string> marked;
+    };
+    Case const cases[] = {
+        { "шея ", "Растирание шеи; шея, шею и шейка.", { "шеи", "шея", "шею" } },
+        { "масс", "Массаж и массажист, масса.", { "Массаж", "массажист", "масса" } },
+        { "\"каждого сеанса\"", "Сеанс каждого дня.", { "Сеанс", "каждого" } },
+        { "хэ-гу", "Точка хэ-гу, не хэ.", { "хэ", "гу", "хэ" } },
+        { "", "Текст.", {} },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.query);
+        std::string const text = cp(row.text);
+        std::vector<platform::SnippetMark> marks;
+        s_index->mark(cp(row.query), text, marks);
+        std::vector<std::string> marked;
+        for (const platform::SnippetMark& mark : marks)
+            marked.push_back(platform::cp1251_to_utf8(text.substr(mark.begin, mark.end - mark.begin)));
+        EXPECT_EQ(marked, row.marked);
+    }
 }
 
 struct SuggestionCase {
@@ -430,6 +459,34 @@ TEST(SearchCache, AnUnwritableCacheFolderStillSearches)
     platform::SearchResults results;
     index->find(cp("масаж"), 10, results);
     EXPECT_EQ(platform::cp1251_to_utf8(results.suggestion), "массаж");
+}
+
+TEST(SearchCache, WithNoFolderToWriteInTheIndexIsKeptInMemory)
+{
+    TempFolder folder;
+    std::string const text = folder.path() + "text/";
+    write_pack(text);
+    std::ofstream(folder.path() + "file") << "x";
+    // Neither the cache folder nor the temporary folder can be made.
+    std::string const saved = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+    setenv("TMPDIR", (folder.path() + "file/tmp").c_str(), 1);
+    auto index = platform::search::XapianSearchIndex::create(request_for(text, folder.path() + "file/velmora/"));
+    if (saved.empty())
+        unsetenv("TMPDIR");
+    else
+        setenv("TMPDIR", saved.c_str(), 1);
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->origin(), platform::IndexOrigin::BuiltUncached);
+    platform::SearchResults results;
+    index->find(cp("шеи"), 10, results);
+    ASSERT_EQ(results.hits.size(), 1u);
+    EXPECT_EQ(results.hits[0].line, 1);
+    index->find(cp("\"каждого сеанса\""), 10, results);
+    EXPECT_EQ(results.total_pages, 1);
+    // That database keeps no spelling data: no suggestion, and no failure.
+    index->find(cp("масаж"), 10, results);
+    EXPECT_EQ(results.total_pages, 0);
+    EXPECT_TRUE(results.suggestion.empty());
 }
 
 TEST(SearchCache, TwoDataFoldersKeepTwoIndexes)

@@ -2,16 +2,16 @@
 
 // Fakes of the platform services, so that the whole program runs headless.
 
-#include "platform/bitmap.h"
-#include "platform/dirty_rects.h"
-#include "platform/font.h"
-#include "platform/media_player.h"
-#include "platform/pointer.h"
-#include "platform/printer.h"
-#include "platform/screen.h"
-#include "platform/text_search.h"
-#include "platform/wave_player.h"
-#include "platform/window.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/dirty_rects.h"
+#include "platform/gfx/font.h"
+#include "platform/services/media_player.h"
+#include "platform/services/pointer.h"
+#include "platform/services/printer.h"
+#include "platform/services/screen.h"
+#include "platform/services/text_search.h"
+#include "platform/services/wave_player.h"
+#include "platform/services/window.h"
 
 #include <functional>
 #include <new>
@@ -173,7 +173,8 @@ public:
         return true;
     }
 
-    void mark(std::string_view query, std::string_view text, std::vector<platform::SnippetMark>& marks) override
+    void mark(
+        std::string_view query, std::string_view text, std::vector<platform::SnippetMark>& marks) override
     {
         // Marks every whole occurrence of the query in the text.
         marks.clear();

@@ -1,9 +1,10 @@
 #include "support/form_fixture.h"
 
+#include "content/data_files.h"
 #include "content/image_slots.h"
 
-#include "platform/bmp.h"
-#include "platform/cp1251.h"
+#include "platform/encoding/cp1251.h"
+#include "platform/gfx/bmp.h"
 
 #include <filesystem>
 #include <fstream>
@@ -12,18 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace test {
-
-const std::vector<SlotSize>& slot_sizes()
-{
-    static const std::vector<SlotSize> sizes = [] {
-        std::vector<SlotSize> all;
-        for (std::size_t slot = 0; slot < content::slot_sizes.size(); ++slot)
-            all.push_back({ content::slot_files[slot], content::slot_sizes[slot].width,
-                content::slot_sizes[slot].height });
-        return all;
-    }();
-    return sizes;
-}
 
 platform::Pixel slot_color(int slot)
 {
@@ -77,17 +66,19 @@ const std::string& data_folder()
     static const std::string folder = [] {
         fs::path root = fs::temp_directory_path() / ("velmora-tests-" + std::to_string(getpid()));
         fs::remove_all(root);
-        fs::create_directories(root / "text");
-        fs::create_directories(root / "sound");
-        fs::create_directories(root / "graph");
-        const auto& sizes = slot_sizes();
-        for (std::size_t slot = 0; slot < sizes.size(); ++slot) {
+        fs::create_directories(root / content::TextFolder);
+        fs::create_directories(root / content::SoundFolder);
+        fs::create_directories(root / content::GraphFolder);
+        for (std::size_t slot = 0; slot < content::slot_pictures.size(); ++slot) {
+            const content::SlotPicture& file = content::slot_pictures[slot];
+            if (!content::loads_own_file(static_cast<content::Slot>(slot)))
+                continue;
             platform::Bitmap picture = slot == 0
                 ? make_cursor_sheet()
-                : platform::Bitmap(sizes[slot].width, sizes[slot].height, slot_color(static_cast<int>(slot)));
-            write_file(root / "graph" / std::string(sizes[slot].file), platform::encode_bmp(picture));
+                : platform::Bitmap(file.size.width, file.size.height, slot_color(static_cast<int>(slot)));
+            write_file(root / "graph" / std::string(file.file), platform::encode_bmp(picture));
         }
-        std::ofstream(root / "sound" / "click.wav") << "RIFF";
+        std::ofstream(root / "sound" / std::string(content::ClickFile)) << "RIFF";
         remover.path = root.string();
         return root.string() + "/";
     }();

@@ -14,14 +14,6 @@
 
 namespace test {
 
-// The size of every image slot file, as the screens use them.
-struct SlotSize {
-    std::string_view file;
-    int width;
-    int height;
-};
-const std::vector<SlotSize>& slot_sizes();
-
 // The colour the fixture fills slot `slot` with (every slot its own).
 platform::Pixel slot_color(int slot);
 

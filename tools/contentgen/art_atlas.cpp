@@ -20,6 +20,7 @@ namespace contentgen::art {
 
 namespace {
 
+using content::Slot;
 using platform::Rect;
 
 enum class View {
@@ -60,7 +61,7 @@ std::array<Spot, 4> small_spots()
     return spots;
 }
 
-constexpr Rect back_arrow_cell { 10, 453, 90, 543 };
+constexpr Rect back_arrow_cell = content::AtlasBackPlace;
 
 // ---- The figure ----------------------------------------------------------------
 
@@ -119,8 +120,8 @@ HandPose atlas_hand(const ViewGeometry& g, double side)
 // big toe towards the middle.
 FootPose atlas_foot(const ViewGeometry& g, double side)
 {
-    return { g.cx + side * 64, 438, 0.44, -side * 0.25, g.view == View::Front ? FootView::Front : FootView::Back,
-        side < 0 ? Toes::Right : Toes::Left };
+    return { g.cx + side * 64, 438, 0.44, -side * 0.25,
+        g.view == View::Front ? FootView::Front : FootView::Back, side < 0 ? Toes::Right : Toes::Left };
 }
 
 // Shoulder, upper arm, forearm, hand, fingers and thumb of one side (-1 left, 1 right).
@@ -208,8 +209,8 @@ void draw_hand_and_foot_details(cairo_t* cr, const ViewGeometry& g, const Figure
         } else {
             stroke_curve(cr, foot_point(foot_pose, -5, -2), foot_point(foot_pose, -3, 16),
                 foot_point(foot_pose, -4, 34));
-            stroke_curve(cr, foot_point(foot_pose, 5, -2), foot_point(foot_pose, 3, 16),
-                foot_point(foot_pose, 4, 34));
+            stroke_curve(
+                cr, foot_point(foot_pose, 5, -2), foot_point(foot_pose, 3, 16), foot_point(foot_pose, 4, 34));
         }
     }
     cairo_stroke(cr);
@@ -400,15 +401,16 @@ void draw_figure(cairo_t* cr, const ViewGeometry& g, Shade shade)
 
 void draw_backdrop(cairo_t* cr)
 {
-    cairo_rectangle(cr, 0, 0, 800, 600);
-    set_vertical_gradient(cr, { 0, 0, 800, 600 }, rgb8(66, 38, 24), palette::night);
+    Box const screen = box_of(content::ScreenRect);
+    cairo_rectangle(cr, screen.x, screen.y, screen.w, screen.h);
+    set_vertical_gradient(cr, screen, rgb8(66, 38, 24), palette::night);
     cairo_fill(cr);
     for (ViewGeometry const& g : { front_view, back_view }) {
         PatternHandle const light(cairo_pattern_create_radial(g.cx, 280, 20, g.cx, 290, 230));
         cairo_pattern_add_color_stop_rgba(light.get(), 0, 0.8, 0.5, 0.25, 0.35);
         cairo_pattern_add_color_stop_rgba(light.get(), 1, 0.8, 0.5, 0.25, 0);
         cairo_set_source(cr, light.get());
-        cairo_rectangle(cr, 0, 60, 800, 430);
+        cairo_rectangle(cr, 0, 60, screen.w, 430);
         cairo_fill(cr);
     }
     text_centered(cr, "Атлас тела", 452, 32, Face::SerifBoldItalic, 30, palette::black);
@@ -525,12 +527,13 @@ void write_atlas_art(const std::string& graph_dir)
     Layer const backdrop(draw_backdrop);
     AtlasState const plain;
     Scene const plain_scene = [&](cairo_t* cr) { draw_atlas(cr, backdrop, plain); };
-    save_bmp(render({ 0, 0, 800, 600 }, plain_scene), graph_dir + "atlas.bmp");
+    auto const path = [&](Slot slot) { return graph_dir + std::string(content::slot_file(slot)); };
+    save_bmp(render(content::ScreenRect, plain_scene), path(Slot::AtlasBackground));
 
     AtlasState lit;
     lit.shade = Shade::Lit;
     platform::Bitmap highlighted
-        = render({ 0, 0, 800, 600 }, [&](cairo_t* cr) { draw_atlas(cr, backdrop, lit); });
+        = render(content::ScreenRect, [&](cairo_t* cr) { draw_atlas(cr, backdrop, lit); });
     std::array<std::function<void(cairo_t*)>, 4> const spot_drawings { draw_lit_nose, draw_lit_heart,
         draw_lit_neck, draw_lit_sacrum };
     std::array<Spot, 4> const spots = small_spots();
@@ -541,7 +544,7 @@ void write_atlas_art(const std::string& graph_dir)
         });
         paste(highlighted, spots[i].corner.left, spots[i].corner.top, spot);
     }
-    save_bmp(highlighted, graph_dir + "atlas2.bmp");
+    save_bmp(highlighted, path(Slot::AtlasFigure));
 
     std::vector<platform::Bitmap> bands;
     for (Look look : all_looks) {
@@ -549,7 +552,7 @@ void write_atlas_art(const std::string& graph_dir)
         state.back = look;
         bands.push_back(render(back_arrow_cell, [&](cairo_t* cr) { draw_atlas(cr, backdrop, state); }));
     }
-    save_bmp(stack_down(bands), graph_dir + "aback.bmp");
+    save_bmp(stack_down(bands), path(Slot::AtlasBack));
 }
 
 }

@@ -15,24 +15,20 @@ namespace contentgen::art {
 
 namespace {
 
+using content::Slot;
 using platform::Rect;
 
-constexpr Rect tomain_cell { 250, 2, 400, 52 };
-constexpr Rect exit_cell { 400, 2, 550, 52 };
 constexpr Box tomain_plaque = box_of(263, 8, 377, 37);
 constexpr Box exit_plaque = box_of(434, 8, 545, 37);
-constexpr Rect list_arrows_cell { 12, 479, 54, 553 };
-constexpr Rect page_arrows_cell { 679, 558, 750, 599 };
-constexpr Rect tools_cell { 50, 549, 172, 590 };
-constexpr Rect list_band { 5, 122, 180, 472 };
-constexpr Rect cover_area { 0, 121, 188, 472 };
-constexpr Rect index_area { 5, 124, 181, 465 };
-constexpr Box page_area = box_of(217, 133, 773, 542);
-constexpr Box status_band = box_of(235, 565, 645, 590);
+constexpr Rect list_band = content::TopicListBand;
+constexpr Rect cover_area = content::ListCoverPlace;
+constexpr Rect index_area = content::IndexPanelPlace;
+constexpr Box page_area = box_of(content::PageArea);
+constexpr Box status_band = box_of(content::ChapterStatusBand);
 
 constexpr Rgb band_color = rgb8(44, 26, 17);
 // The opaque background of the index texts.
-constexpr Rgb index_paper = rgb8(236, 207, 138);
+constexpr Rgb index_paper = rgb_of(platform::to_tcolor(content::IndexPaper));
 
 enum class Tool {
     Print,
@@ -218,7 +214,7 @@ void draw_page_arrows(cairo_t* cr, Look previous, Look next)
 // Everything of the chapter screen that no button changes.
 void draw_chapter_backdrop(cairo_t* cr)
 {
-    draw_screen_backdrop(cr, 800, 600);
+    draw_screen_backdrop(cr, content::ScreenWidth, content::ScreenHeight);
     draw_top_bar(cr);
     draw_list_frame(cr);
     draw_page_frame(cr);
@@ -276,7 +272,8 @@ void draw_cover(cairo_t* cr)
 // Row look 0 idle, 1..6 fading from lit to idle, 7 under the cursor, 8 current.
 void draw_row(cairo_t* cr, int look)
 {
-    cairo_rectangle(cr, 0, 0, 175, 45);
+    content::Size const cell = content::slot_picture(Slot::TopicRows).cell;
+    cairo_rectangle(cr, 0, 0, cell.width, cell.height);
     set_color(cr, band_color);
     cairo_fill(cr);
     Box const button { 2, 5, 171, 35 };
@@ -284,16 +281,16 @@ void draw_row(cairo_t* cr, int look)
     Rgb const idle_bottom = rgb8(88, 50, 28);
     Rgb const lit_top = rgb8(226, 146, 64);
     Rgb const lit_bottom = rgb8(168, 92, 36);
-    double const t = look >= 8 ? 0 : look / 7.0;
+    double const t = look >= content::RowSelected ? 0 : look / static_cast<double>(content::RowLit);
     Rgb top = mix(idle_top, lit_top, t);
     Rgb bottom = mix(idle_bottom, lit_bottom, t);
     Rgb border = mix(rgb8(168, 112, 60), palette::gold_light, t);
-    if (look == 8) {
+    if (look == content::RowSelected) {
         top = rgb8(176, 56, 36);
         bottom = rgb8(112, 26, 16);
         border = palette::gold;
     }
-    if (look == 7) {
+    if (look == content::RowLit) {
         rounded_rect(cr, button, 8);
         glow_path(cr, palette::amber, 3, 0.7);
         cairo_new_path(cr);
@@ -305,16 +302,16 @@ void draw_row(cairo_t* cr, int look)
     set_vertical_gradient(cr, button, top, bottom);
     cairo_fill_preserve(cr);
     set_color(cr, border);
-    cairo_set_line_width(cr, look == 8 ? 2 : 1.2);
+    cairo_set_line_width(cr, look == content::RowSelected ? 2 : 1.2);
     cairo_stroke(cr);
     rounded_rect(cr, button.inset(2), 6);
     set_color(cr, palette::white, 0.12 + 0.2 * t);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
     // The bullet left of the caption.
-    double const radius = look == 8 ? 4.5 : 3.5;
+    double const radius = look == content::RowSelected ? 4.5 : 3.5;
     ellipse(cr, 13, 22.5, radius, radius);
-    set_color(cr, look == 8 ? palette::amber : mix(palette::gold, palette::gold_light, t));
+    set_color(cr, look == content::RowSelected ? palette::amber : mix(palette::gold, palette::gold_light, t));
     cairo_fill_preserve(cr);
     set_color(cr, palette::black, 0.5);
     cairo_set_line_width(cr, 0.8);
@@ -353,10 +350,10 @@ void draw_index_overlay(cairo_t* cr)
     cairo_line_to(cr, 176, 158.5);
     set_color(cr, palette::gold_dark, 0.8);
     cairo_stroke(cr);
-    // Faint lines between the fifteen rows.
+    // Faint lines between the rows.
     set_color(cr, rgb8(212, 178, 104));
-    for (int i = 0; i < 14; ++i) {
-        double const y = 167 + 19 * i + 16.5;
+    for (int i = 0; i < content::IndexVisibleRows - 1; ++i) {
+        double const y = content::IndexRowsTop + content::IndexRowPitch * i + 16.5;
         cairo_move_to(cr, 22, y);
         cairo_line_to(cr, 176, y);
     }
@@ -457,18 +454,24 @@ void draw_strip_button(cairo_t* cr, StripIcon icon, int cell)
     draw_strip_icon(cr, icon, cx + shift, cy + shift, icon_color);
 }
 
-platform::Bitmap standalone(int width, int height, const Scene& scene)
+platform::Bitmap standalone(content::Size size, const Scene& scene)
 {
-    return render({ 0, 0, width, height }, scene);
+    return render({ 0, 0, size.width, size.height }, scene);
+}
+
+std::string path_of(const std::string& graph_dir, Slot slot)
+{
+    return graph_dir + std::string(content::slot_file(slot));
 }
 
 // The list rows, one cell a row look.
 void write_list_rows(const std::string& graph_dir)
 {
     std::vector<platform::Bitmap> rows;
-    for (int look = 0; look <= 8; ++look)
-        rows.push_back(standalone(175, 45, [look](cairo_t* cr) { draw_row(cr, look); }));
-    save_bmp(stack_down(rows), graph_dir + "button.bmp");
+    for (int look = 0; look < content::RowLooks; ++look)
+        rows.push_back(standalone(
+            content::slot_picture(Slot::TopicRows).cell, [look](cairo_t* cr) { draw_row(cr, look); }));
+    save_bmp(stack_down(rows), path_of(graph_dir, Slot::TopicRows));
 }
 
 // The main-menu and exit buttons, one cell a look.
@@ -480,67 +483,78 @@ void write_corner_buttons(const std::string& graph_dir, const Layer& backdrop)
         ChapterLooks looks;
         looks.tomain = look;
         looks.exit = look;
-        tomain.push_back(chapter_cell(backdrop, tomain_cell, looks));
-        exit.push_back(chapter_cell(backdrop, exit_cell, looks));
+        tomain.push_back(chapter_cell(backdrop, content::ToMainPlace, looks));
+        exit.push_back(chapter_cell(backdrop, content::ChapterExitPlace, looks));
     }
-    save_bmp(stack_down(tomain), graph_dir + "tomain.bmp");
-    save_bmp(stack_down(exit), graph_dir + "exit.bmp");
+    save_bmp(stack_down(tomain), path_of(graph_dir, Slot::ToMainButton));
+    save_bmp(stack_down(exit), path_of(graph_dir, Slot::ExitButton));
 }
 
-// Arrow pairs: cell 3a + b shows the first arrow in look a, the second in b.
+// Arrow pairs: each cell shows both arrows of a pair in the looks that
+// content::arrow_pair_cell gives it.
 void write_arrow_pairs(const std::string& graph_dir, const Layer& backdrop)
 {
-    std::vector<platform::Bitmap> list_arrows;
-    std::vector<platform::Bitmap> page_arrows;
-    for (int a = 0; a < 3; ++a) {
-        for (int b = 0; b < 3; ++b) {
+    std::vector<platform::Bitmap> list_arrows(
+        static_cast<std::size_t>(content::slot_picture(Slot::ListArrows).cells));
+    std::vector<platform::Bitmap> page_arrows(
+        static_cast<std::size_t>(content::slot_picture(Slot::PageArrows).cells));
+    for (Look first : all_looks) {
+        for (Look second : all_looks) {
+            auto const cell = static_cast<std::size_t>(content::arrow_pair_cell(first, second));
             ChapterLooks looks;
-            looks.up = look_of(a);
-            looks.down = look_of(b);
-            list_arrows.push_back(chapter_cell(backdrop, list_arrows_cell, looks));
+            looks.up = first;
+            looks.down = second;
+            list_arrows[cell] = chapter_cell(backdrop, content::ListArrowsPlace, looks);
             ChapterLooks pages;
-            pages.next = look_of(a);
-            pages.previous = look_of(b);
-            page_arrows.push_back(chapter_cell(backdrop, page_arrows_cell, pages));
+            pages.next = first;
+            pages.previous = second;
+            page_arrows[cell] = chapter_cell(backdrop, content::PageArrowsPlace, pages);
         }
     }
-    save_bmp(stack_across(list_arrows), graph_dir + "ud.bmp");
-    save_bmp(stack_down(page_arrows), graph_dir + "lr.bmp");
+    save_bmp(stack_across(list_arrows), path_of(graph_dir, Slot::ListArrows));
+    save_bmp(stack_down(page_arrows), path_of(graph_dir, Slot::PageArrows));
 }
 
-// Cell 0 all idle, then print, index and atlas each lit and pressed.
+// The print, index and atlas buttons in the cells content::tool_cell gives them.
 void write_tool_buttons(const std::string& graph_dir, const Layer& backdrop)
 {
-    std::vector<platform::Bitmap> tools;
-    tools.push_back(chapter_cell(backdrop, tools_cell, ChapterLooks {}));
+    std::vector<platform::Bitmap> tools(
+        static_cast<std::size_t>(content::slot_picture(Slot::ToolButtons).cells));
+    tools[0] = chapter_cell(backdrop, content::ToolButtonsPlace, ChapterLooks {});
     for (std::size_t tool = 0; tool < 3; ++tool) {
         for (Look look : { Look::Lit, Look::Pressed }) {
             ChapterLooks looks;
             looks.tools[tool] = look;
-            tools.push_back(chapter_cell(backdrop, tools_cell, looks));
+            auto const cell = static_cast<std::size_t>(content::tool_cell(static_cast<int>(tool), look));
+            tools[cell] = chapter_cell(backdrop, content::ToolButtonsPlace, looks);
         }
     }
-    save_bmp(stack_down(tools), graph_dir + "but3.bmp");
+    save_bmp(stack_down(tools), path_of(graph_dir, Slot::ToolButtons));
 }
 
 // The control strip: its backdrop and its buttons, three cells each.
 void write_strip_art(const std::string& graph_dir)
 {
     // One flat colour: the strip pieces are cut from its top-left corner.
-    save_bmp(platform::Bitmap(556, 409, pixel_of(palette::backdrop)), graph_dir + "bckgrnd.bmp");
+    content::Size const backdrop = content::slot_picture(Slot::Backdrop).size;
+    save_bmp(platform::Bitmap(backdrop.width, backdrop.height, pixel_of(palette::backdrop)),
+        path_of(graph_dir, Slot::Backdrop));
 
     struct StripFile {
-        char const* name;
+        Slot slot;
         StripIcon icon;
     };
-    constexpr std::array<StripFile, 6> strip_files { { { "back.bmp", StripIcon::Back },
-        { "play.bmp", StripIcon::Play }, { "pause.bmp", StripIcon::Pause }, { "stop.bmp", StripIcon::Stop },
-        { "fr.bmp", StripIcon::StepBack }, { "ff.bmp", StripIcon::StepForward } } };
+    constexpr std::array<StripFile, 6> strip_files { { { Slot::StripBack, StripIcon::Back },
+        { Slot::StripPlay, StripIcon::Play }, { Slot::StripPause, StripIcon::Pause },
+        { Slot::StripStop, StripIcon::Stop }, { Slot::StripStepBack, StripIcon::StepBack },
+        { Slot::StripStepForward, StripIcon::StepForward } } };
     for (StripFile const& file : strip_files) {
+        const content::SlotPicture& picture = content::slot_picture(file.slot);
         std::vector<platform::Bitmap> cells;
-        for (int cell = 0; cell < 3; ++cell)
-            cells.push_back(standalone(40, 40, [&](cairo_t* cr) { draw_strip_button(cr, file.icon, cell); }));
-        save_bmp(stack_across(cells), graph_dir + file.name);
+        for (int cell = 0; cell < picture.cells; ++cell)
+            cells.push_back(
+                standalone(picture.cell, [&](cairo_t* cr) { draw_strip_button(cr, file.icon, cell); }));
+        save_bmp(stack_across(cells), path_of(graph_dir, file.slot));
     }
 }
 
@@ -550,24 +564,24 @@ void write_chapter_art(const std::string& graph_dir)
 {
     Layer const backdrop(draw_chapter_backdrop);
     ChapterLooks const idle;
-    platform::Bitmap const background = chapter_cell(backdrop, { 0, 0, 800, 600 }, idle);
-    save_bmp(background, graph_dir + "s1.bmp");
+    platform::Bitmap const background = chapter_cell(backdrop, content::ScreenRect, idle);
+    save_bmp(background, path_of(graph_dir, Slot::ChapterBackground));
 
     // A part of the idle chapter screen with a panel drawn over it.
-    auto const save_panel = [&](Rect area, void (*draw_panel)(cairo_t*), const char* name) {
+    auto const save_panel = [&](Slot slot, Rect area, void (*draw_panel)(cairo_t*)) {
         save_bmp(render(area,
                      [&](cairo_t* cr) {
                          draw_chapter_screen(cr, backdrop, idle);
                          draw_panel(cr);
                      }),
-            graph_dir + name);
+            path_of(graph_dir, slot));
     };
-    save_panel(cover_area, draw_cover, "panel2.bmp");
+    save_panel(Slot::ListCover, cover_area, draw_cover);
     write_list_rows(graph_dir);
     write_corner_buttons(graph_dir, backdrop);
     write_arrow_pairs(graph_dir, backdrop);
     write_tool_buttons(graph_dir, backdrop);
-    save_panel(index_area, draw_index_overlay, "index.bmp");
+    save_panel(Slot::IndexPanel, index_area, draw_index_overlay);
     write_strip_art(graph_dir);
 }
 

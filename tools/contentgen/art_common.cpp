@@ -1,7 +1,7 @@
 #include "art_common.h"
 
-#include "platform/bmp.h"
 #include "platform/error.h"
+#include "platform/gfx/bmp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,7 +91,7 @@ platform::Bitmap render(platform::Rect area, const Scene& scene)
     // exactly the pixels the whole scene has there. (A shifted or clipped
     // path, or one drawn on a surface of another size, can round its edges
     // differently.)
-    Canvas canvas(std::max(area.right, 800), std::max(area.bottom, 600));
+    Canvas canvas(std::max(area.right, content::ScreenWidth), std::max(area.bottom, content::ScreenHeight));
     scene(canvas.cr());
     return crop(canvas.to_bitmap(), area);
 }

@@ -4,8 +4,10 @@
 // platform::Bitmap, cropping and stacking of cells, the palette, text and
 // the common button shapes.
 
-#include "platform/bitmap.h"
+#include "content/looks.h"
+#include "content/screen_layout.h"
 #include "platform/geometry.h"
+#include "platform/gfx/bitmap.h"
 #include "platform/handle.h"
 
 #include <cairo.h>
@@ -33,6 +35,13 @@ constexpr Rgb rgb8(int red, int green, int blue)
     return { red / 255.0, green / 255.0, blue / 255.0 };
 }
 
+// A colour as the program's tables write it ($00BBGGRR).
+constexpr Rgb rgb_of(platform::TColor color)
+{
+    return rgb8(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+        static_cast<int>((color >> 16) & 0xFF));
+}
+
 Rgb mix(Rgb from, Rgb to, double t);
 
 // 0 below edge0, 1 above edge1, a smooth S-curve between: for fades and eased movements.
@@ -40,9 +49,9 @@ double smoothstep(double edge0, double edge1, double x);
 platform::Pixel pixel_of(Rgb color);
 void set_color(cairo_t* cr, Rgb color, double alpha = 1.0);
 
-// The warm palette every screen draws from; the page colour is RGB(243, 229, 145).
+// The warm palette every screen draws from; the page is the program's own colour.
 namespace palette {
-constexpr Rgb page = rgb8(243, 229, 145);
+constexpr Rgb page = rgb_of(content::PageColor);
 constexpr Rgb night = rgb8(34, 20, 14);
 constexpr Rgb umber = rgb8(58, 34, 22);
 constexpr Rgb chestnut = rgb8(98, 56, 32);
@@ -94,7 +103,7 @@ using Scene = std::function<void(cairo_t*)>;
 // again for every cell.
 class Layer {
 public:
-    explicit Layer(const Scene& scene, int width = 800, int height = 600);
+    explicit Layer(const Scene& scene, int width = content::ScreenWidth, int height = content::ScreenHeight);
 
     void paint(cairo_t* cr) const;
 
@@ -166,6 +175,11 @@ constexpr Box box_of(double left, double top, double right, double bottom)
     return { left, top, right - left, bottom - top };
 }
 
+constexpr Box box_of(platform::Rect rect)
+{
+    return box_of(rect.left, rect.top, rect.right, rect.bottom);
+}
+
 void rounded_rect(cairo_t* cr, Box box, double radius);
 void polygon(cairo_t* cr, std::initializer_list<Pt> points);
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
@@ -220,20 +234,12 @@ void text_raised(
 
 // ---- Controls --------------------------------------------------------------
 
-// The three looks of a button: the background shows Idle, the program draws
-// Lit under the cursor and Pressed while it is held or clicked.
-enum class Look {
-    Idle,
-    Lit,
-    Pressed,
-};
-
-constexpr std::array<Look, 3> all_looks { Look::Idle, Look::Lit, Look::Pressed };
-
-constexpr Look look_of(int index)
-{
-    return index <= 0 ? Look::Idle : (index == 1 ? Look::Lit : Look::Pressed);
-}
+// The three looks of a button, as the program keeps them: the background
+// shows Idle, the program draws Lit under the cursor and Pressed while it is
+// held or clicked.
+using content::all_looks;
+using content::Look;
+using content::look_of;
 
 enum class Tone {
     Gold, // the ordinary buttons

@@ -11,15 +11,10 @@ namespace contentgen::art {
 
 namespace {
 
+using content::Slot;
 using platform::Rect;
 
-// The dialog is drawn centred on the 800x600 screen.
-constexpr int dialog_width = 360;
-constexpr int dialog_height = 210;
-constexpr Rect dialog_area { 400 - dialog_width / 2, 300 - dialog_height / 2, 400 + dialog_width / 2,
-    300 + dialog_height / 2 };
-constexpr Rect yes_cell { 291, 332, 376, 383 };
-constexpr Rect no_cell { 422, 332, 507, 381 };
+constexpr Rect dialog_area = content::ExitDialogPlace;
 constexpr Box yes_plaque = box_of(298, 338, 371, 376);
 constexpr Box no_plaque = box_of(430, 338, 503, 376);
 
@@ -113,19 +108,17 @@ constexpr std::array<std::string_view, 23> hand_art { {
     "  #########",
 } };
 
-constexpr int cursor_cell_width = 30;
-constexpr int cursor_cell_height = 35;
-constexpr int hot_x = 2;
-constexpr int hot_y = 9;
+constexpr int cursor_cell_width = content::slot_picture(Slot::Cursor).cell.width;
+constexpr int cursor_cell_height = content::slot_picture(Slot::Cursor).cell.height;
 
 template <std::size_t N>
-void paint_cursor(platform::Bitmap& sheet, int column, const std::array<std::string_view, N>& art, bool hand,
-    platform::Pixel fill)
+void paint_cursor(platform::Bitmap& sheet, content::CursorShape shape,
+    const std::array<std::string_view, N>& art, bool hand, platform::Pixel fill)
 {
     // The hand's fingertip is the middle of its first row; the arrow's tip its first pixel.
     int const tip = hand ? 2 : 0;
-    int const left = column * cursor_cell_width + hot_x - tip;
-    int const top = hot_y;
+    int const left = static_cast<int>(shape) * cursor_cell_width + content::CursorHotSpot.x - tip;
+    int const top = content::CursorHotSpot.y;
     for (std::size_t row = 0; row < art.size(); ++row) {
         for (std::size_t col = 0; col < art[row].size(); ++col) {
             char const mark = art[row][col];
@@ -143,16 +136,17 @@ platform::Bitmap cursor_sheet()
 {
     // Row 0 the pictures (black where transparent), row 1 the masks (white
     // where transparent, black under the shape).
-    platform::Bitmap sheet(4 * cursor_cell_width, 2 * cursor_cell_height, platform::black_pixel);
+    platform::Bitmap sheet(
+        content::CursorShapes * cursor_cell_width, 2 * cursor_cell_height, platform::black_pixel);
     for (int y = cursor_cell_height; y < 2 * cursor_cell_height; ++y)
         for (int x = 0; x < sheet.width(); ++x)
             sheet.set_pixel(x, y, platform::white_pixel);
     platform::Pixel const plain = platform::white_pixel;
     platform::Pixel const held = pixel_of(palette::amber);
-    paint_cursor(sheet, 0, arrow_art, false, plain);
-    paint_cursor(sheet, 1, arrow_art, false, held);
-    paint_cursor(sheet, 2, hand_art, true, plain);
-    paint_cursor(sheet, 3, hand_art, true, held);
+    paint_cursor(sheet, content::CursorShape::Arrow, arrow_art, false, plain);
+    paint_cursor(sheet, content::CursorShape::ArrowHeld, arrow_art, false, held);
+    paint_cursor(sheet, content::CursorShape::Hand, hand_art, true, plain);
+    paint_cursor(sheet, content::CursorShape::HandHeld, hand_art, true, held);
     return sheet;
 }
 
@@ -160,16 +154,18 @@ platform::Bitmap cursor_sheet()
 
 void write_dialog_art(const std::string& graph_dir)
 {
-    save_bmp(dialog_cell(dialog_area, Look::Idle, Look::Idle), graph_dir + "Out.bmp");
+    auto const path = [&](Slot slot) { return graph_dir + std::string(content::slot_file(slot)); };
+    save_bmp(dialog_cell(dialog_area, Look::Idle, Look::Idle), path(Slot::ExitDialog));
+    // No idle cells: the dialog shows its buttons idle.
     std::vector<platform::Bitmap> yes;
     std::vector<platform::Bitmap> no;
     for (Look look : { Look::Lit, Look::Pressed }) {
-        yes.push_back(dialog_cell(yes_cell, look, Look::Idle));
-        no.push_back(dialog_cell(no_cell, Look::Idle, look));
+        yes.push_back(dialog_cell(content::YesButtonPlace, look, Look::Idle));
+        no.push_back(dialog_cell(content::NoButtonPlace, Look::Idle, look));
     }
-    save_bmp(stack_down(yes), graph_dir + "Yes.bmp");
-    save_bmp(stack_down(no), graph_dir + "No.bmp");
-    save_bmp(cursor_sheet(), graph_dir + "Cursor.bmp");
+    save_bmp(stack_down(yes), path(Slot::YesButton));
+    save_bmp(stack_down(no), path(Slot::NoButton));
+    save_bmp(cursor_sheet(), path(Slot::Cursor));
 }
 
 }

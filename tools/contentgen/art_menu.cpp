@@ -6,6 +6,8 @@
 #include "art_common.h"
 #include "art_families.h"
 
+#include "content/data_files.h"
+
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -15,62 +17,44 @@ namespace contentgen::art {
 
 namespace {
 
+using content::Slot;
 using platform::Rect;
 
+// A group's header caption and plaque and its items' captions; where its
+// cells lie is the screen layout's (content::menu_groups).
 struct Group {
     std::string_view title;
-    Rect header_cell; // where the header strip is drawn
-    int header_cell_width; // the width of one header frame (drawn stretched when narrower)
     Box plaque; // the header button inside its cell
-    Rect panel; // where the list panel strip is drawn
-    int first_item_top; // top of the first item cell
-    int item_pitch; // distance between item cells as drawn
-    int item_left; // left of every item cell
     std::array<std::string_view, 7> items;
-    int item_count;
 };
 
-constexpr int item_width = 211;
-constexpr int item_height = 42;
-
 constexpr std::array<Group, 3> groups { {
-    { "Виды и техника массажа", { 62, 176, 299, 236 }, 237, box_of(80, 190, 294, 230), { 73, 236, 290, 534 },
-        236, 42, 75,
+    { "Виды и техника массажа", box_of(80, 190, 294, 230),
         { "Классический", "Косметический", "Точечный", "Эротический", "Спортивный", "Национальные виды",
-            "Другие виды" },
-        7 },
-    { "История массажа", { 303, 223, 540, 283 }, 237, box_of(322, 235, 535, 275), { 316, 284, 535, 456 }, 285,
-        42, 318, { "Древние цивилизации", "Средневековая Европа", "Древние славяне", "Отечественная школа" },
-        4 },
-    { "Основы массажа", { 550, 272, 788, 329 }, 237, box_of(565, 285, 781, 322), { 561, 329, 774, 417 }, 329,
-        43, 562, { "Механизм действия", "Основы проведения" }, 2 },
+            "Другие виды" } },
+    { "История массажа", box_of(322, 235, 535, 275),
+        { "Древние цивилизации", "Средневековая Европа", "Древние славяне", "Отечественная школа" } },
+    { "Основы массажа", box_of(565, 285, 781, 322), { "Механизм действия", "Основы проведения" } },
 } };
 
-// The first item of each group in the run of all thirteen.
-constexpr std::array<int, 3> first_item_index { 0, 7, 11 };
-constexpr int item_total = 13;
+const content::MenuGroupPlaces& places_of(int g)
+{
+    return content::menu_group(g);
+}
 
-constexpr Rect emergency_cell { 551, 450, 759, 498 };
 constexpr Box emergency_plaque = box_of(561, 456, 754, 488);
-constexpr Rect leave_cell { 485, 530, 780, 573 };
 constexpr Box authors_plaque = box_of(496, 536, 610, 565);
 constexpr Box exit_plaque = box_of(662, 538, 775, 565);
-constexpr Box status_strip = box_of(85, 552, 440, 575);
+constexpr Box status_strip = box_of(content::MenuStatusBand);
 
 struct MenuLooks {
     std::array<Look, 3> headers { Look::Idle, Look::Idle, Look::Idle };
     Look emergency { Look::Idle };
     Look authors { Look::Idle };
     Look exit { Look::Idle };
-    std::array<Look, item_total> items {};
+    std::array<Look, content::MenuItemCount> items {};
     std::array<double, 3> unfolded { 1, 1, 1 };
 };
-
-Rect item_cell(const Group& group, int i)
-{
-    int const top = group.first_item_top + group.item_pitch * i;
-    return { group.item_left, top, group.item_left + item_width, top + item_height };
-}
 
 void draw_title(cairo_t* cr)
 {
@@ -106,9 +90,10 @@ void draw_roll(cairo_t* cr, double left, double right, double y)
     }
 }
 
-void draw_item(cairo_t* cr, const Group& group, int i, Look look)
+void draw_item(cairo_t* cr, int g, int i, Look look)
 {
-    Rect const cell = item_cell(group, i);
+    Group const& group = groups[static_cast<std::size_t>(g)];
+    Rect const cell = content::menu_item_place(places_of(g), i);
     Box const button { cell.left + 10.0, cell.top + 5.0, 196, 27 };
     std::string_view const caption = group.items[static_cast<std::size_t>(i)];
     double const size = fit_size(cr, caption, Face::SansBold, 14, button.w - 14);
@@ -139,12 +124,13 @@ void draw_item(cairo_t* cr, const Group& group, int i, Look look)
 void draw_list(cairo_t* cr, int g, double unfolded, const MenuLooks& looks)
 {
     Group const& group = groups[static_cast<std::size_t>(g)];
-    double const left = group.panel.left;
-    double const right = group.panel.right;
+    Rect const panel = places_of(g).list_place;
+    double const left = panel.left;
+    double const right = panel.right;
     double const top_roll = group.plaque.bottom() + 4;
     // Rolls, knobs and shadows stay inside the panel's rectangle: whatever
     // lay outside it would stay on the screen when the panel folds.
-    double const full_bottom = group.panel.bottom - 7;
+    double const full_bottom = panel.bottom - 7;
     double const bottom_roll = top_roll + 10 + (full_bottom - top_roll - 10) * unfolded;
 
     // Cords from the header to the top roll.
@@ -178,9 +164,8 @@ void draw_list(cairo_t* cr, int g, double unfolded, const MenuLooks& looks)
     cairo_save(cr);
     cairo_rectangle(cr, sheet.x, sheet.y, sheet.w, sheet.h);
     cairo_clip(cr);
-    for (int i = 0; i < group.item_count; ++i)
-        draw_item(cr, group, i,
-            looks.items[static_cast<std::size_t>(first_item_index[static_cast<std::size_t>(g)] + i)]);
+    for (int i = 0; i < places_of(g).item_count; ++i)
+        draw_item(cr, g, i, looks.items[static_cast<std::size_t>(places_of(g).first_entry + i)]);
     cairo_restore(cr);
 
     draw_roll(cr, left, right, top_roll);
@@ -211,7 +196,7 @@ void draw_emergency(cairo_t* cr, Look look)
 // Everything of the menu that no control changes.
 void draw_menu_backdrop(cairo_t* cr)
 {
-    draw_screen_backdrop(cr, 800, 600);
+    draw_screen_backdrop(cr, content::ScreenWidth, content::ScreenHeight);
     draw_lotus(cr, 700, 235, 80, 7, palette::gold, 0.10, 0.22);
     draw_title(cr);
     draw_status_band(cr, status_strip);
@@ -251,7 +236,7 @@ platform::Bitmap frames_down(const Layer& backdrop, Rect cell, int count, Vary v
 
 void draw_splash(cairo_t* cr)
 {
-    draw_screen_backdrop(cr, 800, 600);
+    draw_screen_backdrop(cr, content::ScreenWidth, content::ScreenHeight);
     draw_lotus(cr, 400, 250, 150, 7, palette::gold, 0.10, 0.22);
     text_centered(cr, "Вельмора", 403, 283, Face::SerifBoldItalic, 84, palette::black);
     text_centered(cr, "Вельмора", 400, 280, Face::SerifBoldItalic, 84, palette::gold);
@@ -264,56 +249,62 @@ void draw_splash(cairo_t* cr)
 
 void write_menu_art(const std::string& graph_dir)
 {
+    auto const path = [&](Slot slot) { return graph_dir + std::string(content::slot_file(slot)); };
+    auto const cells = [](Slot slot) { return content::slot_picture(slot).cells; };
     Layer const backdrop(draw_menu_backdrop);
     MenuLooks const idle;
-    save_bmp(render({ 0, 0, 800, 600 }, [&](cairo_t* cr) { draw_main_menu(cr, backdrop, idle); }),
-        graph_dir + "s0.bmp");
+    save_bmp(render(content::ScreenRect, [&](cairo_t* cr) { draw_main_menu(cr, backdrop, idle); }),
+        path(Slot::MenuBackground));
 
-    char const* const header_files[3] = { "s0b1.bmp", "s0b2.bmp", "s0b3.bmp" };
     for (int g = 0; g < 3; ++g) {
-        Group const& group = groups[static_cast<std::size_t>(g)];
+        content::MenuGroupPlaces const& places = places_of(g);
         save_bmp(
             frames_down(
-                backdrop, group.header_cell, 3,
+                backdrop, places.header_place, cells(places.header),
                 [g](MenuLooks& looks, int k) { looks.headers[static_cast<std::size_t>(g)] = look_of(k); },
-                group.header_cell_width),
-            graph_dir + header_files[g]);
+                content::slot_picture(places.header).cell.width),
+            path(places.header));
     }
-    save_bmp(frames_down(
-                 backdrop, emergency_cell, 3, [](MenuLooks& looks, int k) { looks.emergency = look_of(k); }),
-        graph_dir + "s0b4.bmp");
-    // Rows: both idle, authors lit, authors pressed, exit lit, exit pressed.
-    save_bmp(frames_down(backdrop, leave_cell, 5,
+    save_bmp(frames_down(backdrop, content::HelpButtonPlace, cells(Slot::HelpButton),
+                 [](MenuLooks& looks, int k) { looks.emergency = look_of(k); }),
+        path(Slot::HelpButton));
+    // The authors and exit buttons share their cells as the program picks them.
+    save_bmp(frames_down(backdrop, content::AuthorsExitPlace, cells(Slot::AuthorsExitButtons),
                  [](MenuLooks& looks, int k) {
-                     if (k >= 1 && k <= 2)
-                         looks.authors = look_of(k);
-                     if (k >= 3)
-                         looks.exit = look_of(k - 2);
+                     for (Look look : { Look::Lit, Look::Pressed }) {
+                         if (k == content::leave_cell(content::LeaveButton::Authors, look))
+                             looks.authors = look;
+                         if (k == content::leave_cell(content::LeaveButton::Exit, look))
+                             looks.exit = look;
+                     }
                  }),
-        graph_dir + "s0b56.bmp");
+        path(Slot::AuthorsExitButtons));
 
-    char const* const list_files[3] = { "list1.bmp", "list2.bmp", "list3.bmp" };
     for (int g = 0; g < 3; ++g) {
-        Group const& group = groups[static_cast<std::size_t>(g)];
+        content::MenuGroupPlaces const& places = places_of(g);
+        // Cell 0 the list unfolded, the last one folded.
+        double const last = cells(places.list) - 1;
         std::vector<platform::Bitmap> frames;
-        for (int k = 0; k < 10; ++k) {
+        for (int k = 0; k < cells(places.list); ++k) {
             MenuLooks looks;
-            looks.unfolded[static_cast<std::size_t>(g)] = (9 - k) / 9.0;
-            frames.push_back(render(group.panel, [&](cairo_t* cr) { draw_main_menu(cr, backdrop, looks); }));
+            looks.unfolded[static_cast<std::size_t>(g)] = (last - k) / last;
+            frames.push_back(
+                render(places.list_place, [&](cairo_t* cr) { draw_main_menu(cr, backdrop, looks); }));
         }
-        save_bmp(stack_across(frames), graph_dir + list_files[g]);
+        save_bmp(stack_across(frames), path(places.list));
 
-        for (int i = 0; i < group.item_count; ++i) {
-            int const index = first_item_index[static_cast<std::size_t>(g)] + i;
-            save_bmp(frames_down(backdrop, item_cell(group, i), 3,
+        for (int i = 0; i < places.item_count; ++i) {
+            int const index = places.first_entry + i;
+            Slot const item = content::slot_after(places.first_item, i);
+            save_bmp(frames_down(backdrop, content::menu_item_place(places, i), cells(item),
                          [index](MenuLooks& looks, int k) {
                              looks.items[static_cast<std::size_t>(index)] = look_of(k);
                          }),
-                graph_dir + std::to_string(g + 1) + "_" + std::to_string(i + 1) + ".bmp");
+                path(item));
         }
     }
 
-    save_bmp(render({ 0, 0, 800, 600 }, draw_splash), graph_dir + "load.bmp");
+    save_bmp(render(content::ScreenRect, draw_splash), graph_dir + std::string(content::SplashFile));
 }
 
 }

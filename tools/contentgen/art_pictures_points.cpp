@@ -3,8 +3,8 @@
 #include "art_pictures.h"
 
 #include "art_common.h"
-#include "art_figures.h"
 #include "art_feet.h"
+#include "art_figures.h"
 #include "art_hands.h"
 
 #include <array>

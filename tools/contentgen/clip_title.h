@@ -9,8 +9,8 @@
 
 namespace contentgen::clip {
 
-inline constexpr int intro_width = 800;
-inline constexpr int intro_height = 600;
+inline constexpr int intro_width = content::ScreenWidth;
+inline constexpr int intro_height = content::ScreenHeight;
 
 // Draws the frames of an intro `duration` seconds long onto an
 // intro_width x intro_height surface; the backdrop is drawn once.

@@ -11,8 +11,8 @@
 #include "platform/error.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <span>
 #include <vector>

@@ -13,8 +13,9 @@
 #include "validate_promises.h"
 #include "wave_file.h"
 
+#include "content/data_files.h"
 #include "platform/error.h"
-#include "platform/text/screen_fonts.h"
+#include "platform/freetype/screen_fonts.h"
 
 #include <array>
 #include <filesystem>
@@ -46,8 +47,8 @@ struct Options {
 // removed first so that nothing stale survives in the data folders.
 constexpr std::array<std::string_view, 7> generated_extensions { ".txt", ".inf", ".hl", ".bmp", ".wav",
     ".avi", ".rmf" };
-constexpr std::array<std::string_view, 4> data_folders { "text", "graph", "sound", "video" };
-constexpr std::string_view intro_clip_name = "1.rmf";
+constexpr std::array<std::string_view, 4> data_folders { content::TextFolder, content::GraphFolder,
+    content::SoundFolder, content::VideoFolder };
 
 void usage()
 {
@@ -113,10 +114,10 @@ void write_texts(const contentgen::ContentSources& sources, const fs::path& text
         write_file(text_dir / page.name, bytes);
     }
     std::string const search = contentgen::search_file_text(sources.index);
-    write_file(text_dir / "Search.hl", search);
+    write_file(text_dir / content::IndexFile, search);
     for (auto const& atlas : sources.atlas) {
         std::string const bytes = contentgen::to_cp1251_crlf(atlas.lines);
-        write_file(text_dir / ("atlas" + std::to_string(atlas.region) + ".inf"), bytes);
+        write_file(text_dir / content::atlas_file_name(atlas.region), bytes);
     }
 }
 
@@ -133,7 +134,8 @@ void write_pictures(const contentgen::ContentSources& sources, const fs::path& g
 void write_click(const fs::path& sound_dir)
 {
     auto const wav = contentgen::encode_wav(contentgen::synthesize_click());
-    write_file(sound_dir / "click.wav", std::span(reinterpret_cast<const char*>(wav.data()), wav.size()));
+    write_file(
+        sound_dir / content::ClickFile, std::span(reinterpret_cast<const char*>(wav.data()), wav.size()));
 }
 
 // The title clip and every clip of the media list, shared between two workers.
@@ -144,7 +146,7 @@ void write_clips(const contentgen::ContentSources& sources, const fs::path& vide
         std::string subject; // empty for the title clip
         std::string work_name;
     };
-    std::vector<Job> jobs { { (video_dir / intro_clip_name).string(), {}, "title" } };
+    std::vector<Job> jobs { { (video_dir / content::IntroClipFile).string(), {}, "title" } };
     for (auto const& item : sources.media) {
         if (item.kind == MediaKind::Clip)
             jobs.push_back(
@@ -203,7 +205,7 @@ int main(int argc, char** argv)
     }
     try {
         auto const sources = contentgen::read_content_sources(options.content_dir);
-        auto const font = platform::text::load_screen_font(platform::text::ScreenFace::Caption);
+        auto const font = platform::freetype::load_screen_font(platform::freetype::ScreenFace::Caption);
         auto problems = contentgen::validate_content(sources, font);
         for (auto& problem : contentgen::validate_media(sources))
             problems.push_back(std::move(problem));
@@ -222,10 +224,10 @@ int main(int argc, char** argv)
 
         fs::path const out(options.out_dir);
         prepare_folders(out);
-        write_texts(sources, out / "text");
-        write_pictures(sources, out / "graph");
-        write_click(out / "sound");
-        write_clips(sources, out / "video");
+        write_texts(sources, out / content::TextFolder);
+        write_pictures(sources, out / content::GraphFolder);
+        write_click(out / content::SoundFolder);
+        write_clips(sources, out / content::VideoFolder);
 
         std::size_t pictures = 0;
         for (auto const& item : sources.media)

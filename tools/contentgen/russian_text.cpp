@@ -1,6 +1,6 @@
 #include "russian_text.h"
 
-#include "platform/cp1251.h"
+#include "platform/encoding/cp1251.h"
 
 namespace contentgen {
 

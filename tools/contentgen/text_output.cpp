@@ -1,6 +1,6 @@
 #include "text_output.h"
 
-#include "platform/cp1251.h"
+#include "platform/encoding/cp1251.h"
 
 #include <algorithm>
 #include <cstdint>

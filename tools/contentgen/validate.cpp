@@ -1,13 +1,13 @@
 #include "validate.h"
 
-#include "link_markup.h"
+#include "markup_check.h"
 
 #include "content/atlas_regions.h"
 #include "content/chapter_catalogue.h"
 #include "content/page_files.h"
 
-#include "platform/cp1251.h"
-#include "platform/font.h"
+#include "platform/encoding/cp1251.h"
+#include "platform/gfx/font.h"
 
 #include <algorithm>
 #include <array>
@@ -289,10 +289,10 @@ private:
     {
         std::string const file = "text/" + page.name;
         int const count = static_cast<int>(page.lines.size());
-        if (count > max_page_lines)
-            report(file, max_page_lines + 1,
+        if (count > content::MaxPageLines)
+            report(file, content::MaxPageLines + 1,
                 "the page has " + std::to_string(count) + " lines; a page holds at most "
-                    + std::to_string(max_page_lines));
+                    + std::to_string(content::MaxPageLines));
         std::size_t links_on_page = 0;
         for (int i = 0; i < count; ++i) {
             if (i % content::LinesPerPage == 0)
@@ -379,10 +379,10 @@ private:
             report("index", 0,
                 "the index has " + std::to_string(distinct) + " distinct keywords; it needs at least "
                     + std::to_string(min_index_entries));
-        if (distinct > max_index_entries)
+        if (distinct > content::MaxIndexEntries)
             report("index", 0,
                 "the index has " + std::to_string(distinct) + " distinct keywords; the program holds "
-                    + std::to_string(max_index_entries));
+                    + std::to_string(content::MaxIndexEntries));
     }
 
     // The index file holds each keyword once: typing selects the first entry
@@ -445,10 +445,10 @@ private:
                     "there is no atlas region " + std::to_string(atlas.region) + "; regions are 0 to "
                         + std::to_string(atlas_region_count - 1));
             int const count = static_cast<int>(atlas.lines.size());
-            if (count > max_atlas_lines)
-                report(file, max_atlas_lines + 1,
+            if (count > content::AtlasDescriptionLines)
+                report(file, content::AtlasDescriptionLines + 1,
                     "the description has " + std::to_string(count) + " lines; the atlas shows "
-                        + std::to_string(max_atlas_lines));
+                        + std::to_string(content::AtlasDescriptionLines));
             for (int i = 0; i < count; ++i) {
                 std::string_view const line = atlas.lines[static_cast<std::size_t>(i)];
                 if (auto problem = character_problem(line))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/atlas_regions.h"
+#include "content/capacities.h"
 
 #include "content_sources.h"
 
@@ -17,11 +18,8 @@ inline constexpr int page_width_limit = 541; // pixels of a page line, from x 15
 inline constexpr int caption_width_limit = 779; // pixels of an atlas description line
 // pixels of an index keyword: drawn from x 25 to the index column's right edge at x 176
 inline constexpr int index_keyword_width_limit = 151;
-inline constexpr int max_page_lines = 300;
-inline constexpr int max_atlas_lines = 5;
 inline constexpr int atlas_region_count = static_cast<int>(content::atlas_regions.size());
 inline constexpr int min_index_entries = 200;
-inline constexpr int max_index_entries = 500; // the index table's size
 
 // Every rule the pack must meet before anything is written; `font` is the
 // page and caption face, which also writes the index keywords. Problems come

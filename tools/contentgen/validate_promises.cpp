@@ -6,7 +6,7 @@
 
 #include "content/link_markup.h"
 
-#include "platform/cp1251.h"
+#include "platform/encoding/cp1251.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 #include "platform/media/clip_decoder.h"
 
-#include "platform/file_system.h"
 #include "platform/log.h"
 #include "platform/media/frame_queue.h"
 #include "platform/media/sdl_audio_output.h"
+#include "platform/os/file_system.h"
 #include "platform/sdl/sdl_include.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "platform/media/ffmpeg_media_player.h"
 
-#include "platform/bitmap.h"
-#include "platform/dirty_rects.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/dirty_rects.h"
 #include "platform/log.h"
 #include "platform/media/clip_decoder.h"
 #include "platform/media/ffmpeg_include.h"

@@ -2,7 +2,7 @@
 
 #include "platform/media/clock.h"
 #include "platform/media/frame_queue.h"
-#include "platform/media_player.h"
+#include "platform/services/media_player.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/color.h"
+#include "platform/gfx/color.h"
 
 #include <array>
 #include <condition_variable>

@@ -1,7 +1,7 @@
 // The entry of the clip player's loadable module.
 
 #include "platform/media/ffmpeg_media_player.h"
-#include "platform/modules.h"
+#include "platform/os/modules.h"
 
 #include <exception>
 #include <type_traits>

@@ -1,6 +1,6 @@
 #include "platform/print/cairo_cups_printer.h"
 
-#include "platform/cp1251.h"
+#include "platform/encoding/cp1251.h"
 #include "platform/handle.h"
 #include "platform/log.h"
 

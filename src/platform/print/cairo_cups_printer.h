@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/printer.h"
+#include "platform/services/printer.h"
 
 #include <memory>
 #include <string>

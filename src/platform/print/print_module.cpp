@@ -1,6 +1,6 @@
 // The entry of the printer's loadable module.
 
-#include "platform/modules.h"
+#include "platform/os/modules.h"
 #include "platform/print/cairo_cups_printer.h"
 
 #include <exception>

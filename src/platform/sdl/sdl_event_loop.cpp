@@ -1,13 +1,13 @@
 #include "platform/sdl/sdl_event_loop.h"
 
-#include "platform/bitmap.h"
-#include "platform/cp1251.h"
-#include "platform/dirty_rects.h"
-#include "platform/event_sink.h"
+#include "platform/encoding/cp1251.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/dirty_rects.h"
 #include "platform/log.h"
-#include "platform/present_pacing.h"
 #include "platform/sdl/sdl_include.h"
 #include "platform/sdl/sdl_screen.h"
+#include "platform/services/event_sink.h"
+#include "platform/services/present_pacing.h"
 
 #include <algorithm>
 #include <cmath>

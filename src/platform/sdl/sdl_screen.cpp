@@ -1,7 +1,7 @@
 #include "platform/sdl/sdl_screen.h"
 
-#include "platform/bitmap.h"
 #include "platform/error.h"
+#include "platform/gfx/bitmap.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_include.h"
 #include "platform/sdl/window_manager.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/dirty_rects.h"
 #include "platform/geometry.h"
+#include "platform/gfx/dirty_rects.h"
+#include "platform/gfx/image_scaler.h"
 #include "platform/handle.h"
-#include "platform/image_scaler.h"
-#include "platform/pointer.h"
-#include "platform/screen.h"
-#include "platform/window.h"
+#include "platform/services/pointer.h"
+#include "platform/services/screen.h"
+#include "platform/services/window.h"
 
 #include <chrono>
 #include <cstdint>

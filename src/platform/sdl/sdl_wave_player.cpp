@@ -1,8 +1,8 @@
 #include "platform/sdl/sdl_wave_player.h"
 
-#include "platform/file_system.h"
 #include "platform/handle.h"
 #include "platform/log.h"
+#include "platform/os/file_system.h"
 #include "platform/sdl/sdl_include.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/sdl/sdl_audio_device.h"
-#include "platform/wave_player.h"
+#include "platform/services/wave_player.h"
 
 #include <atomic>
 #include <cstdint>

@@ -2,31 +2,67 @@
 
 #include "content/link_markup.h"
 #include "content/page_files.h"
+#include "platform/encoding/text_file.h"
 #include "platform/search/page_record.h"
 #include "platform/search/page_words.h"
-#include "platform/text_file.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace platform::search {
 
 namespace {
 
-// The stems of the words met so far: a pack uses a few thousand words many
-// times over, and stemming each once saves most of the stemmer's work.
-class StemCache {
+// Pages added between commits: the library holds what is added in memory
+// until it is committed, and works fastest on small batches.
+constexpr std::size_t PagesPerCommit = 200;
+constexpr std::size_t WordsPerCommit = 2000;
+
+// Looks strings up by their views.
+struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view> {}(text); }
+};
+template <typename Value>
+using StringMap = std::unordered_map<std::string, Value, StringHash, std::equal_to<>>;
+
+// A stem of the pack, once for all the words it stems.
+struct Stem {
+    std::string term; // with its prefix
+    // Scratch of the page being added: the last page the stem was seen on and its number there.
+    std::size_t page { 0 };
+    std::uint32_t number { 0 };
+};
+
+// A word of the pack: its stem, and how often the pack uses it.
+struct Word {
+    Stem* stem { nullptr };
+    Xapian::termcount uses { 0 };
+};
+
+// The words met so far and their stems: a pack uses a few thousand words
+// many times over, and stemming each once saves most of the stemmer's work.
+class Vocabulary {
 public:
-    const std::string& stem_term(std::string_view word)
+    Word& word(std::string_view folded)
     {
-        auto found = m_terms.find(std::string(word));
-        if (found == m_terms.end())
-            found = m_terms.emplace(std::string(word), std::string(StemPrefix) + m_stemmer(std::string(word))).first;
-        return found->second;
+        auto found = m_words.find(folded);
+        if (found != m_words.end())
+            return found->second;
+        std::string key(folded);
+        std::string term = std::string(StemPrefix) + m_stemmer(key);
+        auto stem = m_stems.find(term);
+        if (stem == m_stems.end())
+            stem = m_stems.emplace(term, Stem { term }).first;
+        return m_words.emplace(std::move(key), Word { &stem->second }).first->second;
     }
+
+    const StringMap<Word>& words() const { return m_words; }
 
 private:
     Xapian::Stem m_stemmer { "russian" };
-    std::unordered_map<std::string, std::string> m_terms;
+    StringMap<Word> m_words;
+    StringMap<Stem> m_stems;
 };
 
 // The line as the page shows it: each link's markup replaced by its caption.
@@ -48,54 +84,83 @@ public:
 
     void add_page(const PageFile& file)
     {
-        PageRecord record;
-        record.chapter = file.page.chapter;
-        record.topic = file.page.topic;
+        ++m_page;
         Xapian::Document document;
-        document.add_boolean_term(page_term(record.chapter, record.topic));
+        document.add_boolean_term(page_term(file.page.chapter, file.page.topic));
         std::optional<std::vector<std::string>> lines;
         if (file.path)
-            lines = TextFile::read_head(*file.path, content::PageFileLines, content::MaxPageLineBytes);
-        Xapian::termpos position = 1;
+            lines = TextFile::read_head(*file.path, content::MaxPageLines, content::MaxPageLineBytes);
+        if (!lines)
+            lines.emplace();
+        PageRecord record { file.page.chapter, file.page.topic, {}, {}, {}, {} };
+        m_word_stems.clear();
+        m_page_stems.clear();
         std::string shown;
-        for (const std::string& line : lines.value_or(std::vector<std::string>())) {
+        for (std::string& line : *lines) {
             shown_text(line, shown);
-            record.first_word.push_back(position);
+            record.first_word.push_back(static_cast<std::uint32_t>(m_word_stems.size()));
             for_each_word(shown, [&](WordSpan, std::string_view word) {
-                if (word.size() <= MaxWordBytes)
-                    add_word(document, word, position);
-                ++position;
+                Stem* stem = nullptr;
+                if (word.size() <= MaxWordBytes) {
+                    Word& known = m_vocabulary.word(word);
+                    known.uses += 1;
+                    stem = known.stem;
+                    // Words are numbered from 1 in the index.
+                    document.add_posting(stem->term, static_cast<Xapian::termpos>(m_word_stems.size() + 1));
+                    if (stem->page != m_page) {
+                        stem->page = m_page;
+                        m_page_stems.push_back(stem);
+                    }
+                }
+                m_word_stems.push_back(stem);
             });
-            record.lines.push_back(shown);
+            line = shown;
         }
-        document.set_data(encode_page_record(record));
+        record.lines.assign(lines->begin(), lines->end());
+        number_stems(record);
+        document.add_value(RecordSlot, encode_page_record(record));
         m_database.add_document(document);
     }
 
+    // The pack's words as the library's spelling data, committed in batches:
+    // the library holds each batch in memory, at a cost of kilobytes a word.
     void add_spelling()
     {
         if (m_spelling != Spelling::Kept)
             return;
-        for (const auto& [word, count] : m_word_counts)
-            m_database.add_spelling(word, count);
+        std::size_t added = 0;
+        for (const auto& [word, known] : m_vocabulary.words()) {
+            // Numbers are no words to suggest.
+            if (word[0] >= '0' && word[0] <= '9')
+                continue;
+            m_database.add_spelling(word, known.uses);
+            if (++added % WordsPerCommit == 0)
+                m_database.commit();
+        }
     }
 
 private:
-    void add_word(Xapian::Document& document, std::string_view word, Xapian::termpos position)
+    // The page's stems, sorted, and each word as the number of its stem.
+    void number_stems(PageRecord& record)
     {
-        document.add_posting(m_stems.stem_term(word), position);
-        m_word.assign(word);
-        document.add_term(m_word);
-        // Numbers are no words to suggest.
-        if (!(word[0] >= '0' && word[0] <= '9'))
-            ++m_word_counts[m_word];
+        std::sort(m_page_stems.begin(), m_page_stems.end(),
+            [](const Stem* a, const Stem* b) { return a->term < b->term; });
+        record.stems.reserve(m_page_stems.size());
+        for (Stem* stem : m_page_stems) {
+            record.stems.push_back(std::string_view(stem->term).substr(StemPrefix.size()));
+            stem->number = static_cast<std::uint32_t>(record.stems.size());
+        }
+        record.words.reserve(m_word_stems.size());
+        for (const Stem* stem : m_word_stems)
+            record.words.push_back(stem ? stem->number : PageRecord::NoStem);
     }
 
     Xapian::WritableDatabase& m_database;
     Spelling m_spelling;
-    StemCache m_stems;
-    std::string m_word;
-    std::unordered_map<std::string, Xapian::termcount> m_word_counts;
+    Vocabulary m_vocabulary;
+    std::size_t m_page { 0 }; // the page being added, counted from 1
+    std::vector<const Stem*> m_word_stems; // the page's words' stems, null for a word not indexed
+    std::vector<Stem*> m_page_stems; // the page's stems, each once
 };
 
 }
@@ -109,17 +174,18 @@ bool build_index(Xapian::WritableDatabase& database, const std::vector<PageFile>
     const std::string& manifest, Spelling spelling, const std::atomic<bool>* cancel)
 {
     PageIndexer indexer(database, spelling);
-    database.begin_transaction();
+    std::size_t pages = 0;
     for (const PageFile& file : files) {
-        if (cancel && cancel->load(std::memory_order_relaxed)) {
-            database.cancel_transaction();
+        if (cancel && cancel->load(std::memory_order_relaxed))
             return false;
-        }
         indexer.add_page(file);
+        if (++pages % PagesPerCommit == 0)
+            database.commit();
     }
     indexer.add_spelling();
+    // The manifest goes last: an index without it is never opened.
     database.set_metadata(ManifestKey, manifest);
-    database.commit_transaction();
+    database.commit();
     return true;
 }
 

@@ -11,11 +11,13 @@
 namespace platform::search {
 
 // The terms of a page in the index, beside its record (page_record.h):
-// - "Z" and the word's stem (Russian Snowball), at the word's position: what
-//   words and phrases are found by, in any of their forms;
-// - the word itself, folded: what the beginning of a word is looked up in;
+// - "Z" and the stem (Russian Snowball) of each word, at the word's position:
+//   words, phrases and beginnings of words are found by these, in any form;
 // - "Q" chapter "b" topic: the page itself.
+// The spelling data holds the words themselves, folded.
 inline constexpr std::string_view StemPrefix = "Z";
+// The value slot of the page's record (page_record.h).
+inline constexpr Xapian::valueno RecordSlot = 0;
 std::string page_term(int chapter, int topic);
 
 // Whether the database keeps words for spelling suggestions.
@@ -26,9 +28,10 @@ enum class Spelling {
 
 // Reads each page file as the reader does (the lines a page shows, link
 // markup replaced by its caption) and adds one document per page to
-// `database`, then commits it with `manifest`. A missing page file adds an
-// empty page. False, with nothing committed, when `cancel` was set meanwhile.
-// Throws Xapian::Error when the database cannot be written.
+// `database`, a missing page file as an empty page; commits the manifest
+// last. False when `cancel` was set meanwhile: what was committed by then
+// has no manifest, and no run takes it for an index. Throws Xapian::Error
+// when the database cannot be written.
 bool build_index(Xapian::WritableDatabase& database, const std::vector<PageFile>& files,
     const std::string& manifest, Spelling spelling, const std::atomic<bool>* cancel);
 

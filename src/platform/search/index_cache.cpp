@@ -7,6 +7,9 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace platform::search {
 
 namespace fs = std::filesystem;
@@ -34,6 +37,15 @@ std::optional<std::string> make_unique_folder(const std::string& stem)
     if (!mkdtemp(name.data()))
         return std::nullopt;
     return std::string(name.data());
+}
+
+void sync_file(const std::string& path)
+{
+    int const descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    (void)::fsync(descriptor);
+    ::close(descriptor);
 }
 
 }
@@ -72,8 +84,13 @@ std::optional<std::string> IndexCache::make_build_folder() const
 
 bool IndexCache::publish(const std::string& build_folder) const
 {
+    // What was written reaches the disk before the index takes its name.
     std::error_code error;
+    for (fs::directory_iterator it(build_folder, error), end; !error && it != end; it.increment(error))
+        sync_file(it->path().string());
     fs::rename(build_folder, m_index_folder, error);
+    if (!error)
+        sync_file(m_cache_folder);
     if (!error)
         return true;
     fs::remove_all(build_folder, error);

@@ -1,7 +1,7 @@
 #include "platform/search/page_manifest.h"
 
 #include "content/page_files.h"
-#include "platform/file_system.h"
+#include "platform/os/file_system.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/text_search.h"
+#include "platform/services/text_search.h"
 
 #include <cstdint>
 #include <optional>

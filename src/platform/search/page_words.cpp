@@ -1,6 +1,6 @@
 #include "platform/search/page_words.h"
 
-#include "platform/cp1251.h"
+#include "platform/encoding/cp1251.h"
 
 namespace platform::search {
 

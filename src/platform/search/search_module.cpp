@@ -1,10 +1,12 @@
 // The entry of the search's loadable module.
 
-#include "platform/modules.h"
+#include "platform/os/modules.h"
 #include "platform/search/xapian_search_index.h"
 
 #include <exception>
 #include <type_traits>
+
+#include <xapian.h>
 
 extern "C" __attribute__((visibility("default"))) platform::SearchIndex* velmora_make_search_index(
     const platform::SearchIndexRequest& request, std::string& error)
@@ -17,6 +19,9 @@ extern "C" __attribute__((visibility("default"))) platform::SearchIndex* velmora
         return index.release();
     } catch (const std::exception& failure) {
         error = failure.what();
+        return nullptr;
+    } catch (const Xapian::Error& failure) {
+        error = failure.get_description();
         return nullptr;
     }
 }

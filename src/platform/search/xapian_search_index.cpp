@@ -1,6 +1,6 @@
 #include "platform/search/xapian_search_index.h"
 
-#include "platform/cp1251.h"
+#include "platform/encoding/cp1251.h"
 #include "platform/error.h"
 #include "platform/log.h"
 #include "platform/search/index_builder.h"
@@ -9,7 +9,9 @@
 #include "platform/search/page_words.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -20,9 +22,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The beginning of a word stands for at most this many of the pack's words,
-// the most frequent first.
-constexpr Xapian::termcount BeginningExpansion = 200;
+// The beginning of a word stands for the stems of the pack that begin with
+// it, those on the most pages first: at most this many, and no more than
+// make up this many times the pack's pages between them (but one at least),
+// so that a short beginning costs no more than a whole word at each keystroke.
+constexpr std::size_t MostStemsForABeginning = 10;
+constexpr Xapian::doccount PagesForABeginning = 1;
+
+// Pages are counted exactly up to this many; past it the count is the
+// library's estimate, which costs far less for a word on most pages.
+constexpr Xapian::doccount PagesCountedExactly = 100;
 
 // ---- Making the index ------------------------------------------------------
 
@@ -34,11 +43,11 @@ void open_every_table(const Xapian::Database& database, bool has_spelling)
     Xapian::PostingIterator const first = database.postlist_begin("");
     if (first != database.postlist_end("")) {
         Xapian::docid const document = *first;
-        (void)database.get_document(document).get_data();
-        Xapian::TermIterator term = database.termlist_begin(document);
-        term.skip_to(std::string(StemPrefix));
-        if (term != database.termlist_end(document) && (*term).starts_with(StemPrefix))
-            (void)database.positionlist_begin(document, *term);
+        std::string const record = database.get_document(document).get_value(RecordSlot);
+        // Any stem of the page will do to read the positions.
+        PageRecord page;
+        if (decode_page_record(record, page) && !page.stems.empty())
+            (void)database.positionlist_begin(document, std::string(StemPrefix) + std::string(page.stems.front()));
     }
     if (has_spelling)
         (void)database.get_spelling_suggestion("а");
@@ -72,7 +81,13 @@ BuildResult build_in_folder(const std::string& folder, const std::vector<PageFil
     const std::string& manifest, const std::atomic<bool>* cancel)
 {
     try {
-        Xapian::WritableDatabase database(folder, Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_BACKEND_GLASS);
+        // The folder is the build's own and is dropped if the build fails, so
+        // the library may write in place and leave the syncing to the end
+        // (IndexCache::publish). No list of terms per page is kept: the
+        // search never reads one.
+        Xapian::WritableDatabase database(folder,
+            Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_BACKEND_GLASS | Xapian::DB_NO_TERMLIST
+                | Xapian::DB_DANGEROUS | Xapian::DB_NO_SYNC);
         if (!build_index(database, files, manifest, Spelling::Kept, cancel))
             return BuildResult::Cancelled;
         database.close();
@@ -179,6 +194,10 @@ XapianSearchIndex::XapianSearchIndex(
     , m_origin(origin)
     , m_has_spelling(has_spelling)
 {
+    std::string const stem_prefix(StemPrefix);
+    for (Xapian::TermIterator term = m_database.allterms_begin(stem_prefix);
+         term != m_database.allterms_end(stem_prefix); ++term)
+        m_stems.push_back({ *term, term.get_termfreq() });
     for (const SearchKeyword& keyword : keywords) {
         std::string const term = page_term(keyword.chapter, keyword.topic);
         Xapian::PostingIterator const page = m_database.postlist_begin(term);
@@ -209,7 +228,7 @@ void XapianSearchIndex::mark(std::string_view query, std::string_view text, std:
     try {
         std::vector<QueryPart> const parts = parse_query(query);
         if (!parts.empty())
-            mark_words(text, compile(parts), marks);
+            mark_text(text, compile(parts), marks);
     } catch (const Xapian::Error& failure) {
         marks.clear();
         log_warning("поиск не удался: " + failure.get_description());
@@ -225,15 +244,72 @@ std::vector<XapianSearchIndex::Part> XapianSearchIndex::compile(const std::vecto
 {
     std::vector<Part> compiled;
     compiled.reserve(parts.size());
+    double const pack_pages = m_database.get_doccount();
     for (const QueryPart& part : parts) {
         Part& out = compiled.emplace_back();
         out.kind = part.kind;
-        for (const std::string& word : part.words)
-            out.stem_terms.push_back(stem_term(word));
-        if (part.kind == QueryPart::Kind::Beginning)
+        if (part.kind == QueryPart::Kind::Beginning) {
             out.beginning = part.words.front();
+            expand_beginning(out.beginning, out.stem_terms);
+        } else {
+            for (const std::string& word : part.words)
+                out.stem_terms.push_back(stem_term(word));
+        }
+        // A beginning is on the pages of any of its stems, a phrase on no
+        // more pages than its rarest word.
+        double pages = part.kind == QueryPart::Kind::Phrase ? pack_pages : 0;
+        for (const std::string& term : out.stem_terms) {
+            double const with = pages_with(term);
+            pages = part.kind == QueryPart::Kind::Phrase ? std::min(pages, with) : pages + with;
+        }
+        out.weight = std::log((pack_pages + 1) / (std::min(pages, pack_pages) + 0.5));
     }
     return compiled;
+}
+
+Xapian::doccount XapianSearchIndex::pages_with(std::string_view term) const
+{
+    std::span<const Stem> const stems = stems_beginning(term);
+    return !stems.empty() && stems.front().term == term ? stems.front().pages : 0;
+}
+
+std::span<const XapianSearchIndex::Stem> XapianSearchIndex::stems_beginning(std::string_view stem_prefix) const
+{
+    auto const first = std::lower_bound(m_stems.begin(), m_stems.end(), stem_prefix,
+        [](const Stem& stem, std::string_view prefix) { return stem.term < prefix; });
+    auto last = first;
+    while (last != m_stems.end() && last->term.starts_with(stem_prefix))
+        ++last;
+    return { first, last };
+}
+
+// The stems a beginning may stand for: the stem of the beginning itself (the
+// reader may have typed a whole word, or a word and part of its ending), and
+// the stems that begin with it, the most used of them.
+void XapianSearchIndex::expand_beginning(std::string_view beginning, std::vector<std::string>& stem_terms)
+{
+    stem_terms.clear();
+    std::string const own = stem_term(beginning);
+    std::span<const Stem> const own_stem = stems_beginning(own);
+    if (!own_stem.empty() && own_stem.front().term == own)
+        stem_terms.push_back(own);
+    std::span<const Stem> const begun = stems_beginning(std::string(StemPrefix) + std::string(beginning));
+    m_candidates.clear();
+    for (const Stem& stem : begun)
+        m_candidates.push_back(&stem);
+    std::size_t const most = std::min(m_candidates.size(), MostStemsForABeginning);
+    std::partial_sort(m_candidates.begin(), m_candidates.begin() + static_cast<std::ptrdiff_t>(most),
+        m_candidates.end(), [](const Stem* a, const Stem* b) { return a->pages > b->pages; });
+    Xapian::doccount const page_budget = PagesForABeginning * m_database.get_doccount();
+    Xapian::doccount pages = 0;
+    std::size_t taken = 0;
+    while (taken < most && (taken == 0 || pages + m_candidates[taken]->pages <= page_budget))
+        pages += m_candidates[taken++]->pages;
+    m_candidates.resize(taken);
+    for (const Stem* stem : m_candidates) {
+        if (stem->term != own)
+            stem_terms.push_back(stem->term);
+    }
 }
 
 Xapian::Query XapianSearchIndex::to_query(const std::vector<Part>& parts)
@@ -246,9 +322,8 @@ Xapian::Query XapianSearchIndex::to_query(const std::vector<Part>& parts)
             required.emplace_back(part.stem_terms.front());
             break;
         case QueryPart::Kind::Beginning:
-            required.emplace_back(Xapian::Query::OP_OR, Xapian::Query(part.stem_terms.front()),
-                Xapian::Query(Xapian::Query::OP_WILDCARD, part.beginning, BeginningExpansion,
-                    Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT));
+            // No stem: a query that finds nothing.
+            required.emplace_back(Xapian::Query::OP_SYNONYM, part.stem_terms.begin(), part.stem_terms.end());
             break;
         case QueryPart::Kind::Phrase:
             required.emplace_back(Xapian::Query::OP_PHRASE, part.stem_terms.begin(), part.stem_terms.end(),
@@ -286,10 +361,10 @@ void XapianSearchIndex::run(std::string_view query, std::size_t max_hits, Search
 
     Xapian::Enquire enquire(m_database);
     enquire.set_query(xapian_query);
-    // Every match is weighed so that the count of pages is exact.
-    Xapian::MSet const matches = enquire.get_mset(0, static_cast<Xapian::doccount>(max_hits + first.size()),
-        m_database.get_doccount());
+    Xapian::MSet const matches = enquire.get_mset(
+        0, static_cast<Xapian::doccount>(max_hits + first.size()), PagesCountedExactly);
     results.total_pages = static_cast<int>(matches.get_matches_estimated());
+    results.total_estimated = matches.get_matches_lower_bound() != matches.get_matches_upper_bound();
 
     for (const KeywordPage* keyword : first) {
         bool const matched = matches.size() > 0
@@ -316,85 +391,129 @@ void XapianSearchIndex::run(std::string_view query, std::size_t max_hits, Search
 void XapianSearchIndex::add_hit(
     Xapian::docid document, const std::vector<Part>& parts, const int* line, SearchResults& results)
 {
-    if (!decode_page_record(m_database.get_document(document).get_data(), m_record))
+    m_record_data = m_database.get_document(document, Xapian::DOC_ASSUME_VALID).get_value(RecordSlot);
+    if (!decode_page_record(m_record_data, m_record))
         return;
+    find_stems(parts);
     SearchHit& hit = results.hits.emplace_back();
     hit.chapter = m_record.chapter;
     hit.topic = m_record.topic;
-    hit.line = line ? *line : best_line(document, parts);
+    hit.line = line ? *line : best_line(parts);
     if (hit.line >= 0 && hit.line < static_cast<int>(m_record.lines.size())) {
-        hit.snippet = m_record.lines[static_cast<std::size_t>(hit.line)];
-        mark_words(hit.snippet, parts, hit.marks);
+        auto const shown = static_cast<std::size_t>(hit.line);
+        hit.snippet.assign(m_record.lines[shown]);
+        mark_words(shown, hit.snippet, hit.marks);
     }
 }
 
-void XapianSearchIndex::positions(
-    Xapian::docid document, const std::string& term, std::vector<Xapian::termpos>& out) const
+// Which of the page's stems each part of the query stands for.
+void XapianSearchIndex::find_stems(const std::vector<Part>& parts)
 {
-    out.clear();
-    for (Xapian::PositionIterator at = m_database.positionlist_begin(document, term);
-         at != m_database.positionlist_end(document, term); ++at)
-        out.push_back(*at);
+    const PageRecord& page = m_record;
+    std::size_t const stems = page.stems.size() + 1; // by number; 0 is no stem
+    m_stem_parts.assign(stems, 0);
+    m_stem_marked.assign(stems, false);
+    m_phrases.resize(parts.size());
+    auto const number_of = [&](std::string_view term) -> std::uint32_t {
+        std::string_view const stem = term.substr(StemPrefix.size());
+        auto const place = std::lower_bound(page.stems.begin(), page.stems.end(), stem);
+        return place != page.stems.end() && *place == stem
+            ? static_cast<std::uint32_t>(place - page.stems.begin()) + 1
+            : PageRecord::NoStem;
+    };
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const Part& part = parts[k];
+        std::vector<std::uint32_t>& phrase = m_phrases[k];
+        phrase.clear();
+        // The line score counts at most this many parts; more are marked all the same.
+        std::uint32_t const bit = k < 32 ? 1u << k : 0;
+        auto const take = [&](std::uint32_t number) {
+            if (number == PageRecord::NoStem)
+                return;
+            m_stem_marked[number] = true;
+            if (part.kind != QueryPart::Kind::Phrase)
+                m_stem_parts[number] |= bit;
+        };
+        for (const std::string& term : part.stem_terms) {
+            std::uint32_t const number = number_of(term);
+            take(number);
+            if (part.kind == QueryPart::Kind::Phrase)
+                phrase.push_back(number);
+        }
+        if (part.kind == QueryPart::Kind::Beginning) {
+            // Every stem of the page that begins as the word does, also
+            // those too rare to be among the query's.
+            auto place = std::lower_bound(page.stems.begin(), page.stems.end(), std::string_view(part.beginning));
+            for (; place != page.stems.end() && place->starts_with(part.beginning); ++place)
+                take(static_cast<std::uint32_t>(place - page.stems.begin()) + 1);
+        }
+    }
 }
 
-// The line that holds the most of the query's parts; of several, the first.
-int XapianSearchIndex::best_line(Xapian::docid document, const std::vector<Part>& parts)
+// The line that holds the most of the query's parts (a phrase counts where it
+// begins); of several, the one whose parts are on the fewest pages; of
+// several still, the first.
+int XapianSearchIndex::best_line(const std::vector<Part>& parts)
 {
-    std::size_t const lines = m_record.lines.size();
+    const PageRecord& page = m_record;
+    std::size_t const lines = page.lines.size();
     if (lines == 0)
         return 0;
-    m_line_score.assign(lines, 0);
-    m_line_part.assign(lines, -1);
-    int part_number = 0;
-    auto const credit = [&](Xapian::termpos position) {
-        auto const line = static_cast<std::size_t>(m_record.line_of(position));
-        if (m_line_part[line] != part_number) {
-            m_line_part[line] = part_number;
-            m_line_score[line] += 1;
+    m_line_score.assign(lines, {});
+    for (std::size_t line = 0; line < lines; ++line) {
+        std::uint32_t held = 0;
+        for (std::uint32_t word : page.line_words(line))
+            held |= m_stem_parts[word];
+        LineScore& score = m_line_score[line];
+        score.parts = std::popcount(held);
+        for (std::size_t k = 0; held; ++k, held >>= 1) {
+            if (held & 1)
+                score.weight += parts[k].weight;
         }
-    };
-    for (const Part& part : parts) {
-        switch (part.kind) {
-        case QueryPart::Kind::Word:
-            positions(document, part.stem_terms.front(), m_positions);
-            std::for_each(m_positions.begin(), m_positions.end(), credit);
-            break;
-        case QueryPart::Kind::Beginning: {
-            positions(document, part.stem_terms.front(), m_positions);
-            std::for_each(m_positions.begin(), m_positions.end(), credit);
-            Xapian::TermIterator term = m_database.termlist_begin(document);
-            for (term.skip_to(part.beginning);
-                 term != m_database.termlist_end(document) && (*term).starts_with(part.beginning); ++term) {
-                positions(document, stem_term(*term), m_positions);
-                std::for_each(m_positions.begin(), m_positions.end(), credit);
+    }
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const std::vector<std::uint32_t>& phrase = m_phrases[k];
+        if (parts[k].kind != QueryPart::Kind::Phrase || phrase.empty()
+            || std::find(phrase.begin(), phrase.end(), PageRecord::NoStem) != phrase.end()
+            || phrase.size() > page.words.size())
+            continue;
+        int last_line = -1;
+        for (std::size_t start = 0; start + phrase.size() <= page.words.size(); ++start) {
+            if (!std::equal(phrase.begin(), phrase.end(), page.words.begin() + static_cast<std::ptrdiff_t>(start)))
+                continue;
+            int const line = page.line_of(static_cast<std::uint32_t>(start));
+            if (line != last_line) {
+                LineScore& score = m_line_score[static_cast<std::size_t>(line)];
+                score.parts += 1;
+                score.weight += parts[k].weight;
             }
-            break;
+            last_line = line;
         }
-        case QueryPart::Kind::Phrase: {
-            m_phrase_positions.resize(part.stem_terms.size());
-            for (std::size_t i = 0; i < part.stem_terms.size(); ++i)
-                positions(document, part.stem_terms[i], m_phrase_positions[i]);
-            for (Xapian::termpos const start : m_phrase_positions.front()) {
-                bool whole = true;
-                for (std::size_t i = 1; i < part.stem_terms.size() && whole; ++i)
-                    whole = std::binary_search(m_phrase_positions[i].begin(), m_phrase_positions[i].end(),
-                        start + static_cast<Xapian::termpos>(i));
-                if (whole)
-                    credit(start);
-            }
-            break;
-        }
-        }
-        ++part_number;
     }
     return static_cast<int>(std::max_element(m_line_score.begin(), m_line_score.end()) - m_line_score.begin());
 }
 
-void XapianSearchIndex::mark_words(
-    std::string_view snippet, const std::vector<Part>& parts, std::vector<SnippetMark>& marks)
+// The words of line `line` whose stems the query stands for: the page's
+// record numbers them in the order in which page_words.h reads the line.
+void XapianSearchIndex::mark_words(std::size_t line, std::string_view snippet, std::vector<SnippetMark>& marks)
 {
     marks.clear();
-    for_each_word(snippet, [&](WordSpan span, std::string_view word) {
+    std::span<const std::uint32_t> const words = m_record.line_words(line);
+    std::size_t k = 0;
+    for_each_word(snippet, [&](WordSpan span, std::string_view) {
+        if (k < words.size() && m_stem_marked[words[k]])
+            marks.push_back({ span.begin, span.end });
+        ++k;
+    });
+}
+
+// The words of any text that the query stands for: those that begin as a
+// word being typed does, and those whose stems the query's parts stand for.
+void XapianSearchIndex::mark_text(
+    std::string_view text, const std::vector<Part>& parts, std::vector<SnippetMark>& marks)
+{
+    marks.clear();
+    for_each_word(text, [&](WordSpan span, std::string_view word) {
         bool found = std::any_of(parts.begin(), parts.end(), [&](const Part& part) {
             return part.kind == QueryPart::Kind::Beginning && word.starts_with(part.beginning);
         });
@@ -417,7 +536,7 @@ bool XapianSearchIndex::known(const QueryPart& part, std::size_t word)
     if (m_database.term_exists(stem_term(folded)))
         return true;
     return part.kind == QueryPart::Kind::Beginning
-        && m_database.allterms_begin(folded) != m_database.allterms_end(folded);
+        && !stems_beginning(std::string(StemPrefix) + folded).empty();
 }
 
 // The query with each word that no page holds replaced by the closest of the

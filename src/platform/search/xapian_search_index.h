@@ -2,9 +2,10 @@
 
 #include "platform/search/page_record.h"
 #include "platform/search/search_query.h"
-#include "platform/text_search.h"
+#include "platform/services/text_search.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,18 @@ private:
     // A part of the query in the index's terms.
     struct Part {
         QueryPart::Kind kind { QueryPart::Kind::Word };
-        std::vector<std::string> stem_terms; // one a word
+        // A word: its stem; a phrase: its words' stems, in order; a
+        // beginning: the stems it may stand for.
+        std::vector<std::string> stem_terms;
         std::string beginning; // the folded beginning of a word, for Kind::Beginning
+        // How telling it is to find the part on a line: the fewer the pages
+        // that hold it, the more (its inverse document frequency).
+        double weight { 0 };
+    };
+    // A stem of the pack and the number of pages it is on.
+    struct Stem {
+        std::string term;
+        Xapian::doccount pages { 0 };
     };
     // The page of a keyword of the keyword index.
     struct KeywordPage {
@@ -50,25 +61,42 @@ private:
     static Xapian::Query to_query(const std::vector<Part>& parts);
     bool document_matches(const Xapian::Query& query, const std::string& page) const;
     void add_hit(Xapian::docid document, const std::vector<Part>& parts, const int* line, SearchResults& results);
-    int best_line(Xapian::docid document, const std::vector<Part>& parts);
-    void positions(Xapian::docid document, const std::string& term, std::vector<Xapian::termpos>& out) const;
-    void mark_words(std::string_view snippet, const std::vector<Part>& parts, std::vector<SnippetMark>& marks);
+    void find_stems(const std::vector<Part>& parts);
+    int best_line(const std::vector<Part>& parts);
+    void mark_words(std::size_t line, std::string_view snippet, std::vector<SnippetMark>& marks);
+    void mark_text(std::string_view text, const std::vector<Part>& parts, std::vector<SnippetMark>& marks);
     std::string suggestion(std::string_view query, const std::vector<QueryPart>& parts);
     bool known(const QueryPart& part, std::size_t word);
     std::string stem_term(std::string_view word);
+    // The stems of the pack that begin with `stem_prefix`, in term order.
+    std::span<const Stem> stems_beginning(std::string_view stem_prefix) const;
+    // The pages that hold stem `term`.
+    Xapian::doccount pages_with(std::string_view term) const;
+    void expand_beginning(std::string_view beginning, std::vector<std::string>& stem_terms);
 
     Xapian::Database m_database;
     IndexOrigin m_origin;
     bool m_has_spelling;
     Xapian::Stem m_stemmer { "russian" };
     std::vector<KeywordPage> m_keywords;
+    // Every stem of the pack in term order: the beginning of a word is looked up here.
+    std::vector<Stem> m_stems;
 
     // Room reused from query to query.
+    std::string m_record_data;
     PageRecord m_record;
-    std::vector<int> m_line_score;
-    std::vector<int> m_line_part;
-    std::vector<std::vector<Xapian::termpos>> m_phrase_positions;
-    std::vector<Xapian::termpos> m_positions;
+    std::vector<const Stem*> m_candidates;
+    // Of the page found: by stem number, the parts (bit k: part k) that stand for the stem,
+    // and whether its words are marked; each phrase part's stems; each line's score.
+    std::vector<std::uint32_t> m_stem_parts;
+    std::vector<char> m_stem_marked;
+    std::vector<std::vector<std::uint32_t>> m_phrases;
+    struct LineScore {
+        int parts { 0 }; // how many of the query's parts the line holds
+        double weight { 0 }; // their weights together
+        auto operator<=>(const LineScore&) const = default;
+    };
+    std::vector<LineScore> m_line_score;
 };
 
 }
