@@ -6,10 +6,12 @@
 # make soak          — the program under random input for SOAK_SECONDS (scripts/soak.sh)
 # make install       — build, then install under PREFIX (default /usr/local), below DESTDIR if given
 # make uninstall     — remove what the last `make install` installed (give it the same DESTDIR)
-# make package       — build, then the Debian package build/velmora_<version>_amd64.deb
+# make package       — the Debian packages velmora_<version>_amd64.deb and velmora-data_<version>_all.deb,
+#                      built in build-package/ with Debian's hardening flags and checked by lintian
 # make planted-faults — one-line faults planted one at a time in a scratch copy (build-planted/),
 #                      each built and tested: which suite caught it, as a table (not run in CI)
 BUILD ?= build
+PACKAGE_BUILD ?= build-package
 JOBS ?= 2
 FUZZ_SECONDS ?= 60
 SOAK_SECONDS ?= 120
@@ -60,11 +62,11 @@ install: build
 uninstall:
 	DESTDIR="$(DESTDIR)" cmake -DMANIFEST="$(BUILD)/installed_by_make.txt" -P packaging/uninstall.cmake
 
-package: build
-	cd $(BUILD) && cpack -G DEB
+package: deps
+	JOBS=$(JOBS) bash scripts/build-package.sh $(PACKAGE_BUILD)
 
 planted-faults: content
 	python3 scripts/planted-faults.py
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-planted
+	rm -rf $(BUILD) $(PACKAGE_BUILD) build-asan build-tsan build-fuzz build-planted

@@ -1,6 +1,6 @@
 # Removes what `make install` installed, as its copy of the install manifest
-# lists it, below the same DESTDIR as the installation; then the program's data
-# folder if it is left empty.
+# lists it, below the same DESTDIR as the installation; then the program's own
+# folders (its data, modules and documentation) if they are left empty.
 # DESTDIR=<same as at install> cmake -DMANIFEST=<build>/installed_by_make.txt -P uninstall.cmake
 if(NOT EXISTS "${MANIFEST}")
     message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} not found (it is written by `make install`)")
@@ -13,7 +13,7 @@ foreach(installed ${installed_files})
         file(REMOVE "${file}")
         message(STATUS "Removed ${file}")
     endif()
-    if(file MATCHES "^(.*/share/velmora)/")
+    if(file MATCHES "^(.*/(share|share/doc|lib|lib/[^/]+)/velmora)/")
         list(APPEND data_folders "${CMAKE_MATCH_1}")
     endif()
 endforeach()

@@ -18,8 +18,11 @@ packages=(
     espeak-ng
     xvfb xdotool x11-apps x11-utils x11-xserver-utils imagemagick python3
     cups printer-driver-cups-pdf poppler-utils
-    desktop-file-utils dpkg-dev file groff-base
+    desktop-file-utils appstream dpkg-dev file groff-base man-db lintian locales
 )
+
+# The locales the tests read the program's messages and manual pages in.
+locales=(ru_RU.UTF-8 ru_RU.KOI8-R)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,16 +31,27 @@ for p in "${packages[@]}"; do
     fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+missing_locales=()
+for l in "${locales[@]}"; do
+    normal=$(tr 'A-Z' 'a-z' <<<"${l//-/}")
+    locale -a 2>/dev/null | grep -qix "$normal" || missing_locales+=("$l")
+done
+
+if [ ${#missing[@]} -eq 0 ] && [ ${#missing_locales[@]} -eq 0 ]; then
     exit 0
 fi
 
 if [ "$(id -u)" -ne 0 ]; then
-    echo "Missing packages: ${missing[*]}" >&2
+    echo "Missing packages: ${missing[*]}; missing locales: ${missing_locales[*]}" >&2
     echo "Run as root (or with sudo): $0" >&2
     exit 1
 fi
 
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+for l in "${missing_locales[@]}"; do
+    localedef -i "${l%%.*}" -f "${l#*.}" "$l"
+done

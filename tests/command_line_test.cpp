@@ -42,6 +42,9 @@ TEST(CommandLineParser, ReadsEveryOptionAndRejectsTheRest)
         { "DataFolderNotEmpty", { "--data=" }, Action::Fail, false, std::nullopt, "«--data»" },
         { "DataPrefixIsNoOption", { "--database" }, Action::Fail, false, std::nullopt, "«--database»" },
         { "APlainArgument", { "graph" }, Action::Fail, false, std::nullopt, "«graph»" },
+        { "DoubleDashEndsTheOptions", { "--window", "--" }, Action::Run, true, std::nullopt, "" },
+        { "NoOptionAfterTheDoubleDash", { "--", "--help" }, Action::Fail, false, std::nullopt, "«--help»" },
+        { "NoArgumentAfterTheDoubleDash", { "--", "graph" }, Action::Fail, false, std::nullopt, "«graph»" },
     };
     for (const ParseCase& row : rows) {
         SCOPED_TRACE(row.name);
@@ -63,19 +66,39 @@ TEST(CommandLineParser, ReadsEveryOptionAndRejectsTheRest)
     }
 }
 
-TEST(CommandLineParser, HelpNamesTheOptionsTheSearchOrderAndTheExitStatus)
+TEST(CommandLineParser, HelpNamesTheOptionsTheSearchOrderTheEnvironmentAndTheExitStatus)
 {
-    std::string const help = help_text();
-    for (std::string_view const word : { "--window", "--data", "--help", "--version", "VELMORA_DATA",
-             "share/velmora", "video/", "Код выхода", "2 — ошибка в параметрах" }) {
+    std::string const help = help_text("/usr/share/velmora/");
+    for (std::string_view const word : { "--window", "--data=ПАПКА", "--help", "--version", "  --  ",
+             "VELMORA_DATA", "VELMORA_SCALING", "VELMORA_DEBUG", "вставленного диска", "video/", "Код выхода",
+             "2 — ошибка в параметрах", "man velmora" }) {
         SCOPED_TRACE(word);
         EXPECT_NE(help.find(word), std::string::npos);
     }
-    // The search order as the program follows it.
-    EXPECT_LT(help.find("--data ПАПКА"), help.find("VELMORA_DATA"));
-    EXPECT_LT(help.find("VELMORA_DATA"), help.find("текущая папка"));
-    EXPECT_LT(help.find("текущая папка"), help.find("share/velmora"));
+    // The search order as the program follows it: the installed data before
+    // the current folder.
+    EXPECT_LT(help.find("1. папка из --data"), help.find("2. папка из переменной окружения VELMORA_DATA"));
+    EXPECT_LT(help.find("VELMORA_DATA"), help.find("3. установленные данные, /usr/share/velmora/"));
+    EXPECT_LT(help.find("/usr/share/velmora/"), help.find("4. текущая папка"));
     EXPECT_EQ(help.back(), '\n');
+    // Without a known place, the help still says what the third place is.
+    EXPECT_NE(help_text("").find("3. установленные данные программы;"), std::string::npos);
+}
+
+// A terminal of 80 columns shows every line of the help whole.
+TEST(CommandLineParser, HelpLinesFitEightyColumns)
+{
+    std::string const help = help_text("/usr/share/velmora/");
+    std::size_t start = 0;
+    while (start < help.size()) {
+        std::size_t const end = help.find('\n', start);
+        std::string_view const line(help.data() + start, end - start);
+        std::size_t columns = 0;
+        for (char c : line)
+            columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        EXPECT_LE(columns, 80u) << line;
+        start = end + 1;
+    }
 }
 
 TEST(CommandLineParser, VersionIsTheProjectVersion)

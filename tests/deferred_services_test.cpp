@@ -491,9 +491,7 @@ TEST(LoadableModule, AModuleCutShortIsRefusedAsAMissingOne)
     folder.write(platform::PrintModuleFile, module);
     std::string error;
     EXPECT_FALSE(platform::load_printer({ folder.path() }, error));
-    EXPECT_EQ(error.rfind(
-                  std::string("the program's module ") + platform::PrintModuleFile + " is not installed", 0),
-        0u)
+    EXPECT_EQ(error.rfind(std::string("модуль программы ") + platform::PrintModuleFile + " не установлен", 0), 0u)
         << error;
 }
 

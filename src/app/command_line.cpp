@@ -23,8 +23,15 @@ CommandLine failure(std::string message)
 CommandLine parse_command_line(std::span<const std::string_view> arguments)
 {
     CommandLine result;
+    bool options_ended = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view const argument = arguments[i];
+        if (options_ended)
+            return failure("лишний аргумент «" + std::string(argument) + "»");
+        if (argument == "--") {
+            options_ended = true;
+            continue;
+        }
         if (argument == "--help" || argument == "-h") {
             result.action = CommandLine::Action::ShowHelp;
             return result;
@@ -58,28 +65,47 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments)
     return result;
 }
 
-std::string help_text()
+std::string help_text(std::string_view installed_data)
 {
+    std::string const installed = installed_data.empty()
+        ? std::string("установленные данные программы")
+        : "установленные данные, " + std::string(installed_data);
     return "Использование: velmora [ПАРАМЕТР]...\n"
-           "Вельмора — справочник по массажу: главы, рисунки, видео, указатель, атлас.\n"
+           "Вельмора — мультимедийный справочник по массажу: главы со ссылками на рисунки\n"
+           "и видео, указатель ключевых слов, атлас тела, печать страницы.\n"
            "\n"
            "Параметры:\n"
-           "  --window      открыть в окне, а не на весь экран (Alt+Enter переключает)\n"
-           "  --data ПАПКА  читать данные из ПАПКИ (в ней graph/, text/, sound/)\n"
-           "  -h, --help    показать эту справку и выйти\n"
-           "  --version     показать версию и выйти\n"
+           "  --window        открыть в окне, а не на весь экран (Alt+Enter переключает)\n"
+           "  --data=ПАПКА    читать данные из ПАПКИ, в которой лежат graph/, text/\n"
+           "                  и sound/ (можно и «--data ПАПКА»)\n"
+           "  -h, --help      показать эту справку и выйти\n"
+           "  --version       показать версию и выйти\n"
+           "  --              конец параметров\n"
            "\n"
            "Папка данных ищется в таком порядке:\n"
            "  1. папка из --data;\n"
            "  2. папка из переменной окружения VELMORA_DATA;\n"
-           "  3. текущая папка, если в ней есть graph/, text/ и sound/;\n"
-           "  4. установленная папка share/velmora рядом с программой;\n"
-           "  иначе файлы ищутся в текущей папке.\n"
-           "Видео берётся из папки video/ на заполненном носителе, где есть video/1.rmf,\n"
-           "иначе из папки video/ в папке данных.\n"
-           "\n"
-           "Код выхода: 0 — работа завершена; 1 — ошибка при запуске (нет файла данных,\n"
-           "нет дисплея); 2 — ошибка в параметрах.\n";
+           "  3. "
+        + installed
+        + ";\n"
+          "  4. текущая папка, если в ней есть graph/, text/ и sound/ (так запускается\n"
+          "     программа из папки сборки, не установленная).\n"
+          "Если данных нет ни в одной, файлы ищутся в текущей папке. Видео берётся\n"
+          "из папки video/ вставленного диска, на котором есть video/1.rmf, иначе\n"
+          "из папки video/ в папке данных.\n"
+          "\n"
+          "Переменные окружения:\n"
+          "  VELMORA_DATA     папка данных\n"
+          "  XDG_CACHE_HOME   где хранится указатель поиска (~/.cache/velmora/)\n"
+          "  VELMORA_SCALING  sharp (по умолчанию) — заполнить экран, сохранив пропорции;\n"
+          "                   whole — наибольшее целое кратное, простыми копиями точек\n"
+          "  VELMORA_DEBUG    отладочные сообщения по темам через запятую:\n"
+          "                   media, print, input, startup, search\n"
+          "\n"
+          "Код выхода: 0 — работа завершена; 1 — программа не смогла запуститься (нет\n"
+          "файла или папки данных, нет дисплея); 2 — ошибка в параметрах.\n"
+          "\n"
+          "Подробнее: man velmora\n";
 }
 
 std::string version_text()

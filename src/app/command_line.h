@@ -26,9 +26,12 @@ inline constexpr int usage_error_status = 2;
 
 // Reads the arguments after the program name, left to right: --help and
 // --version end the reading at once; an unknown option or a missing value ends
-// it with an error naming the option.
+// it with an error naming the option; "--" ends the options (the program
+// takes no other arguments, so anything after it is an error too).
 CommandLine parse_command_line(std::span<const std::string_view> arguments);
 
-// The text of --help and of --version, each ending in a line feed.
-std::string help_text();
+// The text of --help, naming `installed_data` as the installed data folder
+// (empty when the program cannot tell where it is), and of --version; each
+// ends in a line feed.
+std::string help_text(std::string_view installed_data);
 std::string version_text();

@@ -3,10 +3,12 @@
 // window closes, and shuts down.
 
 #include "app/command_line.h"
+#include "app/error_screen.h"
 #include "app/form1.h"
 #include "app/form_events.h"
 
 #include "content/screen_layout.h"
+#include "platform/console.h"
 #include "platform/error.h"
 #include "platform/freetype/screen_fonts.h"
 #include "platform/log.h"
@@ -22,6 +24,7 @@
 #include "platform/services/deferred_printer.h"
 #include "platform/services/deferred_text_search.h"
 
+#include <clocale>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -43,38 +46,83 @@ namespace {
 // The status of a run that could not go on (a missing data file, no display).
 constexpr int failure_status = 1;
 
-std::string data_folder_for(const CommandLine& command)
+std::string installed_data_folder()
+{
+    std::string const program = platform::executable_path();
+    return program.empty() ? std::string() : platform::installed_data_folder(program, VELMORA_INSTALLED_DATA);
+}
+
+// The data folder; a folder the user named that does not exist is an error
+// told before any window opens.
+platform::DataFolder data_folder_for(const CommandLine& command)
 {
     platform::DataSearch search;
     search.option = command.data_folder;
     search.environment = platform::environment_value("VELMORA_DATA");
     search.current_folder = platform::current_directory();
-    if (std::string const program = platform::executable_path(); !program.empty())
-        search.installed = platform::installed_data_folder(program, VELMORA_INSTALLED_DATA);
-    return platform::choose_data_folder(search).path;
+    if (std::string installed = installed_data_folder(); !installed.empty())
+        search.installed = std::move(installed);
+    platform::DataFolder folder = platform::choose_data_folder(search);
+    bool const named = folder.source == platform::DataSource::Option
+        || folder.source == platform::DataSource::Environment;
+    if (named && !platform::folder_exists(folder.path)) {
+        throw platform::Error("Папка данных «" + folder.path + "»"
+            + (folder.source == platform::DataSource::Option ? " из параметра --data" : " из переменной VELMORA_DATA")
+            + " не существует");
+    }
+    platform::log_debug(platform::LogChannel::Startup, "data folder: " + folder.path);
+    return folder;
 }
 
-// Help, version and usage errors are answered without opening a window.
+// Help, version and usage errors are answered without opening a window. Help
+// and version that cannot be written whole (a full disk, a closed pipe) end
+// with a failure, as a script that reads them must know.
 std::optional<int> answer_without_running(const CommandLine& command)
 {
+    std::string text;
     switch (command.action) {
     case CommandLine::Action::ShowHelp:
-        std::fputs(help_text().c_str(), stdout);
-        return 0;
+        text = help_text(installed_data_folder());
+        break;
     case CommandLine::Action::ShowVersion:
-        std::fputs(version_text().c_str(), stdout);
-        return 0;
+        text = version_text();
+        break;
     case CommandLine::Action::Fail:
-        std::fprintf(stderr, "%s\n", command.error.c_str());
+        (void)platform::write_console(stderr, command.error + "\n");
         return usage_error_status;
     case CommandLine::Action::Run:
-        break;
+        return std::nullopt;
     }
-    return std::nullopt;
+    if (!platform::write_console(stdout, text)) {
+        platform::log_error("не удалось вывести текст в стандартный поток вывода");
+        return failure_status;
+    }
+    return 0;
+}
+
+// A failure that ends the program: on standard error, and in the program's
+// own window when it has one, with its own font, until the reader closes it.
+void show_fatal_error(platform::sdl::SdlScreen* screen, const std::string& message)
+{
+    platform::log_error(message);
+    if (!screen)
+        return;
+    try {
+        platform::GlyphFont const font = platform::freetype::load_screen_font(platform::freetype::ScreenFace::Caption);
+        platform::Bitmap picture(content::ScreenWidth, content::ScreenHeight);
+        draw_error_screen(picture, font, message);
+        platform::sdl::show_until_dismissed(*screen, picture);
+    } catch (const std::exception&) {
+        // Without the program's font, the desktop's own message box. A quit
+        // signal (a logout, a shutdown) while it is up ends the program as
+        // closing the box would.
+        platform::QuitWatch const watch(failure_status);
+        screen->show_error(message);
+    }
 }
 
 // Makes the other services, lends them to the form and runs until the window closes.
-void run(const CommandLine& command, platform::sdl::SdlScreen& screen)
+void run(const std::string& data_folder, platform::sdl::SdlScreen& screen)
 {
     platform::GlyphFont const caption_font
         = platform::freetype::load_screen_font(platform::freetype::ScreenFace::Caption);
@@ -114,7 +162,7 @@ void run(const CommandLine& command, platform::sdl::SdlScreen& screen)
         .front_damage = front_damage,
         .caption_font = caption_font,
         .system_font = system_font,
-        .data_folder = data_folder_for(command),
+        .data_folder = data_folder,
     });
     media_player->set_notify_handler([&] { form->MediaPlayer1Notify(); });
 
@@ -129,6 +177,11 @@ void run(const CommandLine& command, platform::sdl::SdlScreen& screen)
 
 int main(int argc, char** argv)
 {
+    // The user's locale: messages are written in its character set, and
+    // window managers that read the window's title in it (WM_NAME) show it
+    // whole. Numbers are always read and written the C way.
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
     std::vector<std::string_view> const arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     CommandLine const command = parse_command_line(arguments);
     if (std::optional<int> const status = answer_without_running(command))
@@ -137,25 +190,18 @@ int main(int argc, char** argv)
     platform::log_debug(platform::LogChannel::Startup, "program entered");
     std::unique_ptr<platform::sdl::SdlScreen> screen;
     try {
+        std::string const data_folder = data_folder_for(command).path;
         // The window first: the loading timer runs from its making.
         screen = platform::sdl::SdlScreen::create(
             command.window ? platform::sdl::WindowMode::Window : platform::sdl::WindowMode::FullScreen);
-        run(command, *screen);
+        run(data_folder, *screen);
         return 0;
     } catch (const std::exception& error) {
         // Loading names the file it ran out of memory on; anywhere else the
         // library's bare "std::bad_alloc" would tell a reader nothing.
-        std::string const message = dynamic_cast<const std::bad_alloc*>(&error)
-            ? "Не хватает памяти для работы программы"
-            : error.what();
-        if (screen) {
-            // A quit signal (a logout, a shutdown) while the box is up ends
-            // the program as closing the box would.
-            platform::QuitWatch const watch(failure_status);
-            screen->show_error(message);
-        } else {
-            platform::log_error(message);
-        }
+        std::string const message
+            = dynamic_cast<const std::bad_alloc*>(&error) ? "Не хватает памяти для работы программы" : error.what();
+        show_fatal_error(screen.get(), message);
         return failure_status;
     }
 }

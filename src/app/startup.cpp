@@ -146,9 +146,9 @@ void TForm1::Timer2Timer()
                 auto const present = [&screen = m_services.screen, &front = PaintBox1,
                                          &damage = FrontDamage] { screen.present_and_clear(front, damage); };
                 if (!player.play_and_wait(PaintBox1, FrontDamage, present))
-                    platform::log_warning("the intro clip " + *intro + " could not be played");
+                    platform::log_warning("вступительное видео " + *intro + " не воспроизводится");
             } else {
-                platform::log_warning("the intro clip " + *intro + " could not be opened");
+                platform::log_warning("вступительное видео " + *intro + " не открывается");
             }
             player.close();
             m_front_stale = true;
@@ -205,7 +205,7 @@ void TForm1::Init()
     if (!click)
         missing_file(content::ClickFile, SoundDir);
     if (!loading(*click, [&] { return m_services.audio.open(*click); }))
-        platform::log_warning("the click sound " + *click + " could not be opened; running silent");
+        platform::log_warning("звук щелчка " + *click + " не открывается; программа работает без звука");
     m_services.media_player.set_notify(true);
     Panel1Visible = false;
     CursorColumn = 0;

@@ -1,5 +1,7 @@
 #include "platform/log.h"
 
+#include "platform/console.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,9 +11,14 @@ namespace platform {
 
 namespace {
 
-void write_line(const char* level, std::string_view message)
+void write_line(std::string_view level, std::string_view message)
 {
-    std::fprintf(stderr, "velmora: %s%.*s\n", level, static_cast<int>(message.size()), message.data());
+    std::string line = "velmora: ";
+    line += level;
+    line += message;
+    line += '\n';
+    // Standard error is where a failed write would be told; there is nowhere left.
+    (void)write_console(stderr, line);
 }
 
 const char* channel_name(LogChannel channel)
@@ -35,12 +42,12 @@ const char* channel_name(LogChannel channel)
 
 void log_error(std::string_view message)
 {
-    write_line("error: ", message);
+    write_line("ошибка: ", message);
 }
 
 void log_warning(std::string_view message)
 {
-    write_line("warning: ", message);
+    write_line("предупреждение: ", message);
 }
 
 void log_debug(LogChannel channel, std::string_view message)
@@ -50,8 +57,10 @@ void log_debug(LogChannel channel, std::string_view message)
         return;
     auto const since_epoch = std::chrono::system_clock::now().time_since_epoch();
     auto const micros = std::chrono::duration_cast<std::chrono::microseconds>(since_epoch).count();
-    std::fprintf(stderr, "velmora: debug: %lld.%06lld %.*s\n", static_cast<long long>(micros / 1000000),
-        static_cast<long long>(micros % 1000000), static_cast<int>(message.size()), message.data());
+    char time[32];
+    std::snprintf(time, sizeof time, "%lld.%06lld ", static_cast<long long>(micros / 1000000),
+        static_cast<long long>(micros % 1000000));
+    write_line(std::string("debug: ") + time, message);
 }
 
 }

@@ -77,7 +77,7 @@ void TForm1::open_picture()
         // picture cannot be shown and the page stays as it is.
         std::string const reason = dynamic_cast<const platform::Error*>(&error)
             ? error.what()
-            : "the picture " + *path + " cannot be decoded: " + error.what();
+            : "рисунок " + *path + " не читается: " + error.what();
         platform::log_error(reason);
         m_failed_link_kind = LinkKind::Picture;
         m_failed_link_target = LinkTarget;
@@ -102,16 +102,16 @@ void TForm1::open_video()
     platform::MediaPlayer& player = m_services.media_player;
     player.close();
     auto refuse = [&](std::string_view why) {
-        platform::log_error("the clip " + *path + " cannot be " + std::string(why));
+        platform::log_error("видео " + *path + " не " + std::string(why));
         player.close();
         m_failed_link_kind = LinkKind::Video;
         m_failed_link_target = LinkTarget;
     };
     if (!player.open(*path))
-        return refuse("opened");
+        return refuse("открывается");
     player.set_display_rect(VideoPanel);
     if (!player.play())
-        return refuse("played");
+        return refuse("воспроизводится");
     platform::copy_rect(PageBitmap, PageRect, slot_image(content::Slot::Backdrop), PageRect);
     m_services.pointer.set_position(StripPoint);
     CursorLocked = true;
@@ -139,7 +139,7 @@ void TForm1::MediaPlayer1Notify()
     if (at_end && ViewMode == View::Video && !player.has_shown_picture()) {
         // Played to its end without a single picture: the clip cannot be
         // played, and looping it would only restart it again and again.
-        platform::log_error("the clip " + LinkTarget + " has no picture that can be shown");
+        platform::log_error("в видео " + LinkTarget + " нет ни одного кадра, который можно показать");
         StopVideo();
         LinkTarget.clear();
         CursorLocked = false;

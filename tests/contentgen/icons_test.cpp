@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,6 +63,58 @@ TEST(Icons, EverySizeIsARoundBadgeOnAClearGround)
     EXPECT_TRUE(text.starts_with("<?xml")) << text.substr(0, 80);
     EXPECT_NE(text.find("viewBox=\"0 0 256 256\""), std::string::npos);
     EXPECT_NE(text.find("</svg>"), std::string::npos);
+}
+
+// The window's icon is the desktop icon's badge with its colours no longer
+// multiplied by their alpha (a window system would draw the badge's rim too
+// dark), and the header the program compiles in holds every pixel of it.
+TEST(Icons, WindowIconIsTheBadgeInStraightAlpha)
+{
+    int const size = contentgen::window_icon_size;
+    std::vector<std::uint32_t> const pixels = contentgen::icon_pixels(size);
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(size * size));
+    EXPECT_EQ(pixels.front() >> 24, 0u);
+    EXPECT_EQ(pixels.back() >> 24, 0u);
+    EXPECT_EQ(pixels[static_cast<std::size_t>(size / 2 * size + size / 2)] >> 24, 255u);
+
+    contentgen_test::ScratchFolder const icons;
+    contentgen::write_icons(icons.path().string());
+    std::string const name = std::to_string(size);
+    auto const png = icons.path() / (name + "x" + name) / "apps" / "velmora.png";
+    Surface const drawn(cairo_image_surface_create_from_png(png.c_str()));
+    ASSERT_EQ(cairo_surface_status(drawn.get()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_flush(drawn.get());
+    int brightened = 0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const unsigned char* row
+                = cairo_image_surface_get_data(drawn.get()) + y * cairo_image_surface_get_stride(drawn.get());
+            std::uint32_t premultiplied = 0;
+            std::memcpy(&premultiplied, row + x * 4, 4);
+            std::uint32_t const straight = pixels[static_cast<std::size_t>(y * size + x)];
+            std::uint32_t const alpha = straight >> 24;
+            ASSERT_EQ(alpha, premultiplied >> 24) << x << "," << y;
+            for (int shift : { 0, 8, 16 }) {
+                int const channel = static_cast<int>(straight >> shift & 0xff);
+                int const multiplied = static_cast<int>(premultiplied >> shift & 0xff);
+                ASSERT_NEAR(channel * static_cast<int>(alpha) / 255.0, multiplied, 1.5) << x << "," << y;
+                brightened += channel > multiplied + 8 ? 1 : 0;
+            }
+        }
+    }
+    // The rim's partly covered pixels.
+    EXPECT_GT(brightened, size);
+
+    contentgen_test::ScratchFolder const folder;
+    auto const header = folder.path() / "generated" / "window_icon.h";
+    contentgen::write_window_icon(header.string());
+    std::ifstream in(header);
+    std::string const text { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    EXPECT_NE(text.find("window_icon_size = " + std::to_string(size) + ";"), std::string::npos);
+    std::size_t values = 0;
+    for (std::size_t at = text.find("0x"); at != std::string::npos; at = text.find("0x", at + 2))
+        ++values;
+    EXPECT_EQ(values, pixels.size());
 }
 
 }

@@ -10,8 +10,8 @@ status=0
     >"$WORK/app.log" 2>&1 || status=$?
 [ "$status" -ne 0 ] || fail "the program ended without a failure status"
 [ "$status" -ne 124 ] || fail "the program ran on without a display until it was stopped"
-grep -q "no display" "$WORK/app.log" || fail "the message does not name the missing display"
-grep -q "DISPLAY is not set" "$WORK/app.log" || fail "the message does not say that DISPLAY is not set"
+grep -q "Нет дисплея" "$WORK/app.log" || fail "the message does not name the missing display"
+grep -q "переменная DISPLAY не задана" "$WORK/app.log" || fail "the message does not say that DISPLAY is not set"
 
 (cd "$DATA" && exec env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
     VELMORA_DEBUG=startup "$BUILD_DIR/velmora") >"$WORK/app.log" 2>&1 &

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A logout or a shutdown (SIGTERM) ends the program at once in every state:
-# in the main menu, while the title clip plays, and while the box of an error
-# at start is up; the program's status is the one closing the window or the
-# box gives.
+# in the main menu, while the title clip plays, and while the screen of an
+# error at start is up; the program's status is the one closing the window or
+# the error screen gives.
 source "$(dirname "$0")/lib.sh"
 DATA=${DATA_DIR:-$BUILD_DIR/data}
 
@@ -64,36 +64,41 @@ lit intro || fail "the title clip is not on the screen"
 quit "title clip"
 [ "$STATUS" = 0 ] || fail "SIGTERM while the title clip played ended the program with status $STATUS"
 
-# ---- The box of an error at start ------------------------------------------------------
-# A data folder without the required s1.bmp: loading stops there.
+# ---- The screen of an error at start ---------------------------------------------------
+# A data folder that does not exist is reported before any window opens.
+start_in "$WORK" --data /nonexistent
+wait_until 10 bash -c "! kill -0 $APP_PID 2>/dev/null" || fail "a missing data folder did not end the program"
+STATUS=0
+wait "$APP_PID" || STATUS=$?
+APP_PID=
+[ "$STATUS" = 1 ] || fail "a missing data folder ended the program with status $STATUS"
+grep -q "«/nonexistent/»" "$WORK/app.log" || fail "the missing data folder is not named: $(cat "$WORK/app.log")"
+! grep -q "window made" "$WORK/app.log" || fail "a window was opened for a missing data folder"
+
+# A data folder without the required s1.bmp: loading stops there; an empty one
+# stops at the first file, Cursor.bmp.
 no_s1="$WORK/no s1"
-mkdir -p "$no_s1/graph"
+mkdir -p "$no_s1/graph" "$WORK/empty"
 ln -s "$DATA/text" "$no_s1/text"
 ln -s "$DATA/sound" "$no_s1/sound"
 for file in "$DATA"/graph/*; do
     [ "$(basename "$file")" = s1.bmp ] || ln -s "$file" "$no_s1/graph/"
 done
-for case in "no data folder" "no s1.bmp"; do
-    if [ "$case" = "no data folder" ]; then
-        start_in "$WORK" --data /nonexistent
+for case in "empty data folder" "no s1.bmp"; do
+    if [ "$case" = "empty data folder" ]; then
+        start_in "$WORK" --data "$WORK/empty"
         missing=Cursor.bmp
     else
         start_in "$no_s1"
         missing=s1.bmp
     fi
     wait_until 20 grep -q "«$missing»" "$WORK/app.log" || fail "no message about $missing ($case)"
-    # The box shows in a process of the program's own.
-    wait_until 10 pgrep -P "$APP_PID" >/dev/null || fail "no error box came up ($case)"
-    box=$(pgrep -P "$APP_PID" | head -1)
-    # The box on a black screen: the program's window is black while it loads.
-    box_drawn() { shot box && lit box; }
-    wait_until 10 box_drawn || fail "the error box is not on the screen ($case)"
-    quit "error box, $case"
-    [ "$STATUS" = 1 ] || fail "SIGTERM on the error box ended the program with status $STATUS ($case)"
-    # The box went with the program (gone, or a zombie nobody reaps).
-    box_gone() { [ ! -e "/proc/$box" ] || grep -q ') Z ' "/proc/$box/stat"; }
-    wait_until 5 box_gone || fail "the error box stayed after the program ended ($case)"
-    shot after_box
-    ! lit after_box || fail "the error box is still drawn ($case)"
+    # The message in the program's own window, which is black while it loads.
+    shown() { shot error && lit error; }
+    wait_until 10 shown || fail "the error is not on the screen ($case)"
+    quit "error screen, $case"
+    [ "$STATUS" = 1 ] || fail "SIGTERM on the error screen ended the program with status $STATUS ($case)"
+    shot after_error
+    ! lit after_error || fail "the error is still drawn ($case)"
 done
 echo "quit_signals: passed"

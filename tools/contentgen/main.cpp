@@ -55,9 +55,11 @@ void usage()
     std::cerr
         << "usage: contentgen [--allow-incomplete] <content_dir> <out_dir>\n"
            "       contentgen icons <icon_dir>\n"
+           "       contentgen window-icon <header>\n"
            "  Checks the sources in content_dir and writes text/, graph/, sound/ and video/ into out_dir.\n"
            "  --allow-incomplete  report problems as warnings and write anyway\n"
-           "  icons  writes the desktop icon as a hicolor theme tree (<n>x<n>/apps/, scalable/apps/)\n";
+           "  icons  writes the desktop icon as a hicolor theme tree (<n>x<n>/apps/, scalable/apps/)\n"
+           "  window-icon  writes the window's icon as a C++ header of pixels\n";
 }
 
 bool parse_options(int argc, char** argv, Options& options)
@@ -180,13 +182,16 @@ void write_clips(const contentgen::ContentSources& sources, const fs::path& vide
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2 && std::string_view(argv[1]) == "icons") {
+    if (argc >= 2 && (std::string_view(argv[1]) == "icons" || std::string_view(argv[1]) == "window-icon")) {
         if (argc != 3) {
             usage();
             return 2;
         }
         try {
-            contentgen::write_icons(argv[2]);
+            if (std::string_view(argv[1]) == "icons")
+                contentgen::write_icons(argv[2]);
+            else
+                contentgen::write_window_icon(argv[2]);
             return 0;
         } catch (const std::exception& error) {
             std::cerr << "contentgen: " << error.what() << '\n';

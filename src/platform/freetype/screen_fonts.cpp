@@ -112,15 +112,15 @@ GlyphFont load_screen_font(ScreenFace which)
             pixel_size = 13;
     }
     if (file.empty())
-        throw Error(std::string("No font found for \"") + choice.pattern + "\" (fontconfig)");
+        throw Error(std::string("Не найден шрифт «") + choice.pattern + "» (fontconfig)");
 
     FT_Library raw_library = nullptr;
     if (FT_Init_FreeType(&raw_library) != 0)
-        throw Error("FreeType could not be initialised");
+        throw Error("Не удаётся запустить FreeType");
     LibraryHandle library(raw_library);
     FT_Face raw_face = nullptr;
     if (FT_New_Face(library.get(), file.c_str(), 0, &raw_face) != 0)
-        throw Error("FreeType could not open the font " + file);
+        throw Error("FreeType не может открыть шрифт " + file);
     FaceHandle face(raw_face);
     set_size(face.get(), pixel_size);
 

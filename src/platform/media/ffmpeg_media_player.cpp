@@ -80,7 +80,7 @@ bool FfmpegMediaPlayer::open(const std::string& path)
         if (m_audio) {
             m_audio->flush(m_serial);
         } else if (!m_audio_warned) {
-            log_warning("video clips play without sound: " + failure);
+            log_warning("видео воспроизводится без звука: " + failure);
             m_audio_warned = true;
         }
     }
@@ -396,7 +396,7 @@ bool FfmpegMediaPlayer::play_and_wait(Bitmap& front, DirtyRects& damage, const s
             break;
         double now = seconds_now();
         if (now - last_picture > stall_seconds) {
-            log_warning("a video clip stopped coming; its playing was cut short");
+            log_warning("видео перестало поступать, его воспроизведение прервано");
             interrupt_play();
             return false;
         }

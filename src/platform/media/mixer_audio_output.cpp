@@ -18,7 +18,7 @@ std::unique_ptr<MixerAudioOutput> MixerAudioOutput::open(
     AudioMixer& mixer, std::function<void()> on_space, std::string& failure)
 {
     if (mixer.is_silent()) {
-        failure = "no audio device";
+        failure = "нет звукового устройства";
         return nullptr;
     }
     auto output = std::make_unique<MixerAudioOutput>(Key {}, mixer);

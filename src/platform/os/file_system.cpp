@@ -164,10 +164,10 @@ DataFolder choose_data_folder(const DataSearch& search)
         return { folder_path(*search.option, base), DataSource::Option };
     if (search.environment)
         return { folder_path(*search.environment, base), DataSource::Environment };
-    if (holds_data_folders(base))
-        return { folder_path(base, base), DataSource::CurrentFolder };
     if (search.installed && holds_data_folders(*search.installed))
         return { folder_path(*search.installed, base), DataSource::Installed };
+    if (holds_data_folders(base))
+        return { folder_path(base, base), DataSource::CurrentFolder };
     return { folder_path(base, base), DataSource::Fallback };
 }
 
@@ -196,6 +196,12 @@ bool file_exists(const std::string& path)
 {
     std::error_code error;
     return fs::is_regular_file(path, error);
+}
+
+bool folder_exists(const std::string& path)
+{
+    std::error_code error;
+    return fs::is_directory(path, error);
 }
 
 ReadableFile::~ReadableFile()

@@ -25,6 +25,7 @@ std::optional<std::string> find_data_file(std::string_view folder, std::string_v
 std::optional<std::string> find_data_folder(std::string_view folder, std::string_view cp1251_name);
 
 bool file_exists(const std::string& path);
+bool folder_exists(const std::string& path);
 
 // Why a data file could not be read.
 enum class FileFault {
@@ -78,8 +79,8 @@ FileBytes read_regular_file(const std::string& path, std::size_t max_bytes);
 enum class DataSource {
     Option, // named on the command line
     Environment, // named by VELMORA_DATA
-    CurrentFolder, // the current folder holds graph/, text/ and sound/
     Installed, // the installed share folder beside the program's prefix
+    CurrentFolder, // the current folder holds graph/, text/ and sound/ (a program not installed)
     Fallback, // none of them: the current folder, where loading will name what is missing
 };
 
@@ -98,10 +99,12 @@ struct DataFolder {
 };
 
 // The data folder, in this order: the command line's folder; VELMORA_DATA;
-// the current folder when it holds graph/, text/ and sound/; the installed
-// folder when it holds them; else the current folder. A folder that is named
-// (by the command line or the environment) is taken as it is, so that a
-// missing file is reported in the folder the user asked for.
+// the installed folder when it holds graph/, text/ and sound/; the current
+// folder when it holds them (a program run from its build folder, which has
+// no installed folder); else the current folder. An installed program thus
+// never reads a stray data folder that happens to be where it was started. A
+// folder that is named (by the command line or the environment) is taken as
+// it is, so that a missing file is reported in the folder the user asked for.
 DataFolder choose_data_folder(const DataSearch& search);
 
 // Whether `folder` holds the graph, text and sound folders (letter case ignored).

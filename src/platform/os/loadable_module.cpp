@@ -59,28 +59,28 @@ std::string module_file_damage(const std::string& path)
 {
     ReadableFile const file = open_regular_file(path);
     if (!file)
-        return "it cannot be read";
+        return "он не читается";
     std::uint64_t const size = file.size();
     ElfHeader header {};
     if (size < sizeof header || !read_at(file, &header, sizeof header, 0))
-        return "it is too short for a shared object";
+        return "он слишком короток для разделяемой библиотеки";
     if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
-        return "it is not a shared object";
+        return "это не разделяемая библиотека";
     if (header.e_ident[EI_CLASS] != native_class || header.e_ident[EI_DATA] != native_byte_order)
-        return "it is a shared object for another kind of machine";
+        return "это разделяемая библиотека для другой машины";
     if (header.e_type != ET_DYN)
-        return "it is not a shared object";
+        return "это не разделяемая библиотека";
     if (header.e_phentsize != sizeof(ProgramHeader) || header.e_phnum == 0 || header.e_phnum == PN_XNUM)
-        return "its program headers are malformed";
+        return "его программные заголовки искажены";
     std::uint64_t const table_bytes = std::uint64_t(header.e_phnum) * sizeof(ProgramHeader);
     if (!inside(header.e_phoff, table_bytes, size))
-        return "its program headers lie past its end (the file is cut short)";
+        return "его программные заголовки лежат за концом файла (файл обрезан)";
     std::vector<ProgramHeader> segments(header.e_phnum);
     if (!read_at(file, segments.data(), table_bytes, header.e_phoff))
-        return "it cannot be read";
+        return "он не читается";
     for (const ProgramHeader& segment : segments) {
         if (segment.p_type == PT_LOAD && !inside(segment.p_offset, segment.p_filesz, size))
-            return "a loadable segment lies past its end (the file is cut short)";
+            return "загружаемый сегмент лежит за концом файла (файл обрезан)";
     }
     return {};
 }
@@ -89,7 +89,7 @@ LoadableModule LoadableModule::load(const std::string& path, std::string& error)
 {
     LoadableModule module;
     if (std::string const damage = module_file_damage(path); !damage.empty()) {
-        error = path + " is damaged: " + damage;
+        error = path + " повреждён: " + damage;
         module.m_damaged = true;
         return module;
     }
@@ -97,7 +97,7 @@ LoadableModule LoadableModule::load(const std::string& path, std::string& error)
     module.m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!module.m_handle) {
         const char* reason = dlerror();
-        error = reason ? reason : "cannot load " + path;
+        error = reason ? reason : "не удаётся загрузить " + path;
     }
     return module;
 }

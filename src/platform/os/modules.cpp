@@ -36,7 +36,7 @@ template <typename Entry>
 Entry module_entry(const std::vector<std::string>& folders, const char* file_name, const char* entry_name,
     const char* stamp_name, std::string& error)
 {
-    std::string const not_installed = std::string("the program's module ") + file_name + " is not installed";
+    std::string const not_installed = std::string("модуль программы ") + file_name + " не установлен";
     std::string const path = find_module(folders, file_name);
     if (path.empty()) {
         error = not_installed;
@@ -54,7 +54,7 @@ Entry module_entry(const std::vector<std::string>& folders, const char* file_nam
     }
     auto entry = reinterpret_cast<Entry>(module.function(entry_name));
     if (!entry) {
-        error = path + " is not one of this program's modules";
+        error = path + " — не модуль этой программы";
         return nullptr;
     }
     log_debug(LogChannel::Startup, "module loaded: " + path);

@@ -80,7 +80,7 @@ QuitWatch::QuitWatch(int status)
 {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
-        log_warning(std::string("quit signals cannot be watched: ") + std::strerror(errno));
+        log_warning(std::string("сигналы завершения не отслеживаются: ") + std::strerror(errno));
         return;
     }
     m_read_end = ends[0];

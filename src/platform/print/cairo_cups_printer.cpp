@@ -84,12 +84,12 @@ private:
 
 std::string cups_error()
 {
-    return cupsLastErrorString() ? cupsLastErrorString() : "unknown error";
+    return cupsLastErrorString() ? cupsLastErrorString() : "неизвестная ошибка";
 }
 
 void warn(std::string_view what)
 {
-    log_warning(std::string("Printing: ") + std::string(what));
+    log_warning(std::string("печать: ") + std::string(what));
 }
 
 // ---- The destination -----------------------------------------------------
@@ -197,7 +197,7 @@ bool submit_job(cups_dest_t* dest, cups_dinfo_t* info, const std::string& pdf)
     ipp_status_t const created
         = cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info, &job_id, job_name, 0, nullptr);
     if (created > IPP_STATUS_OK_CONFLICTING || job_id <= 0) {
-        warn("the printer " + std::string(dest->name) + " refused the job (" + cups_error() + ")");
+        warn("принтер " + std::string(dest->name) + " отказался от задания (" + cups_error() + ")");
         return false;
     }
     bool sent = cupsStartDestDocument(
@@ -210,7 +210,7 @@ bool submit_job(cups_dest_t* dest, cups_dinfo_t* info, const std::string& pdf)
     if (!sent || finished > IPP_STATUS_OK_CONFLICTING) {
         std::string const reason = cups_error();
         cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest, job_id);
-        warn("the document could not be sent to " + std::string(dest->name) + " (" + reason + ")");
+        warn("документ не удалось отправить на " + std::string(dest->name) + " (" + reason + ")");
         return false;
     }
     log_debug(LogChannel::Print, "job " + std::to_string(job_id) + " sent to " + dest->name);
@@ -314,12 +314,12 @@ std::unique_ptr<CairoCupsPrinter::Document> CairoCupsPrinter::Document::open()
 {
     DestHandle dest = default_destination();
     if (!dest) {
-        warn("no default printer (" + cups_error() + ")");
+        warn("нет принтера по умолчанию (" + cups_error() + ")");
         return nullptr;
     }
     DestInfoHandle info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
     if (!info) {
-        warn("the printer " + std::string(dest->name) + " does not answer (" + cups_error() + ")");
+        warn("принтер " + std::string(dest->name) + " не отвечает (" + cups_error() + ")");
         return nullptr;
     }
     PageGeometry const page = page_geometry(dest.get(), info.get());
@@ -337,13 +337,13 @@ bool CairoCupsPrinter::Document::start_drawing()
     m_surface.reset(cairo_pdf_surface_create_for_stream(
         &Document::write_pdf, this, m_page.sheet_width, m_page.sheet_height));
     if (cairo_surface_status(m_surface.get()) != CAIRO_STATUS_SUCCESS) {
-        warn(std::string("cairo could not start the PDF (")
+        warn(std::string("cairo не может начать PDF (")
             + cairo_status_to_string(cairo_surface_status(m_surface.get())) + ")");
         return false;
     }
     m_cairo.reset(cairo_create(m_surface.get()));
     if (!drawing_ok()) {
-        warn(std::string("cairo could not draw (") + cairo_status_to_string(cairo_status(m_cairo.get()))
+        warn(std::string("cairo не может рисовать (") + cairo_status_to_string(cairo_status(m_cairo.get()))
             + ")");
         return false;
     }
@@ -385,7 +385,7 @@ bool CairoCupsPrinter::Document::set_font(const FontRequest& request)
     if (m_face) {
         cairo_set_font_face(m_cairo.get(), m_face.get());
     } else {
-        warn("no font found for \"" + request.name + "\"; printing with the default serif face");
+        warn("не найден шрифт «" + request.name + "»; печать шрифтом с засечками по умолчанию");
         cairo_select_font_face(m_cairo.get(), "serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     }
 
@@ -445,7 +445,7 @@ bool CairoCupsPrinter::Document::line_to(int x, int y)
 bool CairoCupsPrinter::Document::finish_and_submit()
 {
     if (!drawing_ok()) {
-        warn(std::string("cairo failed while drawing (") + cairo_status_to_string(cairo_status(m_cairo.get()))
+        warn(std::string("ошибка cairo при рисовании (") + cairo_status_to_string(cairo_status(m_cairo.get()))
             + ")");
         return false;
     }
@@ -453,7 +453,7 @@ bool CairoCupsPrinter::Document::finish_and_submit()
     cairo_surface_finish(m_surface.get());
     cairo_status_t const status = cairo_surface_status(m_surface.get());
     if (status != CAIRO_STATUS_SUCCESS || m_pdf.empty()) {
-        warn(std::string("cairo could not finish the PDF (") + cairo_status_to_string(status) + ")");
+        warn(std::string("cairo не может закончить PDF (") + cairo_status_to_string(status) + ")");
         return false;
     }
     return submit_job(m_dest.get(), m_info.get(), m_pdf);
@@ -486,7 +486,7 @@ bool CairoCupsPrinter::begin_doc()
         m_document = std::move(document);
         return true;
     } catch (const std::exception& error) {
-        warn(std::string("the document could not be started (") + error.what() + ")");
+        warn(std::string("документ не удалось начать (") + error.what() + ")");
         return false;
     }
 }
@@ -499,7 +499,7 @@ bool CairoCupsPrinter::end_doc()
     try {
         return document->finish_and_submit();
     } catch (const std::exception& error) {
-        warn(std::string("the document could not be sent (") + error.what() + ")");
+        warn(std::string("документ не удалось отправить (") + error.what() + ")");
         return false;
     }
 }
@@ -514,11 +514,11 @@ void CairoCupsPrinter::set_font(std::string_view name, int charset, int size)
     try {
         m_font = FontRequest { std::string(name), charset, size };
         if (m_document && !m_document->set_font(m_font)) {
-            warn("cairo failed while choosing the font");
+            warn("ошибка cairo при выборе шрифта");
             m_document.reset();
         }
     } catch (const std::exception& error) {
-        warn(std::string("the font could not be set (") + error.what() + ")");
+        warn(std::string("шрифт не удалось выбрать (") + error.what() + ")");
         m_document.reset();
     }
 }
@@ -546,9 +546,9 @@ void CairoCupsPrinter::text_out(int x, int y, std::string_view cp1251)
     try {
         if (m_document->text_out(x, y, cp1251))
             return;
-        warn("cairo failed while writing text");
+        warn("ошибка cairo при выводе текста");
     } catch (const std::exception& error) {
-        warn(std::string("text could not be written (") + error.what() + ")");
+        warn(std::string("текст не удалось вывести (") + error.what() + ")");
     }
     m_document.reset();
 }
@@ -562,7 +562,7 @@ void CairoCupsPrinter::move_to(int x, int y)
 void CairoCupsPrinter::line_to(int x, int y)
 {
     if (m_document && !m_document->line_to(x, y)) {
-        warn("cairo failed while drawing a line");
+        warn("ошибка cairo при рисовании линии");
         m_document.reset();
     }
 }

@@ -24,7 +24,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open()
     auto device = std::make_unique<SdlAudioDevice>(Key {});
     device->m_sources.reserve(source_capacity);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log_warning(std::string("no sound: ") + SDL_GetError());
+        log_warning(std::string("нет звука: ") + SDL_GetError());
         return device;
     }
     device->m_subsystem_started = true;
@@ -40,7 +40,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open()
     SDL_AudioDeviceID const id = SDL_OpenAudioDevice(
         nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (id == 0) {
-        log_warning(std::string("no audio device, the program runs silent: ") + SDL_GetError());
+        log_warning(std::string("нет звукового устройства, программа работает без звука: ") + SDL_GetError());
         return device;
     }
     device->m_device = id;

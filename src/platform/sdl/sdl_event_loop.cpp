@@ -24,6 +24,8 @@ constexpr double LoadingDelayMs = 250.0;
 // wake-up: the two frame timers then keep step instead of waking the program
 // half again as often.
 constexpr double TimerSlackMs = 1.0;
+// How often the error screen looks for a signal that asks the program to end.
+constexpr int SignalCheckMs = 250;
 
 KeyCode key_code(SDL_Keycode key)
 {
@@ -75,6 +77,13 @@ bool is_window_mode_key(const SDL_KeyboardEvent& key)
 {
     return (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER)
         && (key.keysym.mod & KMOD_ALT) != 0;
+}
+
+// Shift, Ctrl, Alt and the like, which are held for another key.
+bool is_modifier_key(SDL_Keycode key)
+{
+    return (key >= SDLK_LCTRL && key <= SDLK_RGUI) || key == SDLK_CAPSLOCK || key == SDLK_NUMLOCKCLEAR
+        || key == SDLK_SCROLLLOCK || key == SDLK_MODE;
 }
 
 class Clock {
@@ -334,6 +343,50 @@ private:
 void run_event_loop(SdlScreen& screen, EventSink& sink, const Bitmap& front, DirtyRects& front_damage)
 {
     EventLoop(screen, sink, front, front_damage).run();
+}
+
+void show_until_dismissed(SdlScreen& screen, const Bitmap& picture)
+{
+    DirtyRects damage;
+    damage.add_all();
+    screen.refresh_layout();
+    screen.present_and_clear(picture, damage);
+    SDL_ShowCursor(SDL_ENABLE);
+    // What was typed or clicked before the message showed does not close it.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+    bool pressed = false;
+    SDL_Event event;
+    while (true) {
+        // A signal does not end SDL's wait for the display; it is noticed at
+        // the next wake-up.
+        if (SDL_WaitEventTimeout(&event, SignalCheckMs) == 0)
+            continue;
+        switch (event.type) {
+        case SDL_QUIT:
+            return;
+        case SDL_KEYDOWN:
+            if (!is_modifier_key(event.key.keysym.sym))
+                return;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            pressed = true;
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (pressed)
+                return;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                screen.refresh_layout();
+                damage.add_all();
+                screen.present_and_clear(picture, damage);
+            }
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 }

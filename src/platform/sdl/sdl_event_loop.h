@@ -17,4 +17,9 @@ class SdlScreen;
 // changed, at most once per display refresh.
 void run_event_loop(SdlScreen& screen, EventSink& sink, const Bitmap& front, DirtyRects& front_damage);
 
+// Shows `picture` (800×600) with the system pointer until the reader presses a
+// key or clicks, or the window is closed (by the desktop, or a SIGTERM or
+// SIGINT, which SDL turns into a request to quit).
+void show_until_dismissed(SdlScreen& screen, const Bitmap& picture);
+
 }

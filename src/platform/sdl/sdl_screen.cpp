@@ -6,10 +6,13 @@
 #include "platform/sdl/sdl_include.h"
 #include "platform/sdl/window_manager.h"
 
+#include "window_icon.h"
+
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -46,11 +49,12 @@ void refuse_invisible_driver()
     if ((driver == "offscreen" || driver == "dummy") && !driver_requested(driver)) {
         const char* display = std::getenv("DISPLAY");
         std::string const why = display && *display
-            ? "the display " + std::string(display) + " does not answer"
-            : std::string("DISPLAY is not set");
-        throw Error("There is no display to show the program on (" + why + "): only SDL's invisible \""
-            + driver + "\" video driver is left. Start the program on a desktop, or set SDL_VIDEODRIVER="
-            + driver + " to run it without one.");
+            ? "дисплей " + std::string(display) + " не отвечает"
+            : std::string("переменная DISPLAY не задана");
+        throw Error("Нет дисплея, на котором можно показать программу (" + why
+            + "): остался только невидимый видеодрайвер SDL «" + driver
+            + "». Запустите программу на рабочем столе или задайте SDL_VIDEODRIVER=" + driver
+            + ", чтобы запустить её без дисплея.");
     }
 }
 
@@ -85,13 +89,26 @@ ScaleFilter filter_from_environment()
         return ScaleFilter::WholeMultiple;
     if (chosen && std::string_view(chosen) != "sharp" && *chosen)
         log_warning(
-            std::string("VELMORA_SCALING=") + chosen + " is neither \"sharp\" nor \"whole\"; using sharp");
+            std::string("VELMORA_SCALING=") + chosen + ": ни «sharp», ни «whole»; используется sharp");
     return ScaleFilter::Sharp;
 }
 
 SDL_Rect to_sdl(Rect r)
 {
     return { r.left, r.top, r.width(), r.height() };
+}
+
+// The program's emblem as the window's own icon, which window managers show in
+// the title bar, the task list and the window switcher.
+void set_window_icon(SDL_Window* window)
+{
+    // SDL copies the pixels; the surface only borrows them for the call.
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> const icon(
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(window_icon_pixels), window_icon_size,
+            window_icon_size, 32, window_icon_size * 4, SDL_PIXELFORMAT_ARGB8888),
+        SDL_FreeSurface);
+    if (icon)
+        SDL_SetWindowIcon(window, icon.get());
 }
 
 }
@@ -115,7 +132,7 @@ std::unique_ptr<SdlScreen> SdlScreen::create(WindowMode mode)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw Error(std::string("The display cannot be opened: ") + SDL_GetError());
+        throw Error(std::string("Не удаётся открыть дисплей: ") + SDL_GetError());
     std::unique_ptr<SdlScreen> screen(new SdlScreen());
     refuse_invisible_driver();
     screen->m_filter = filter_from_environment();
@@ -128,8 +145,9 @@ std::unique_ptr<SdlScreen> SdlScreen::create(WindowMode mode)
     Uint32 const flags = mode == WindowMode::FullScreen ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE;
     screen->m_window.reset(SDL_CreateWindow(Title, bounds.x, bounds.y, bounds.w, bounds.h, flags));
     if (!screen->m_window)
-        throw Error(std::string("The window cannot be created: ") + SDL_GetError());
+        throw Error(std::string("Не удаётся создать окно: ") + SDL_GetError());
     screen->m_created_at = making_begun;
+    set_window_icon(screen->m_window.get());
     log_debug(LogChannel::Startup, "window made");
     screen->m_window_manager = window_manager_running(screen->m_window.get());
     if (mode == WindowMode::FullScreen && screen->m_window_manager)
@@ -207,7 +225,7 @@ void SdlScreen::refresh_layout()
     } else if (!m_staging || m_staging->w != width || m_staging->h != height) {
         m_staging.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888));
         if (!m_staging)
-            log_warning(std::string("no staging surface for the window: ") + SDL_GetError());
+            log_warning(std::string("нет промежуточной поверхности для окна: ") + SDL_GetError());
     }
     m_needs_full_present = true;
 }
@@ -216,6 +234,11 @@ void SdlScreen::present(const Bitmap& front, const DirtyRects& damage)
 {
     if (damage.is_empty() && !m_needs_full_present)
         return;
+    // The window's present size: while the event loop waits for a step of
+    // loading (the title clip, the splash), only this tells SDL that the
+    // window was resized, and the area it grew by is painted at once instead
+    // of staying blank. The events stay queued for the loop.
+    SDL_PumpEvents();
     SDL_Surface* surface = SDL_GetWindowSurface(m_window.get());
     if (!surface)
         return;
@@ -332,7 +355,6 @@ void SdlScreen::hide()
 void SdlScreen::show_error(std::string_view message)
 {
     std::string const text(message);
-    log_error(text);
     // Asked to quit before the box could come up: it would only keep the
     // program on the screen for nothing.
     if (SDL_QuitRequested())

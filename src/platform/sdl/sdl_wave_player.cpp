@@ -86,7 +86,7 @@ WaveRead read_wave(
     // of 1 Hz would take hundreds of megabytes at the device's 44.1 kHz.
     std::size_t const room = static_cast<std::size_t>(length) * static_cast<std::size_t>(convert.len_mult);
     if (room > max_wave_bytes) {
-        SDL_SetError("the sound converted would take %zu bytes", room);
+        SDL_SetError("преобразованный звук занял бы %zu байт", room);
         return WaveRead::CannotConvert;
     }
     std::vector<Uint8> converted(room);
@@ -117,7 +117,7 @@ bool SdlWavePlayer::open(const std::string& path)
     case WaveRead::NotAWave:
         return false;
     case WaveRead::CannotConvert:
-        log_warning(std::string("the click cannot be played: ") + SDL_GetError());
+        log_warning(std::string("щелчок не воспроизводится: ") + SDL_GetError());
         return true;
     case WaveRead::Ok:
         break;

@@ -66,7 +66,7 @@ std::optional<Xapian::Database> open_index(const std::string& folder, const std:
         open_every_table(database, true);
         return database;
     } catch (const Xapian::Error& failure) {
-        log_warning("the search index " + folder + " cannot be read: " + failure.get_description());
+        log_warning("указатель поиска " + folder + " не читается: " + failure.get_description());
         return std::nullopt;
     }
 }
@@ -93,7 +93,7 @@ BuildResult build_in_folder(const std::string& folder, const std::vector<PageFil
         database.close();
         return BuildResult::Built;
     } catch (const Xapian::Error& failure) {
-        log_warning("the search index cannot be built in " + folder + ": " + failure.get_description());
+        log_warning("указатель поиска не удаётся построить в " + folder + ": " + failure.get_description());
         return BuildResult::Failed;
     }
 }
@@ -184,7 +184,7 @@ std::unique_ptr<XapianSearchIndex> XapianSearchIndex::create(const SearchIndexRe
     } catch (const Xapian::Error& failure) {
         if (cancelled(request.cancel))
             return nullptr;
-        throw Error("the search index cannot be made: " + failure.get_description());
+        throw Error("указатель поиска не удаётся построить: " + failure.get_description());
     }
 }
 
@@ -218,7 +218,7 @@ void XapianSearchIndex::find(std::string_view query, std::size_t max_hits, Searc
         run(query, max_hits, results);
     } catch (const Xapian::Error& failure) {
         results.clear();
-        log_warning("the search failed: " + failure.get_description());
+        log_warning("поиск не удался: " + failure.get_description());
     }
 }
 
@@ -231,7 +231,7 @@ void XapianSearchIndex::mark(std::string_view query, std::string_view text, std:
             mark_text(text, compile(parts), marks);
     } catch (const Xapian::Error& failure) {
         marks.clear();
-        log_warning("the search failed: " + failure.get_description());
+        log_warning("поиск не удался: " + failure.get_description());
     }
 }
 

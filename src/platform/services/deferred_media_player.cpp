@@ -39,7 +39,7 @@ bool DeferredMediaPlayer::open(const std::string& path)
         m_player = take_player(error);
         if (!m_player) {
             if (!m_warned)
-                log_warning("video clips cannot be played: " + error);
+                log_warning("видео не воспроизводится: " + error);
             m_warned = true;
             return false;
         }

@@ -21,7 +21,7 @@ bool DeferredPrinter::begin_doc()
         m_printer = m_factory(error);
         if (!m_printer) {
             if (!m_warned)
-                log_warning("printing is not available: " + error);
+                log_warning("печать недоступна: " + error);
             m_warned = true;
             return false;
         }

@@ -31,7 +31,7 @@ void DeferredTextSearch::make_index(SearchIndexRequest request)
     std::unique_ptr<SearchIndex> index = m_factory(request, error);
     if (!index) {
         if (!m_cancel.load(std::memory_order_relaxed))
-            log_warning("the full-text search is not available: " + error);
+            log_warning("полнотекстовый поиск недоступен: " + error);
         m_state.store(SearchState::Unavailable, std::memory_order_release);
         return;
     }

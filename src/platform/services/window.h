@@ -10,8 +10,8 @@ public:
     virtual ~Window() = default;
     // Closes the window; the event loop ends once the current frame is done.
     virtual void close() = 0;
-    // Reports a failure that ends the program (a message box and standard
-    // error; only the latter once the program has been asked to quit).
+    // Shows a failure that ends the program in a message box of the desktop's
+    // (none once the program has been asked to quit).
     virtual void show_error(std::string_view message) = 0;
 };
 
