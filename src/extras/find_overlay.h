@@ -5,6 +5,7 @@
 // pages that hold them in any of their forms, best first, each a title line
 // and one line of the page with the words marked. F3 or Ctrl+F opens it.
 
+#include "content/screen_layout.h"
 #include "platform/geometry.h"
 #include "platform/services/text_search.h"
 
@@ -32,7 +33,7 @@ struct FindOverlay {
 };
 
 // Where the overlay lies: the chapter screen's page area.
-constexpr platform::Rect FindArea { 217, 133, 773, 542 };
+constexpr platform::Rect FindArea = content::PageArea;
 // How many results the overlay shows at once.
 constexpr int FindVisibleHits = 9;
 // How many results a query asks for: a count line says how many pages there are in all.
