@@ -57,14 +57,14 @@ protected:
         for (int y = 0; y < 600; ++y)
             for (int x = 0; x < 800; ++x)
                 highlighted.set_pixel(x, y, coded(x, y));
-        form->Images[41] = std::move(highlighted);
+        form->slot_image(content::Slot::AtlasFigure) = std::move(highlighted);
         platform::Bitmap arrow(80, 270);
         for (int y = 0; y < 270; ++y)
             for (int x = 0; x < 80; ++x)
                 arrow.set_pixel(x, y,
                     platform::rgb(
                         static_cast<std::uint8_t>(y / 90), static_cast<std::uint8_t>(y % 90), BackArrowMark));
-        form->Images[6] = std::move(arrow);
+        form->slot_image(content::Slot::AtlasBack) = std::move(arrow);
     }
     // Opens the atlas from chapter `chapter` through its atlas button.
     void open_atlas(int chapter = 3)

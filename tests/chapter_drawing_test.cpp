@@ -56,17 +56,17 @@ protected:
     {
         FormFixture::SetUp();
         load();
-        form->Images[4] = cells_stacked(175, 45, 9, RowMark);
-        form->Images[7] = cells_stacked(150, 50, 3, ToMainMark);
-        form->Images[8] = cells_stacked(150, 50, 3, ExitMark);
-        form->Images[9] = cells_side_by_side(42, 74, 9, ListArrowMark);
-        form->Images[10] = cells_stacked(71, 41, 9, PageArrowMark);
-        form->Images[18] = cells_stacked(122, 41, 7, StripMark);
+        form->slot_image(content::Slot::TopicRows) = cells_stacked(175, 45, 9, RowMark);
+        form->slot_image(content::Slot::ToMainButton) = cells_stacked(150, 50, 3, ToMainMark);
+        form->slot_image(content::Slot::ExitButton) = cells_stacked(150, 50, 3, ExitMark);
+        form->slot_image(content::Slot::ListArrows) = cells_side_by_side(42, 74, 9, ListArrowMark);
+        form->slot_image(content::Slot::PageArrows) = cells_stacked(71, 41, 9, PageArrowMark);
+        form->slot_image(content::Slot::ToolButtons) = cells_stacked(122, 41, 7, StripMark);
         platform::Bitmap panel(188, 351);
         for (int y = 0; y < 351; ++y)
             for (int x = 0; x < 188; ++x)
                 panel.set_pixel(x, y, platform::rgb(static_cast<std::uint8_t>(x), 0x33, PanelMark));
-        form->Images[3] = std::move(panel);
+        form->slot_image(content::Slot::ListCover) = std::move(panel);
         enter(3);
         tick_at(795, 100);
     }

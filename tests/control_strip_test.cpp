@@ -46,8 +46,8 @@ protected:
     {
         FormFixture::SetUp();
         load();
-        form->Images[11] = strip_cells(BackMark);
-        form->Images[16] = strip_cells(StepBackMark);
+        form->slot_image(content::Slot::StripBack) = strip_cells(BackMark);
+        form->slot_image(content::Slot::StripStepBack) = strip_cells(StepBackMark);
         test::write_text_file("s3b0.txt", { "страница" });
         enter(3);
         tick_at(795, 100);
@@ -293,7 +293,7 @@ TEST_F(ControlStrip, TheStripsBackdropFillsItsPlace)
     for (int y = 0; y < 409; ++y)
         for (int x = 0; x < 556; ++x)
             backdrop.set_pixel(x, y, coded(x, y));
-    form->Images[15] = std::move(backdrop);
+    form->slot_image(content::Slot::Backdrop) = std::move(backdrop);
     open_clip();
     form->MediaChanged = true;
     tick_at(460, 500);

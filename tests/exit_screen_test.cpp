@@ -34,8 +34,8 @@ protected:
     {
         FormFixture::SetUp();
         load();
-        form->Images[43] = bands(51, YesMark);
-        form->Images[44] = bands(49, NoMark);
+        form->slot_image(content::Slot::YesButton) = bands(51, YesMark);
+        form->slot_image(content::Slot::NoButton) = bands(49, NoMark);
     }
     void open_from_chapter(int chapter)
     {

@@ -411,13 +411,14 @@ TEST_F(FrameLoopTest, RequestingTheExitScreenCopiesTheFrameWithItsCursorIntoSlot
         enter(row.scene);
         tick_at(300, 100);
         // A marker in slot 45 shows whether the snapshot was taken.
-        platform::fill_rect(form->Images[45], form->Images[45].rect(), platform::rgb(1, 2, 3));
+        platform::fill_rect(form->slot_image(content::Slot::ExitSnapshot),
+            form->slot_image(content::Slot::ExitSnapshot).rect(), platform::rgb(1, 2, 3));
         click_at(row.exit_button.x, row.exit_button.y);
         EXPECT_EQ(form->CurScene, row.scene) << "the frame is still drawn as the old scene";
         EXPECT_EQ(form->NextScene, SceneExit);
         EXPECT_EQ(form->ReturnScene, row.scene);
         EXPECT_FALSE(form->MarqueeOn) << "the switch ran after the snapshot";
-        const platform::Bitmap& snapshot = form->Images[45];
+        const platform::Bitmap& snapshot = form->slot_image(content::Slot::ExitSnapshot);
         ASSERT_EQ(snapshot.width(), 800);
         ASSERT_EQ(snapshot.height(), 600);
         EXPECT_EQ(snapshot.pixel(20, 580), row.background);

@@ -268,8 +268,8 @@ TEST_F(MainMenuTest, AClickOnTheExitButtonGivesTheStatusLineNoHint)
 
 TEST_F(MainMenuTest, AGroupUnfoldsInNineFramesAndTurnsBackHalfway)
 {
-    form->Images[25] = strip(10, 217, 298, Frames::SideBySide);
-    form->Images[26] = strip(10, 219, 172, Frames::SideBySide);
+    form->slot_image(content::Slot::GroupList1) = strip(10, 217, 298, Frames::SideBySide);
+    form->slot_image(content::Slot::GroupList2) = strip(10, 219, 172, Frames::SideBySide);
     // A point of the techniques panel outside every item picture's reach while they are idle.
     Point const probe { 100, 400 };
     struct Step {
@@ -369,7 +369,7 @@ TEST_F(MainMenuTest, ALitControlShowsItsLitFrameAndItsPressedFrameWhileTheButton
 
 TEST_F(MainMenuTest, TheItemsOfAGroupAreDrawnOnlyOnceItsPanelHasUnfolded)
 {
-    form->Images[29] = strip(3, 211, 42, Frames::Stacked);
+    form->slot_image(content::slot_after(content::Slot::GroupItems1, 1)) = strip(3, 211, 42, Frames::Stacked);
     reset_menu(Groups::Unfolding);
     tick_at(150, 296);
     EXPECT_EQ(form->MenuItemStates[1], Look::Lit);
@@ -400,7 +400,7 @@ constexpr SharedCase SharedCases[] = {
 
 TEST_F(MainMenuTest, TheAuthorsAndExitButtonsShareOnePictureAndTheExitIsDrawnLast)
 {
-    form->Images[24] = strip(5, 295, 43, Frames::Stacked);
+    form->slot_image(content::Slot::AuthorsExitButtons) = strip(5, 295, 43, Frames::Stacked);
     for (const SharedCase& row : SharedCases) {
         SCOPED_TRACE(row.name);
         reset_menu(Groups::Closed);

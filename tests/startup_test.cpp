@@ -22,7 +22,7 @@ TEST_F(FormFixture, LoadingEndsInTheMainMenuWithTheLoopRunning)
     EXPECT_EQ(form->StatusTitle, cp("  Главная страница  "));
     EXPECT_EQ(form->TitleX, 100);
     EXPECT_EQ(form->TitleY, 555);
-    EXPECT_EQ(form->Images[2].width(), 800);
+    EXPECT_EQ(form->slot_image(content::Slot::ChapterBackground).width(), 800);
     EXPECT_EQ(form->BackdropColor, platform::to_tcolor(test::slot_color(15)));
     EXPECT_EQ(form->VideoDir, "novideo");
     EXPECT_FALSE(audio.opened.empty());
