@@ -404,7 +404,9 @@ void draw_strip(
         = fit_lines(cr, lesson.steps[step].strip, Face::Sans, 11, 8.5, frame_width - 16, 2);
     double const alpha
         = smoothstep(timing.step_starts[step], timing.step_starts[step] + strip_fade_seconds, seconds);
-    with_alpha(cr, alpha, [&] {
+    // Named in the capture: a structured binding is not a variable a lambda may
+    // capture by reference in C++20 as clang reads it.
+    with_alpha(cr, alpha, [&, &lines = lines, size = size] {
         double baseline = lines.size() > 1 ? band.y + 27.5 : band.y + 33;
         for (auto const& line : lines) {
             text_at(cr, line, 8, baseline, Face::Sans, size, palette::white);
