@@ -321,21 +321,27 @@ TEST_F(ScreenArt, EveryAtlasRegionLightsUp)
     }
 }
 
-// The picture files content/media.txt lists.
-std::vector<std::string> listed_pictures()
+// The pictures content/media.txt lists: each file and the subject after it.
+struct ListedPicture {
+    std::string file;
+    std::string subject;
+};
+
+std::vector<ListedPicture> listed_pictures()
 {
     std::ifstream media(std::string(VELMORA_SOURCE_DIR) + "/content/media.txt");
-    std::vector<std::string> files;
+    std::vector<ListedPicture> pictures;
     std::string line;
     while (std::getline(media, line)) {
         if (line.empty() || line[0] != 'B')
             continue;
         std::istringstream fields(line.substr(1));
-        std::string file;
-        fields >> file;
-        files.push_back(file);
+        ListedPicture picture;
+        fields >> picture.file;
+        std::getline(fields, picture.subject);
+        pictures.push_back(std::move(picture));
     }
-    return files;
+    return pictures;
 }
 
 bool overlap(const contentgen::art::Box& a, const contentgen::art::Box& b)
@@ -347,9 +353,9 @@ bool overlap(const contentgen::art::Box& a, const contentgen::art::Box& b)
 // the caption, clear of the key and of every other label.
 TEST(Illustrations, LabelsStayClearOfEachOtherAndOfTheKey)
 {
-    auto const files = listed_pictures();
-    ASSERT_GE(files.size(), 20u);
-    for (auto const& file : files) {
+    auto const pictures = listed_pictures();
+    ASSERT_GE(pictures.size(), 20u);
+    for (auto const& [file, subject] : pictures) {
         SCOPED_TRACE(file);
         auto const words = contentgen::art::illustration_words(file);
         auto const key = contentgen::art::illustration_key_box(file);
@@ -374,19 +380,10 @@ TEST(Illustrations, EveryPictureOfTheMediaListIsDrawn)
     fs::path const folder = fs::temp_directory_path()
         / ("velmora-illustrations-" + std::to_string(static_cast<long>(getpid())));
     fs::create_directories(folder);
-    std::ifstream media(std::string(VELMORA_SOURCE_DIR) + "/content/media.txt");
-    ASSERT_TRUE(media.good());
+    auto const listed = listed_pictures();
     std::set<std::uint64_t> distinct;
     int pictures = 0;
-    std::string line;
-    while (std::getline(media, line)) {
-        if (line.empty() || line[0] != 'B')
-            continue;
-        std::istringstream fields(line.substr(1));
-        std::string file;
-        fields >> file;
-        std::string subject;
-        std::getline(fields, subject);
+    for (auto const& [file, subject] : listed) {
         SCOPED_TRACE(file);
         contentgen::write_illustration(folder.string() + "/", file, subject);
         Bitmap const picture = platform::load_bmp((folder / file).string());
