@@ -4,25 +4,26 @@
 // Field and routine names are the program's own historic names; the members
 // are defined in the folder of their concern (app/, navigation/, reader/, extras/).
 
+#include "app/data_folders.h"
 #include "app/form_values.h"
-#include "content/capacities.h"
+#include "app/frame_state.h"
 #include "content/looks.h"
 #include "content/screen_layout.h"
-#include "extras/atlas.h"
-#include "extras/exit_screen.h"
+#include "extras/atlas_state.h"
+#include "extras/exit_state.h"
 #include "extras/find_layer.h"
+#include "extras/index_state.h"
 #include "extras/layer.h"
-#include "extras/search_entry.h"
-#include "navigation/main_menu.h"
+#include "navigation/menu_state.h"
 #include "navigation/scene_ids.h"
+#include "navigation/status_state.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dirty_rects.h"
 #include "platform/gfx/font.h"
 #include "platform/os/file_system.h"
 #include "platform/services/input.h"
-#include "reader/chapter_buttons.h"
-#include "reader/control_strip.h"
-#include "reader/hyper_link.h"
+#include "reader/chapter_state.h"
+#include "reader/view_state.h"
 
 #include <array>
 #include <cstdint>
@@ -67,7 +68,19 @@ struct FormServices {
     std::function<std::vector<platform::MountPoint>()> mounts = platform::read_mount_table;
 };
 
-class TForm1 {
+// The form's state comes in parts, one a concern, each declared (and owned)
+// where that concern lives; the form is their aggregate, so that every field
+// keeps its historic name (form.GroupOpen, form.CurPage). What is left here
+// is the form's own: its services, surfaces and layers.
+class TForm1 : public FrameState,
+               public MenuState,
+               public StatusState,
+               public ChapterState,
+               public ViewState,
+               public IndexState,
+               public AtlasState,
+               public ExitState,
+               public DataFolders {
 public:
     explicit TForm1(FormServices services);
     ~TForm1();
@@ -177,108 +190,8 @@ public:
     // The part `area` of a slot's screen-sized picture, at the same place.
     void blit_same_place(content::Slot slot, platform::Rect area);
 
-    // --- Scene control -------------------------------------------------------
-    int CurScene { 0 };
-    int NextScene { 0 };
-    int ReturnScene { 0 };
-    int SceneTicks { 0 };
-    bool NeedsRedraw { false };
-    bool LoopActive { false };
-
-    // --- Input and cursor ----------------------------------------------------
-    int MouseX { 0 };
-    int MouseY { 0 };
-    int CursorDrawnX { 0 };
-    int CursorDrawnY { 0 };
-    bool LeftDown { false };
-    int CursorColumn { 0 };
-    bool SkipNextClick { false };
-    bool CursorLocked { false };
-    bool CursorLockedPrev { false };
-    bool HitFound { false };
-    // The item under the cursor or clicked in this frame: in the main menu
-    // its place in its group, in a chapter the row of the sub-topic list.
-    std::optional<int> HitItem;
-    // The button under the cursor or clicked in this frame, each scene its
-    // own; the atlas and the exit screen keep the previous frame's too, and
-    // redraw when it changes.
-    std::optional<MenuButton> MenuButtonHit;
-    std::optional<ChapterButton> ChapterButtonHit;
-    AtlasTarget AtlasHit;
-    AtlasTarget AtlasHitPrev;
-    std::optional<ExitButton> ExitButtonHit;
-    std::optional<ExitButton> ExitButtonHitPrev;
-
-    // --- Chapter, sub-topics, page and view ----------------------------------
-    int CurTopic { 0 };
-    int TopicBase { 0 };
-    int TopicCount { 0 };
-    std::array<std::string, 26> TopicTitles;
-    std::array<int, 26> TopicStates {}; // content::RowIdle .. content::RowSelected
-    int TopicSlide { 0 };
-    int TopicScroll { 0 };
-    content::ButtonLooks<ChapterButton, ChapterButtonCount> ChapterButtonStates;
-    std::array<std::string, content::MaxPageLines> PageLines;
-    std::array<std::string, content::MaxPageLines> PrintLines;
-    int LastLine { 0 };
-    int CurPage { 0 };
-    int LastPage { 0 };
-    bool PageDirty { false };
-    View ViewMode { View::None };
-    int ModeTicks { 0 };
-    // The page link under the cursor; until the first frame that looks for
-    // links it is link 0.
-    std::optional<int> HoverLink { 0 };
-    std::optional<StripButton> StripHover;
-    std::optional<StripButton> StripHoverPrev;
-    int SeekPos { 0 };
-    content::Look PauseFrame { content::Look::Idle };
-
-    // --- Links -----------------------------------------------------------------
-    LinkKind LinkAction { LinkKind::None };
-    std::string LinkTarget;
-    int LinkLine { 0 };
-    std::array<HyperLink, content::LinksPerPage> Links;
-    int LinkBuildCount { 0 };
-    int LinkCount { 0 };
-
-    // --- Index -----------------------------------------------------------------
-    bool IndexMode { false };
-    std::array<SearchHL, content::MaxIndexEntries> IndexEntries;
-    std::string SearchText;
-    int IndexTop { 0 };
-    int IndexCount { 0 };
-    int IndexSel { 0 };
-
-    // --- Layers and the words found on the page -----------------------------------
+    // --- Layers over the scenes ---------------------------------------------------
     FindLayer Find;
-    // The words marked on the page shown (a query, CP1251), while its page file stays.
-    std::string PageMarks;
-
-    // --- Media -----------------------------------------------------------------
-    bool MediaChanged { false };
-    bool Panel1Visible { false };
-
-    // --- Main menu, exit screen and atlas ------------------------------------
-    std::array<bool, 3> GroupOpen {};
-    std::array<int, 3> GroupSlide {};
-    // The thirteen chapter items of the three groups, one run; then the buttons.
-    std::array<content::Look, content::MenuItemCount> MenuItemStates {};
-    content::ButtonLooks<MenuButton, MenuButtonCount> MenuButtonStates;
-    content::Look YesState { content::Look::Idle };
-    content::Look NoState { content::Look::Idle };
-    content::Look AtlasBackState { content::Look::Idle };
-    std::array<std::array<std::string, content::AtlasDescriptionLines>, content::AtlasFileCount> AtlasInfo;
-
-    // --- Status line ---------------------------------------------------------
-    int TitleX { 0 };
-    int TitleY { 0 };
-    int MarqueeTick { 0 };
-    std::string StatusTitle;
-    std::string MarqueeText;
-    bool MarqueeOn { false };
-    Hint HintType { Hint::None };
-    int HintIndex { 0 };
 
     // --- Surfaces and images -------------------------------------------------
     platform::Bitmap Image1; // the back buffer every scene draws into
@@ -289,17 +202,6 @@ public:
     platform::Bitmap CaptionBitmap;
     std::array<platform::Bitmap, 51> Images;
     platform::TColor BackdropColor { 0 };
-
-    // --- Timers ----------------------------------------------------------------
-    bool Timer1Enabled { false };
-    bool Timer2Enabled { true };
-
-    // --- Data folders ----------------------------------------------------------
-    std::string AppDir;
-    std::string TextDir;
-    std::string SoundDir;
-    std::string GraphDir;
-    std::string VideoDir;
 
 private:
     // The hint pair a scene's input step hands to RecalcStatus.

@@ -2,7 +2,7 @@
 // start values of the state, and the end of the run.
 
 #include "app/form1.h"
-#include "navigation/status_line.h"
+#include "navigation/status_texts.h"
 
 #include "content/data_files.h"
 #include "extras/atlas.h"

@@ -71,17 +71,6 @@ void TForm1::AtlasRecalc(FrameInput Kind)
     AtlasHitPrev = AtlasHit;
 }
 
-std::array<std::string, AtlasDescriptionLines> read_atlas_description(const std::string& path)
-{
-    std::array<std::string, AtlasDescriptionLines> lines;
-    auto const read = platform::TextFile::read_head(path, lines.size(), MaxAtlasLineBytes);
-    if (!read)
-        return lines;
-    for (std::size_t i = 0; i < read->size(); ++i)
-        lines[i] = std::move((*read)[i]);
-    return lines;
-}
-
 void TForm1::AtlasBuild()
 {
     if (!NeedsRedraw) {

@@ -1,49 +1,18 @@
-// The scene switch and the chapter catalogue: every change of scene passes
-// through AnClick, which prepares the state for the scene requested.
+// The scene switch: every change of scene passes through AnClick, which
+// prepares the state for the scene requested; and the one routine that opens
+// a page asked for by the index, a layer or the additions' keys.
 
 #include "app/form1.h"
-#include "navigation/status_line.h"
 
-#include "content/chapter_catalogue.h"
 #include "content/page_files.h"
-#include "reader/page_layout.h"
-#include "reader/topic_list.h"
 #include "navigation/chapter_catalogue.h"
 #include "navigation/scene_ids.h"
-#include "platform/encoding/cp1251.h"
+#include "navigation/status_texts.h"
 #include "platform/services/pointer.h"
+#include "reader/page_layout.h"
+#include "reader/topic_list.h"
 
 #include <algorithm>
-#include <array>
-#include <string_view>
-
-namespace {
-
-using content::Catalogue;
-
-using ConvertedCatalogue = std::array<ChapterEntry, content::ChapterCount + 1>;
-
-const ConvertedCatalogue& converted_catalogue()
-{
-    static const ConvertedCatalogue chapters = [] {
-        ConvertedCatalogue out;
-        for (std::size_t i = 0; i < Catalogue.size(); ++i) {
-            out[i].status_title = platform::utf8_to_cp1251(Catalogue[i].title);
-            out[i].topic_count = Catalogue[i].topic_count;
-            for (std::string_view caption : Catalogue[i].captions)
-                out[i].captions.push_back(platform::utf8_to_cp1251(caption));
-        }
-        return out;
-    }();
-    return chapters;
-}
-
-}
-
-const ChapterEntry& chapter_entry(int chapter)
-{
-    return converted_catalogue().at(static_cast<std::size_t>(chapter));
-}
 
 void TForm1::AnClick()
 {
