@@ -393,12 +393,26 @@ TEST(BitmapPrefetch, HandsOutWhatItDecodedAndLeavesFailuresToTheTaker)
     }
 }
 
+// Dropped with most of its files still to decode (also a check for the
+// sanitizer builds: the worker must be stopped and joined, never left
+// writing into a prefetch that is gone): what was taken is whole.
 TEST(BitmapPrefetch, IsDroppedWhileItStillDecodes)
 {
     TempFolder folder;
-    std::string const path = folder.write("big.bmp", platform::encode_bmp(platform::Bitmap(800, 600)));
-    for (int run = 0; run < 20; ++run)
-        platform::BitmapPrefetch prefetch(std::vector<std::string>(50, path));
+    platform::Bitmap picture(800, 600);
+    picture.set_pixel(799, 599, 0x123456);
+    std::string const path = folder.write("big.bmp", platform::encode_bmp(picture));
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        std::optional<platform::Bitmap> first;
+        {
+            platform::BitmapPrefetch prefetch(std::vector<std::string>(50, path));
+            first = prefetch.take(0, path);
+        }
+        ASSERT_TRUE(first.has_value());
+        EXPECT_EQ(first->width(), 800);
+        EXPECT_EQ(first->pixel(799, 599), 0x123456u);
+    }
 }
 
 // ---- Finding the modules ------------------------------------------------------

@@ -17,16 +17,8 @@ using platform::Rect;
 
 namespace {
 
-// The control strip that confines the cursor while a picture or video is shown.
-constexpr int StripLeft = 376;
-constexpr int StripRight = 619;
-constexpr int StripTopVideo = 441;
-constexpr int StripTopPicture = 481;
-constexpr int StripBottom = 511;
-
-// Everything around the video window, and the strip under it.
+// Everything around the video window.
 constexpr std::array<Rect, 4> VideoPieces = platform::pieces_around(VideoPanel, content::ScreenRect);
-constexpr Rect VideoStrip { 375, 440, 650, 542 };
 
 // The cursor sheet's cells, and the pixel of a cell that lies under the pointer.
 constexpr int CursorWidth = content::slot_picture(content::Slot::Cursor).cell.width;
@@ -48,8 +40,9 @@ void TForm1::SampleCursorAt(platform::Point p)
         MouseY = p.y;
         return;
     }
-    MouseX = std::clamp(p.x, StripLeft, StripRight);
-    MouseY = std::clamp(p.y, ViewMode == View::Video ? StripTopVideo : StripTopPicture, StripBottom);
+    Rect const hold = ViewMode == View::Video ? VideoStripHold : PictureStripHold;
+    MouseX = std::clamp(p.x, hold.left, hold.right - 1);
+    MouseY = std::clamp(p.y, hold.top, hold.bottom - 1);
     if (p.x != MouseX || p.y != MouseY)
         m_services.pointer.set_position({ MouseX, MouseY });
 }
@@ -89,7 +82,7 @@ private:
 static bool held_click(const TForm1& form)
 {
     return form.LeftDown && is_page_reading_scene(form.CurScene) && form.ViewMode != View::Video
-        && form.MouseX < 650;
+        && form.MouseX < VideoStrip.right;
 }
 
 void TForm1::Timer1Timer()

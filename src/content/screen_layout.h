@@ -136,6 +136,10 @@ inline constexpr platform::Rect ListCoverPlace { 0, 121, 188, 472 };
 // The page surface's place, and its colour ($00BBGGRR).
 inline constexpr platform::Rect PageArea { 217, 133, 773, 542 };
 inline constexpr platform::TColor PageColor = 0x0091E5F3;
+// The colour of a page link's caption ($00BBGGRR: blue), and the same as a pixel.
+inline constexpr platform::TColor LinkColor = 0x00FF0000;
+inline constexpr platform::Pixel LinkBlue = platform::to_pixel(LinkColor);
+static_assert(LinkBlue == platform::rgb(0, 0, 255));
 
 inline constexpr platform::Rect ChapterStatusBand { 235, 565, 645, 590 };
 

@@ -24,7 +24,7 @@ namespace {
 
 constexpr platform::Pixel FrameBrown = platform::rgb(122, 82, 40);
 constexpr platform::Pixel LineBrush = content::IndexPaper; // the search line's paper, as the index's
-constexpr platform::Pixel TitleBlue = platform::rgb(0, 0, 255);
+constexpr platform::Pixel TitleBlue = content::LinkBlue; // as the page links
 constexpr platform::Pixel SelectedRed = platform::rgb(255, 0, 0);
 constexpr platform::Pixel HintBrown = platform::rgb(96, 64, 32);
 constexpr platform::Pixel MarkerBrush = platform::rgb(255, 196, 70);

@@ -83,8 +83,9 @@ void TForm1::Scene1Recalc(FrameInput Kind)
 
 bool TForm1::topic_row_holds(int row, int x, int y) const
 {
-    int const r = 123 + 50 * row - TopicScroll;
-    return x > 28 && x < 175 && y > std::max(r + 9, 123) && y < std::min(r + 34, 472);
+    int const r = content::TopicRowsTop + content::TopicRowPitch * row - TopicScroll;
+    return x > 28 && x < 175 && y > std::max(r + 9, content::TopicRowsTop)
+        && y < std::min(r + 34, content::TopicListBand.bottom);
 }
 
 void TForm1::load_topic(int topic)

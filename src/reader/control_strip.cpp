@@ -7,6 +7,7 @@
 
 #include "platform/gfx/raster.h"
 #include "platform/services/media_player.h"
+#include "reader/reader_layout.h"
 
 #include <cmath>
 #include <optional>
@@ -22,25 +23,28 @@ struct StripButtonPlace {
     int left;
 };
 
-// Left to right on the screen; every button is 40×40 at y 480.
-constexpr StripButtonPlace StripButtons[] = {
-    { StripButton::Back, Slot::StripBack, 375 },
-    { StripButton::StepBack, Slot::StripStepBack, 415 },
-    { StripButton::Play, Slot::StripPlay, 455 },
-    { StripButton::Pause, Slot::StripPause, 495 },
-    { StripButton::Stop, Slot::StripStop, 535 },
-    { StripButton::StepForward, Slot::StripStepForward, 575 },
-};
+constexpr int ButtonTop = StripButtonTop;
+constexpr int ButtonSize = StripButtonSize;
+constexpr int button_left(int place)
+{
+    return StripButtonsLeft + ButtonSize * place;
+}
 
-constexpr int ButtonTop = 480;
-constexpr int ButtonSize = 40;
+// Left to right on the screen.
+constexpr StripButtonPlace StripButtons[] = {
+    { StripButton::Back, Slot::StripBack, button_left(0) },
+    { StripButton::StepBack, Slot::StripStepBack, button_left(1) },
+    { StripButton::Play, Slot::StripPlay, button_left(2) },
+    { StripButton::Pause, Slot::StripPause, button_left(3) },
+    { StripButton::Stop, Slot::StripStop, button_left(4) },
+    { StripButton::StepForward, Slot::StripStepForward, button_left(5) },
+};
 // The picture view's back button, on the page surface.
 constexpr platform::Rect PictureBackButton { 158, 347, 198, 387 };
 
 // The seek bar: its hit region, and the track that the knob's left edge runs
 // along, from SeekStart at the clip's start to SeekStart + SeekSpan at its end.
-constexpr platform::Rect SeekBar { 375, 445, 615, 475 };
-constexpr int SeekStart = 375;
+constexpr int SeekStart = SeekBar.left;
 constexpr int SeekSpan = 230;
 constexpr int TrackY = 460;
 constexpr int KnobWidth = 10;

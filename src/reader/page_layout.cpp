@@ -15,7 +15,7 @@ constexpr int TextTop = PageTextTop;
 constexpr int LineHeight = PageLineHeight;
 constexpr int HeaderRight = 536;
 constexpr int HeaderTop = 7;
-constexpr platform::TColor LinkColor = 0xFF0000;
+using content::LinkColor;
 
 }
 

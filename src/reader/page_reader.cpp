@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr platform::TColor LinkColor = 0xFF0000;
+using content::LinkColor;
 // The paper under a word the full-text search found.
 constexpr platform::Pixel MarkerBrush = platform::rgb(255, 196, 70);
 

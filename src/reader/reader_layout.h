@@ -13,3 +13,17 @@ constexpr platform::Rect PageRect { 0, 0, PageArea.width(), PageArea.height() };
 constexpr platform::Rect VideoPanel { 335, 200, 655, 440 };
 // Where the pointer is put when a picture or clip view opens: on its strip.
 constexpr platform::Point StripPoint { 460, 485 };
+
+// The control strip of the picture and clip views: six 40-pixel buttons in a
+// row from x 375 at y 480, and over them (clip view only) the seek bar.
+constexpr int StripButtonsLeft = 375;
+constexpr int StripButtonTop = 480;
+constexpr int StripButtonSize = 40;
+constexpr platform::Rect SeekBar { 375, 445, 615, 475 };
+// Where the pointer is held while a view is shown (right and bottom exclusive):
+// over the buttons, and in the clip view over the seek bar too.
+constexpr platform::Rect PictureStripHold { 376, 481, 620, 512 };
+constexpr platform::Rect VideoStripHold { 376, 441, 620, 512 };
+// What a clip view's frames repaint: the strip under the clip's panel and its
+// backdrop. A held press left of its right edge repeats as clicks.
+constexpr platform::Rect VideoStrip { 375, 440, 650, 542 };
