@@ -580,3 +580,23 @@ TEST(Raster, CopyChangesWritesAndReportsOnlyBandsThatDiffer)
 }
 
 }
+
+namespace {
+
+TEST(CanvasSaver, GivesTheDrawingStateBackWhole)
+{
+    platform::Bitmap bitmap(4, 4);
+    bitmap.canvas().copy_mode = platform::CopyMode::Copy;
+    bitmap.canvas().brush = 0x112233;
+    {
+        platform::CanvasSaver const saver(bitmap);
+        bitmap.canvas().copy_mode = platform::CopyMode::Or;
+        bitmap.canvas().brush = 0x445566;
+        bitmap.canvas().pen_width = 3;
+    }
+    EXPECT_EQ(bitmap.canvas().copy_mode, platform::CopyMode::Copy);
+    EXPECT_EQ(bitmap.canvas().brush, 0x112233u);
+    EXPECT_EQ(bitmap.canvas().pen_width, 1);
+}
+
+}

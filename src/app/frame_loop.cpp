@@ -267,13 +267,16 @@ void TForm1::DrawCursor()
         MouseY - HotSpotY + CursorHeight };
     int const c = CursorColumn;
     platform::copy_rect(CursorUnder, { 0, 0, CursorWidth, CursorHeight }, Image1, cell);
-    Image1.canvas().copy_mode = CopyMode::And;
-    Blit(content::Slot::Cursor, cell.left, cell.top, cell.right, cell.bottom, CursorWidth * c, CursorHeight,
-        CursorWidth * c + CursorWidth, 2 * CursorHeight);
-    Image1.canvas().copy_mode = CopyMode::Or;
-    Blit(content::Slot::Cursor, cell.left, cell.top, cell.right, cell.bottom, CursorWidth * c, 0,
-        CursorWidth * c + CursorWidth, CursorHeight);
-    Image1.canvas().copy_mode = CopyMode::Copy;
+    {
+        // The mask ANDed, the picture ORed; the back buffer's copy mode is as it was afterwards.
+        platform::CanvasSaver const saver(Image1);
+        Image1.canvas().copy_mode = CopyMode::And;
+        Blit(content::Slot::Cursor, cell.left, cell.top, cell.right, cell.bottom, CursorWidth * c, CursorHeight,
+            CursorWidth * c + CursorWidth, 2 * CursorHeight);
+        Image1.canvas().copy_mode = CopyMode::Or;
+        Blit(content::Slot::Cursor, cell.left, cell.top, cell.right, cell.bottom, CursorWidth * c, 0,
+            CursorWidth * c + CursorWidth, CursorHeight);
+    }
     CursorDrawnX = MouseX;
     CursorDrawnY = MouseY;
     m_cursor_drawn_column = c;

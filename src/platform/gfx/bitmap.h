@@ -83,4 +83,22 @@ private:
     DirtyRects* m_damage { nullptr };
 };
 
+// Keeps a bitmap's drawing state while it lives and gives it back whole when
+// it goes, whatever the code in between switched (the copy mode, the brush).
+class CanvasSaver {
+public:
+    explicit CanvasSaver(Bitmap& bitmap)
+        : m_bitmap(bitmap)
+        , m_saved(bitmap.canvas())
+    {
+    }
+    ~CanvasSaver() { m_bitmap.canvas() = m_saved; }
+    CanvasSaver(const CanvasSaver&) = delete;
+    CanvasSaver& operator=(const CanvasSaver&) = delete;
+
+private:
+    Bitmap& m_bitmap;
+    CanvasState m_saved;
+};
+
 }
