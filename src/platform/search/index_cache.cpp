@@ -1,6 +1,7 @@
 #include "platform/search/index_cache.h"
 
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace platform::search {
@@ -16,7 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A build folder this old was left by a program that ended while building.
+// A build folder this old was left by a program that ended while building,
+// where the file system cannot tell whether its builder still holds it.
 constexpr auto AbandonedAfter = std::chrono::hours(1);
 constexpr std::string_view BuildMark = ".build-";
 
@@ -41,11 +44,37 @@ std::optional<std::string> make_unique_folder(const std::string& stem)
 
 void sync_file(const std::string& path)
 {
-    int const descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int const descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (descriptor < 0)
         return;
     (void)::fsync(descriptor);
     ::close(descriptor);
+}
+
+// The folder's own descriptor, for locking it; -1 when it will not open.
+int open_folder(const std::string& path)
+{
+    return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+}
+
+// Whether no program holds build folder `path` (see make_build_folder):
+// Yes, No, or Unknown where the file system does not tell.
+enum class Unheld {
+    Yes,
+    No,
+    Unknown,
+};
+
+Unheld unheld(const std::string& path)
+{
+    int const descriptor = open_folder(path);
+    if (descriptor < 0)
+        return Unheld::Unknown;
+    Unheld answer = Unheld::Yes;
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0)
+        answer = errno == EWOULDBLOCK ? Unheld::No : Unheld::Unknown;
+    ::close(descriptor);
+    return answer;
 }
 
 }
@@ -73,13 +102,34 @@ IndexCache::IndexCache(std::string cache_folder, std::string_view text_folder, s
     m_index_folder = m_cache_folder + m_prefix + hex(stable_hash(manifest));
 }
 
+IndexCache::~IndexCache()
+{
+    unlock_build_folder();
+}
+
 std::optional<std::string> IndexCache::make_build_folder() const
 {
     std::error_code error;
     fs::create_directories(m_cache_folder, error);
     if (error)
         return std::nullopt;
-    return make_unique_folder(m_index_folder + std::string(BuildMark));
+    std::optional<std::string> folder = make_unique_folder(m_index_folder + std::string(BuildMark));
+    if (folder) {
+        // Held for as long as this program builds there: the lock goes with
+        // the program, however it ends.
+        unlock_build_folder();
+        m_build_lock = open_folder(*folder);
+        if (m_build_lock >= 0)
+            (void)::flock(m_build_lock, LOCK_EX | LOCK_NB);
+    }
+    return folder;
+}
+
+void IndexCache::unlock_build_folder() const
+{
+    if (m_build_lock >= 0)
+        ::close(m_build_lock);
+    m_build_lock = -1;
 }
 
 bool IndexCache::publish(const std::string& build_folder) const
@@ -89,6 +139,7 @@ bool IndexCache::publish(const std::string& build_folder) const
     for (fs::directory_iterator it(build_folder, error), end; !error && it != end; it.increment(error))
         sync_file(it->path().string());
     fs::rename(build_folder, m_index_folder, error);
+    unlock_build_folder();
     if (!error)
         sync_file(m_cache_folder);
     if (!error)
@@ -114,15 +165,32 @@ void IndexCache::remove_stale() const
         if (!name.starts_with(m_prefix) || name == own_name)
             continue;
         if (name.find(BuildMark) != std::string::npos) {
-            std::error_code time_error;
-            auto const changed = fs::last_write_time(it->path(), time_error);
-            if (time_error || now - changed < AbandonedAfter)
+            Unheld const builder_gone = unheld(it->path().string());
+            if (builder_gone == Unheld::No)
                 continue;
+            if (builder_gone == Unheld::Unknown) {
+                std::error_code time_error;
+                auto const changed = fs::last_write_time(it->path(), time_error);
+                if (time_error || now - changed < AbandonedAfter)
+                    continue;
+            }
         }
         stale.push_back(it->path());
     }
     for (const fs::path& path : stale)
         fs::remove_all(path, error);
+}
+
+bool holds_only_regular_files(const std::string& folder)
+{
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    for (fs::directory_iterator const end; !error && it != end; it.increment(error)) {
+        std::error_code status_error;
+        if (!fs::is_regular_file(it->symlink_status(status_error)) || status_error)
+            return false;
+    }
+    return !error;
 }
 
 std::optional<std::string> make_private_build_folder()

@@ -16,11 +16,16 @@ namespace platform::search {
 class IndexCache {
 public:
     IndexCache(std::string cache_folder, std::string_view text_folder, std::string_view manifest);
+    ~IndexCache();
+    IndexCache(const IndexCache&) = delete;
+    IndexCache& operator=(const IndexCache&) = delete;
 
     // Where the index of these page files is kept.
     const std::string& index_folder() const { return m_index_folder; }
 
     // A new empty folder to build in; nothing when the cache cannot be written.
+    // The folder stays locked while this object lives or until publish(), so
+    // that other runs can tell it from one whose builder is gone.
     std::optional<std::string> make_build_folder() const;
     // Moves a whole index from `build_folder` into place. False when another
     // program put one there first; the build folder is removed either way.
@@ -28,13 +33,16 @@ public:
     // Removes the index kept for these page files (one that would not open).
     void discard() const;
     // Removes the indexes of the data folder's earlier page files, and build
-    // folders that a program left behind long ago.
+    // folders whose builder is gone (it ended, or was killed, while building).
     void remove_stale() const;
 
 private:
+    void unlock_build_folder() const;
+
     std::string m_cache_folder; // ends in a slash
     std::string m_prefix; // "search-" key "-"
     std::string m_index_folder;
+    mutable int m_build_lock { -1 }; // the build folder's, held while building
 };
 
 // A 64-bit FNV-1a hash: the same on every run and every machine.
@@ -43,5 +51,11 @@ std::uint64_t stable_hash(std::string_view bytes);
 // A folder of its own for an index made for this run only, under the
 // system's temporary folder; nothing when that cannot be written either.
 std::optional<std::string> make_private_build_folder();
+
+// Whether `folder` holds nothing but regular files: the search library opens
+// an index's files by name, and a FIFO (or a device) in place of one would
+// block it, or feed it forever. An index made by this program never holds
+// anything else.
+bool holds_only_regular_files(const std::string& folder);
 
 }
