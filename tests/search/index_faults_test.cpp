@@ -130,15 +130,59 @@ TEST(IndexFaults, AFifoInTheCachedIndexIsNeverOpened)
 
 // ---- A damaged index ------------------------------------------------------------
 
-// Sixteen writes of random bytes at random places of the postings: the index
-// still opens, and every query would fail.
-void damage_postings(const std::string& index_folder)
+// A pack of many pages, so that the postings fill many blocks: a few dozen
+// words of massage in lines of ten, the same on every run.
+struct LargePack {
+    TempFolder folder;
+    std::string text { folder.path() + "text/" };
+    std::string cache { folder.path() + "cache/" };
+    std::vector<std::string> words { "массаж", "шея", "спина", "растирание", "поглаживание", "вибрация",
+        "разминание", "точка", "колено", "ладонь", "кисть", "рука", "нога", "голова", "плечо", "лопатка",
+        "поясница", "грудь", "живот", "бедро" };
+    std::vector<platform::SearchPage> pages;
+
+    LargePack()
+    {
+        fs::create_directories(text);
+        std::mt19937 random(35);
+        for (int i = 0; i < 60; ++i) {
+            platform::SearchPage const page { 1 + i % 15, i / 15 };
+            std::ofstream out(text + "s" + std::to_string(page.chapter) + "b" + std::to_string(page.topic) + ".txt",
+                std::ios::binary);
+            for (int line = 0; line < 20; ++line) {
+                std::string utf8;
+                for (int word = 0; word < 10; ++word)
+                    utf8 += words[random() % words.size()] + " ";
+                out << cp(utf8) << "\r\n";
+            }
+            pages.push_back(page);
+        }
+    }
+    platform::SearchIndexRequest request() const
+    {
+        platform::SearchIndexRequest request;
+        request.source.text_folder = text;
+        request.source.pages = pages;
+        request.cache_folder = cache;
+        return request;
+    }
+    std::string postings() const
+    {
+        for (const fs::directory_entry& entry : fs::directory_iterator(cache)) {
+            if (fs::exists(entry.path() / "postlist.glass"))
+                return (entry.path() / "postlist.glass").string();
+        }
+        return {};
+    }
+};
+
+// `writes` writes of sixteen random bytes each at random places of the file.
+void damage(const std::string& path, std::uint32_t seed, int writes)
 {
-    std::string const path = index_folder + "/postlist.glass";
     auto const size = fs::file_size(path);
-    std::mt19937 random(35);
+    std::mt19937 random(seed);
     std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
-    for (int write = 0; write < 16; ++write) {
+    for (int write = 0; write < writes; ++write) {
         std::uniform_int_distribution<std::uintmax_t> place(0, size - 16);
         file.seekp(static_cast<std::streamoff>(place(random)));
         for (int k = 0; k < 16; ++k)
@@ -146,40 +190,76 @@ void damage_postings(const std::string& index_folder)
     }
 }
 
-// The search service over a damaged cached index: while the index is made
-// anew it answers "not ready" (the reader is told the search is being
-// prepared), never "nothing found" for a word on the pages; then it finds it.
-TEST(IndexFaults, ADamagedIndexIsBuiltAgainAndNeverAnswersNothingFound)
+// Sixteen random writes into the postings of the cached index: the library
+// would open it, and answer every query with nothing or an error. The index
+// is found damaged before it is opened, and built anew.
+TEST(IndexFaults, ADamagedIndexInTheCacheIsNeverOpened)
 {
-    Pack pack;
-    ASSERT_TRUE(platform::search::XapianSearchIndex::create(pack.request()));
-    damage_postings(pack.index_folder());
-
-    testing::internal::CaptureStderr();
-    platform::DeferredTextSearch search(
-        [](const platform::SearchIndexRequest& request, std::string&) -> std::unique_ptr<platform::SearchIndex> {
-            return platform::search::XapianSearchIndex::create(request);
-        },
-        pack.cache);
-    search.start(pack.request().source);
-    std::vector<std::string> const words = { "авторы", "клинике", "поглаживания", "ладонью", "растирание", "шеи" };
-    // Until a round in which every word was answered.
-    for (bool all_answered = false; !all_answered;) {
-        all_answered = true;
-        for (const std::string& word : words) {
-            SCOPED_TRACE(word);
-            platform::SearchResults results;
-            if (!search.find(cp(word + " "), 10, results)) {
-                ASSERT_EQ(search.state(), platform::SearchState::Preparing);
-                all_answered = false;
-                std::this_thread::yield();
-                continue;
-            }
-            EXPECT_EQ(results.total_pages, 1) << "answered «nothing found»";
-        }
+    LargePack pack;
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        fs::remove_all(pack.cache);
+        ASSERT_TRUE(platform::search::XapianSearchIndex::create(pack.request()));
+        damage(pack.postings(), seed, 16);
+        testing::internal::CaptureStderr();
+        auto index = platform::search::XapianSearchIndex::create(pack.request());
+        (void)testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(index);
+        EXPECT_EQ(index->origin(), platform::IndexOrigin::Built);
+        for (const std::string& word : pack.words)
+            EXPECT_GT(pages_with(*index, word), 0) << word;
     }
-    (void)testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(search.ready());
+}
+
+// The index damaged while the program has it open: a query that meets it,
+// whether the library reports an error or reads nothing, makes the search
+// build it anew. Meanwhile the search answers "not ready" (the reader is told
+// it is being prepared), never "nothing found" for a word on the pages.
+TEST(IndexFaults, AnIndexDamagedWhileOpenIsBuiltAgainAndNeverAnswersNothingFound)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t seed;
+        int writes;
+    };
+    const Case cases[] = {
+        { "TheLibraryReportsIt", 2, 2000 },
+        { "TheLibraryReadsNothing", 1, 12000 },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        LargePack pack;
+        testing::internal::CaptureStderr();
+        platform::DeferredTextSearch search(
+            [](const platform::SearchIndexRequest& request, std::string&) -> std::unique_ptr<platform::SearchIndex> {
+                return platform::search::XapianSearchIndex::create(request);
+            },
+            pack.cache);
+        search.start(pack.request().source);
+        while (search.state() == platform::SearchState::Preparing)
+            std::this_thread::yield();
+        ASSERT_TRUE(search.ready());
+        damage(pack.postings(), row.seed, row.writes);
+        int not_ready = 0;
+        // Until a round in which every word was answered.
+        for (bool all_answered = false; !all_answered;) {
+            all_answered = true;
+            for (const std::string& word : pack.words) {
+                SCOPED_TRACE(word);
+                platform::SearchResults results;
+                if (!search.find(cp(word + " "), 10, results)) {
+                    ASSERT_EQ(search.state(), platform::SearchState::Preparing);
+                    ++not_ready;
+                    all_answered = false;
+                    std::this_thread::yield();
+                    continue;
+                }
+                ASSERT_GT(results.total_pages, 0) << "answered «nothing found»";
+            }
+        }
+        (void)testing::internal::GetCapturedStderr();
+        EXPECT_GT(not_ready, 0) << "the damage went unseen";
+    }
 }
 
 // ---- Pages edited in ways that keep their size and time ------------------------------

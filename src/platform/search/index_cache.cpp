@@ -1,10 +1,15 @@
 #include "platform/search/index_cache.h"
 
+#include "platform/os/file_system.h"
+
+#include <algorithm>
 #include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -40,6 +45,54 @@ std::optional<std::string> make_unique_folder(const std::string& stem)
     if (!mkdtemp(name.data()))
         return std::nullopt;
     return std::string(name.data());
+}
+
+// The file listing an index's files with their checksums (seal_index).
+constexpr std::string_view SealName = "velmora-seal";
+constexpr std::size_t MostSealBytes = 64 * 1024;
+
+struct FileSum {
+    std::uint64_t size { 0 };
+    std::uint64_t checksum { 0 };
+};
+
+// The size and a checksum of the regular file at `path`, or nothing when it
+// is no regular file or will not read. Not a secure digest: it tells damage,
+// and costs about what reading the file does.
+std::optional<FileSum> file_sum(const std::string& path)
+{
+    ReadableFile file = open_regular_file(path);
+    if (!file)
+        return std::nullopt;
+    FileSum sum;
+    sum.checksum = 0x243f6a8885a308d3ull;
+    std::vector<std::uint8_t> buffer(64 * 1024);
+    for (bool ended = false; !ended;) {
+        // The buffer is filled whole but at the end, so that its words do not
+        // depend on how the system hands out the bytes.
+        std::size_t filled = 0;
+        while (filled < buffer.size()) {
+            std::optional<std::size_t> const got = file.read(buffer.data() + filled, buffer.size() - filled);
+            if (!got)
+                return std::nullopt;
+            if (*got == 0) {
+                ended = true;
+                break;
+            }
+            filled += *got;
+        }
+        sum.size += filled;
+        std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(filled), buffer.begin() + static_cast<std::ptrdiff_t>((filled + 7) / 8 * 8), 0);
+        for (std::size_t at = 0; at < filled; at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, buffer.data() + at, sizeof word);
+            // Each step is one to one in the sum and in the word: any one word
+            // changed changes the end.
+            sum.checksum = (sum.checksum ^ word) * 0x9e3779b97f4a7c15ull;
+            sum.checksum ^= sum.checksum >> 29;
+        }
+    }
+    return sum;
 }
 
 void sync_file(const std::string& path)
@@ -181,16 +234,58 @@ void IndexCache::remove_stale() const
         fs::remove_all(path, error);
 }
 
-bool holds_only_regular_files(const std::string& folder)
+bool seal_index(const std::string& folder)
 {
+    std::vector<std::string> names;
     std::error_code error;
-    fs::directory_iterator it(folder, error);
-    for (fs::directory_iterator const end; !error && it != end; it.increment(error)) {
-        std::error_code status_error;
-        if (!fs::is_regular_file(it->symlink_status(status_error)) || status_error)
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
+    if (error)
+        return false;
+    std::sort(names.begin(), names.end());
+    std::string seal;
+    for (const std::string& name : names) {
+        std::optional<FileSum> const sum = file_sum((fs::path(folder) / name).string());
+        if (!sum)
             return false;
+        seal += name + " " + std::to_string(sum->size) + " " + hex(sum->checksum) + "\n";
     }
-    return !error;
+    std::ofstream out(fs::path(folder) / SealName, std::ios::binary | std::ios::trunc);
+    out << seal;
+    out.close();
+    return !out.fail();
+}
+
+bool index_is_whole(const std::string& folder)
+{
+    FileBytes const seal = read_regular_file((fs::path(folder) / SealName).string(), MostSealBytes);
+    if (seal.fault != FileFault::None)
+        return false;
+    std::string const text(seal.bytes.begin(), seal.bytes.end());
+    std::size_t listed = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t const end = text.find('\n', at);
+        if (end == std::string::npos)
+            return false;
+        std::string const line = text.substr(at, end - at);
+        at = end + 1;
+        std::size_t const first = line.find(' ');
+        std::size_t const second = line.find(' ', first + 1);
+        if (first == 0 || first == std::string::npos || second == std::string::npos
+            || line.find('/') != std::string::npos)
+            return false;
+        std::optional<FileSum> const sum = file_sum((fs::path(folder) / line.substr(0, first)).string());
+        if (!sum
+            || line.substr(first + 1) != std::to_string(sum->size) + " " + hex(sum->checksum))
+            return false;
+        ++listed;
+    }
+    // Nothing more than was sealed, the seal aside.
+    std::size_t present = 0;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        ++present;
+    return !error && present == listed + 1;
 }
 
 std::optional<std::string> make_private_build_folder()

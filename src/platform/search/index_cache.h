@@ -52,10 +52,16 @@ std::uint64_t stable_hash(std::string_view bytes);
 // system's temporary folder; nothing when that cannot be written either.
 std::optional<std::string> make_private_build_folder();
 
-// Whether `folder` holds nothing but regular files: the search library opens
-// an index's files by name, and a FIFO (or a device) in place of one would
-// block it, or feed it forever. An index made by this program never holds
-// anything else.
-bool holds_only_regular_files(const std::string& folder);
+// Writes, beside the files of the index just built in `folder`, a list of
+// their names, sizes and checksums (a file of its own, which the search
+// library never reads); false when it cannot be written.
+bool seal_index(const std::string& folder);
+// Whether `folder` holds the files its list names, each as it was sealed,
+// and nothing else. Each is opened only if it is a regular file: the search
+// library opens an index's files by name, and a FIFO in place of one would
+// block it for good. The library itself checks little of what it reads, and
+// damaged postings may answer nothing without an error: an index is opened
+// only when it is whole.
+bool index_is_whole(const std::string& folder);
 
 }

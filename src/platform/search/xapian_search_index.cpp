@@ -58,8 +58,8 @@ std::optional<Xapian::Database> open_index(const std::string& folder, const std:
     std::error_code error;
     if (!fs::is_directory(folder, error))
         return std::nullopt;
-    if (!holds_only_regular_files(folder)) {
-        log_warning("указатель поиска " + folder + " не открыт: в его папке не только обычные файлы");
+    if (!index_is_whole(folder)) {
+        log_warning("указатель поиска " + folder + " повреждён или неполон");
         return std::nullopt;
     }
     try {
@@ -79,6 +79,14 @@ std::optional<Xapian::Database> open_index(const std::string& folder, const std:
 void give_back_memory()
 {
     (void)malloc_trim(0);
+}
+
+// A failure to read the index's files, damaged after it was made: the
+// library's database errors, and postings of pages that are not there.
+bool is_damage(const Xapian::Error& failure)
+{
+    std::string_view const type = failure.get_type();
+    return type.starts_with("Database") || type == "DocNotFoundError";
 }
 
 enum class BuildResult {
@@ -102,7 +110,7 @@ BuildResult build_in_folder(const std::string& folder, const std::vector<PageFil
             return BuildResult::Cancelled;
         database.close();
         give_back_memory();
-        return BuildResult::Built;
+        return seal_index(folder) ? BuildResult::Built : BuildResult::Failed;
     } catch (const Xapian::Error& failure) {
         log_warning("указатель поиска не удаётся построить в " + folder + ": " + failure.get_description());
         give_back_memory();
@@ -248,13 +256,13 @@ void XapianSearchIndex::find(std::string_view query, std::size_t max_hits, Searc
     results.clear();
     try {
         run(query, max_hits, results);
-    } catch (const Xapian::DatabaseError& failure) {
-        // The index's files will not read: they were damaged after it was made.
-        results.clear();
-        m_damaged = true;
-        log_warning("поиск не удался: " + failure.get_description());
+        if (results.total_pages == 0 && postings_lost(query)) {
+            results.clear();
+            m_damaged = true;
+        }
     } catch (const Xapian::Error& failure) {
         results.clear();
+        m_damaged = m_damaged || is_damage(failure);
         log_warning("поиск не удался: " + failure.get_description());
     }
 }
@@ -266,12 +274,9 @@ void XapianSearchIndex::mark(std::string_view query, std::string_view text, std:
         std::vector<QueryPart> const parts = parse_query(query);
         if (!parts.empty())
             mark_text(text, compile(parts), marks);
-    } catch (const Xapian::DatabaseError& failure) {
-        marks.clear();
-        m_damaged = true;
-        log_warning("поиск не удался: " + failure.get_description());
     } catch (const Xapian::Error& failure) {
         marks.clear();
+        m_damaged = m_damaged || is_damage(failure);
         log_warning("поиск не удался: " + failure.get_description());
     }
 }

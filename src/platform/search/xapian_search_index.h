@@ -72,6 +72,7 @@ private:
     void mark_words(std::size_t line, std::string_view snippet, std::vector<SnippetMark>& marks);
     void mark_text(std::string_view text, const std::vector<Part>& parts, std::vector<SnippetMark>& marks);
     std::string stem_term(std::string_view word);
+    bool postings_lost(std::string_view query);
     // The stems of the pack that begin with `stem_prefix`, in term order.
     std::span<const Stem> stems_beginning(std::string_view stem_prefix) const;
     // The pages that hold stem `term`.

@@ -1,6 +1,7 @@
 // The search index beside its queries: the respelling of a query that found
 // nothing, which the program runs on its worker thread while the GUI thread
-// goes on querying, and whether a page has changed since it was indexed.
+// goes on querying; whether the index was damaged under a query that found
+// nothing; and whether a page has changed since it was indexed.
 
 #include "platform/encoding/cp1251.h"
 #include "platform/search/index_builder.h"
@@ -63,6 +64,31 @@ std::string XapianSearchIndex::respell(std::string_view query, const std::atomic
     }
     respelled.append(query.substr(at));
     return respelled;
+}
+
+// Whether a query that found no page stands for a stem that the index held
+// on pages when it was opened, and whose postings are gone since: its files
+// were damaged while it was open, and the library reads damaged postings
+// without always telling. Looked at only when nothing was found.
+bool XapianSearchIndex::postings_lost(std::string_view query)
+{
+    std::vector<QueryPart> const parts = parse_query(query);
+    if (parts.empty())
+        return false;
+    for (const Part& part : compile(parts)) {
+        for (const std::string& term : part.stem_terms) {
+            if (pages_with(term) == 0)
+                continue;
+            Xapian::PostingIterator const posting = m_database.postlist_begin(term);
+            if (posting == m_database.postlist_end(term))
+                return true;
+            std::string const record_data = m_database.get_document(*posting).get_value(RecordSlot);
+            PageRecord record;
+            if (!decode_page_record(record_data, record))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool XapianSearchIndex::page_changed(const SearchPage& page) const
