@@ -32,6 +32,7 @@ public:
     using test::FormFixture::enter;
     using test::FormFixture::form;
     using test::FormFixture::tick_at;
+    using test::FormFixture::clipboard;
 };
 
 void BM_Baseline_Copy800x600(benchmark::State& state)
@@ -108,6 +109,27 @@ void BM_Chapter_FullFrame(benchmark::State& state)
     run_frames(state, 2, 400, 100, true);
 }
 BENCHMARK(BM_Chapter_FullFrame);
+
+// The full-text search open over a chapter with the longest query it takes
+// (a reader pasted 3,000 characters): the frames that only blink the caret.
+void BM_Chapter_QuietFrame_SearchOpenLongQuery(benchmark::State& state)
+{
+    BenchForm bench;
+    bench.start();
+    bench.enter(2);
+    bench.form->FormKeyDown(platform::KeyCode::F3);
+    bench.clipboard.held = std::string(3000, 'a');
+    bench.form->FormKeyDown(static_cast<platform::KeyCode>('V'), platform::KeyMods::Ctrl);
+    for (int i = 0; i < 60; ++i)
+        bench.tick_at(400, 100);
+    for (auto _ : state) {
+        // Every phase of the caret's blink in turn; the rows stay as they are.
+        bench.form->SceneTicks %= 30;
+        bench.tick_at(400, 100);
+    }
+    bench.stop();
+}
+BENCHMARK(BM_Chapter_QuietFrame_SearchOpenLongQuery);
 
 void BM_FillInfo_FullPageWithLinks(benchmark::State& state)
 {

@@ -41,4 +41,30 @@ TEST_F(FormFixture, FramesAllocateNothing)
     }
 }
 
+// The full-text search open over a chapter, its query as long as it may be:
+// the frames that only blink its caret, and those that draw it whole.
+TEST_F(FormFixture, FramesUnderTheSearchAllocateNothing)
+{
+    load();
+    text_search.search_state = platform::SearchState::Ready;
+    text_search.answer.hits = { { 2, 0, 0, cp("первая строка"), { { 0, 6 } } } };
+    text_search.answer.total_pages = 1;
+    enter(2);
+    form->FormKeyDown(platform::KeyCode::F3);
+    clipboard.held = std::string(300, 'a');
+    form->FormKeyDown(static_cast<platform::KeyCode>('V'), platform::KeyMods::Ctrl);
+    for (int i = 0; i < 60; ++i)
+        tick_at(400, 100);
+    ASSERT_TRUE(form->Find.is_open());
+    for (bool whole : { false, true }) {
+        SCOPED_TRACE(whole ? "whole frames" : "quiet frames");
+        std::size_t const before = test::allocation_count();
+        for (int i = 0; i < 40; ++i) {
+            form->NeedsRedraw = whole;
+            tick_at(400, 100);
+        }
+        EXPECT_EQ(test::allocation_count() - before, 0u);
+    }
+}
+
 }

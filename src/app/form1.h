@@ -10,7 +10,8 @@
 #include "content/screen_layout.h"
 #include "extras/atlas.h"
 #include "extras/exit_screen.h"
-#include "extras/find_overlay.h"
+#include "extras/find_layer.h"
+#include "extras/layer.h"
 #include "extras/search_entry.h"
 #include "navigation/main_menu.h"
 #include "navigation/scene_ids.h"
@@ -28,11 +29,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace platform {
 class BitmapPrefetch;
+class Clipboard;
 class MediaPlayer;
 class Pointer;
 class Printer;
@@ -50,6 +53,7 @@ struct FormServices {
     platform::Printer& printer;
     // The full-text search, started once loading is done.
     platform::TextSearch& text_search;
+    platform::Clipboard& clipboard;
     platform::Window& window;
     platform::Screen& screen;
     // The front surface the screen shows (800×600) and the list of what changed on it.
@@ -87,6 +91,8 @@ public:
     void PaintBox1Click();
     void PaintBox1MouseDown(platform::Button button, int x, int y);
     void PaintBox1MouseUp(platform::Button button);
+    // The wheel turned `steps` notches (positive: away from the reader); only layers scroll by it.
+    void PaintBox1MouseWheel(int steps);
     void RenderFrame(FrameInput Kind);
     void Recalc(FrameInput Kind);
     void BuildImage();
@@ -102,7 +108,8 @@ public:
     bool CursorStaysDrawn(platform::Rect repainted) const;
 
     // --- Keyboard ------------------------------------------------------------
-    void FormKeyDown(platform::KeyCode Key);
+    // `Shift`: the modifier keys held; the program's own keys do not look at them.
+    void FormKeyDown(platform::KeyCode Key, platform::KeyMods Shift = platform::KeyMods::None);
     void FormKeyPress(std::uint8_t Key);
 
     // --- Navigation ----------------------------------------------------------
@@ -146,21 +153,19 @@ public:
     void PreparePrint();
     void Print();
 
-    // --- Full-text search (F3, Ctrl+F) -----------------------------------------
+    // --- Pages opened by the index, the layers and the additions' keys ---------
+    // Asks for `request`'s page; it is opened between frames (serve_page_request).
+    void request_page(PageRequest request);
+    void serve_page_request();
+
+    // --- Layers over the scenes ---------------------------------------------------
+    // The full-text search (F3, Ctrl+F): where it can open, opening it, and
+    // F3 / Shift+F3 from a page showing found words.
     bool FindAvailable() const;
     void FindOpen();
-    void FindClose();
-    void FindRun();
-    void FindPoll();
-    bool FindKeyDown(platform::KeyCode Key);
-    bool FindKeyPress(std::uint8_t Key);
-    void FindOpenSelected();
-    bool FindHolds(int x, int y) const;
-    void FindRecalc(FrameInput Kind);
-    void FindBuild();
-    platform::Rect FindCaretBand() const;
-    void FindCaret();
-    void FindMarkPage();
+    bool find_next_page(FindDirection direction);
+    bool lines_hold_marks(std::span<const std::string> lines, int first, int last) const;
+    std::optional<int> marked_page(std::span<const std::string> lines, int page, FindDirection direction) const;
 
     // --- Helpers of the program's own ---------------------------------------
     // The file named by the data inside one of the data folders, if it exists.
@@ -245,8 +250,10 @@ public:
     int IndexCount { 0 };
     int IndexSel { 0 };
 
-    // --- Full-text search --------------------------------------------------------
-    FindOverlay Find;
+    // --- Layers and the words found on the page -----------------------------------
+    FindLayer Find;
+    // The words marked on the page shown (a query, CP1251), while its page file stays.
+    std::string PageMarks;
 
     // --- Media -----------------------------------------------------------------
     bool MediaChanged { false };
@@ -340,8 +347,19 @@ private:
 
     // The keyboard: the key table, and Esc.
     void key_table(platform::KeyCode Key);
+    bool addition_key(platform::KeyCode Key, platform::KeyMods Shift);
     void escape_pressed();
-    void find_select(int hit);
+
+    // Layers: what the open one takes of the input, and what it hands back.
+    // The scene beneath an open layer sees neither the pointer nor a press.
+    void layer_opened();
+    LayerFrame layer_frame(FrameInput input) const;
+    void layer_done(const LayerFrame& frame);
+    FrameInput layer_recalc(FrameInput Kind);
+    void draw_layers(bool whole);
+    platform::Rect layers_quiet_band() const;
+    // Marks the words of PageMarks on the page just laid out.
+    void mark_found_words();
 
     // Link actions. A page chosen while a picture or a clip is shown closes that view first.
     void leave_view();
@@ -364,6 +382,22 @@ private:
     void draw_seek_track();
 
     FormServices m_services;
+    Layers m_layers;
+    // Who a press of the left button belongs to, from its mouse down until the
+    // next press: a press that a layer took (or that opened a page from it)
+    // never reaches the scene, not even by the click of its release.
+    enum class PressOwner {
+        Scene,
+        Layer,
+    };
+    PressOwner m_press_owner { PressOwner::Scene };
+    // The press released over the open layer: its frame hands the click to the layer.
+    bool m_layer_click { false };
+    // A double click's second press brought its click before its mouse down.
+    bool m_click_before_press { false };
+    // The page asked for, until it is opened between frames.
+    std::optional<PageRequest> m_page_request;
+    std::string m_pending_marks;
     std::unique_ptr<platform::BitmapPrefetch> m_prefetch;
     platform::DirtyRects BackDamage;
     platform::DirtyRects& FrontDamage;

@@ -26,7 +26,8 @@ public:
     void mouse_up(platform::Button button, platform::Point) override { m_form.PaintBox1MouseUp(button); }
     void mouse_move(platform::Point at) override { m_form.PaintBox1MouseMove(at); }
     void click() override { m_form.PaintBox1Click(); }
-    void key_down(platform::KeyCode key) override { m_form.FormKeyDown(key); }
+    void mouse_wheel(int steps) override { m_form.PaintBox1MouseWheel(steps); }
+    void key_down(platform::KeyCode key, platform::KeyMods mods) override { m_form.FormKeyDown(key, mods); }
     void key_press(std::uint8_t character) override { m_form.FormKeyPress(character); }
     bool frame_timer_enabled() const override { return m_form.Timer1Enabled; }
     void frame_timer() override { m_form.Timer1Timer(); }

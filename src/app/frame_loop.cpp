@@ -54,6 +54,38 @@ void TForm1::SampleCursorAt(platform::Point p)
         m_services.pointer.set_position({ MouseX, MouseY });
 }
 
+// While it lives the form's pointer stands outside the screen, where the
+// scenes' input steps find nothing; then it is back where it was.
+class PointerAway {
+public:
+    PointerAway(TForm1& form, bool away)
+        : m_form(form)
+        , m_away(away)
+        , m_x(form.MouseX)
+        , m_y(form.MouseY)
+    {
+        if (m_away) {
+            m_form.MouseX = -content::ScreenWidth;
+            m_form.MouseY = -content::ScreenHeight;
+        }
+    }
+    ~PointerAway()
+    {
+        if (m_away) {
+            m_form.MouseX = m_x;
+            m_form.MouseY = m_y;
+        }
+    }
+    PointerAway(const PointerAway&) = delete;
+    PointerAway& operator=(const PointerAway&) = delete;
+
+private:
+    TForm1& m_form;
+    bool m_away;
+    int m_x;
+    int m_y;
+};
+
 static bool held_click(const TForm1& form)
 {
     return form.LeftDown && is_page_reading_scene(form.CurScene) && form.ViewMode != View::Video
@@ -84,6 +116,11 @@ void TForm1::PaintBox1MouseMove(platform::Point at)
 void TForm1::PaintBox1Click()
 {
     SampleCursor();
+    // A double click's second press brings its click before its mouse down:
+    // it belongs to whoever had the first press.
+    if (!LeftDown)
+        m_click_before_press = true;
+    m_layer_click = m_press_owner == PressOwner::Layer;
     if (LoopActive)
         RenderFrame(SkipNextClick ? FrameInput::Move : FrameInput::Click);
 }
@@ -97,6 +134,9 @@ void TForm1::PaintBox1MouseDown(platform::Button button, int x, int y)
         MouseX = x;
         MouseY = y;
         LeftDown = true;
+        if (!m_click_before_press)
+            m_press_owner = m_layers.open() ? PressOwner::Layer : PressOwner::Scene;
+        m_click_before_press = false;
     }
     NeedsRedraw = true;
 }
@@ -116,6 +156,8 @@ void TForm1::PaintBox1MouseUp(platform::Button button)
 
 void TForm1::RenderFrame(FrameInput Kind)
 {
+    // A page asked for since the last frame opens before this one begins.
+    serve_page_request();
     SceneTicks += 1;
     CurScene = NextScene;
     ModeTicks += 1;
@@ -144,15 +186,20 @@ void TForm1::RenderFrame(FrameInput Kind)
 void TForm1::Recalc(FrameInput Kind)
 {
     CursorColumn = LeftDown ? 1 : 0;
-    FindPoll();
-    if (CurScene == SceneMainMenu)
-        Scene0Recalc(Kind);
-    else if (is_chapter_scene(CurScene))
-        Scene1Recalc(Kind);
-    else if (CurScene == SceneAtlas)
-        AtlasRecalc(Kind);
-    else if (CurScene == SceneExit)
-        FinalRecalc(Kind);
+    bool const covered = m_layers.open() != nullptr;
+    FrameInput const scene_input = layer_recalc(Kind);
+    {
+        // Under a layer the scene finds nothing under the pointer.
+        PointerAway const away(*this, covered);
+        if (CurScene == SceneMainMenu)
+            Scene0Recalc(scene_input);
+        else if (is_chapter_scene(CurScene))
+            Scene1Recalc(scene_input);
+        else if (CurScene == SceneAtlas)
+            AtlasRecalc(scene_input);
+        else if (CurScene == SceneExit)
+            FinalRecalc(scene_input);
+    }
     MarqueeStep();
 }
 

@@ -16,13 +16,17 @@ constexpr int PageScrollStep = 120;
 
 }
 
-void TForm1::FormKeyDown(KeyCode Key)
+void TForm1::FormKeyDown(KeyCode Key, platform::KeyMods Shift)
 {
-    // F3 and Ctrl+F open the full-text search, which then takes the keys.
-    if (Key == KeyCode::F3 || Key == KeyCode::Find)
-        FindOpen();
-    else if (!FindKeyDown(Key))
+    // An open layer takes every key; the additions' own keys come before the key table.
+    if (Layer* layer = m_layers.open()) {
+        LayerFrame frame = layer_frame(FrameInput::Idle);
+        layer->key_down(Key, Shift, frame);
+        layer_done(frame);
+    } else if (!addition_key(Key, Shift)) {
         key_table(Key);
+    }
+    serve_page_request();
     NeedsRedraw = true;
     if (LoopActive)
         Timer1Timer();
@@ -111,10 +115,34 @@ void TForm1::escape_pressed()
     LoopActive = true;
 }
 
+// The keys of the additions, which the program's own key table leaves without
+// effect: F3 and Ctrl+F open the full-text search; on a page that shows found
+// words F3 and Shift+F3 go on to the next and the previous page that holds them.
+bool TForm1::addition_key(KeyCode Key, platform::KeyMods Shift)
+{
+    if (Key == KeyCode::Find) {
+        FindOpen();
+        return true;
+    }
+    if (Key != KeyCode::F3)
+        return false;
+    bool const back = holds(Shift, platform::KeyMods::Shift);
+    if (!PageMarks.empty() && is_chapter_scene(CurScene) && ViewMode == View::Page)
+        find_next_page(back ? FindDirection::Previous : FindDirection::Next);
+    else if (!back)
+        FindOpen();
+    return true;
+}
+
 void TForm1::FormKeyPress(std::uint8_t Key)
 {
-    if (FindKeyPress(Key))
+    if (Layer* layer = m_layers.open()) {
+        LayerFrame frame = layer_frame(FrameInput::Idle);
+        layer->key_press(Key, frame);
+        layer_done(frame);
+        NeedsRedraw = NeedsRedraw || frame.redraw;
         return;
+    }
     if (!IndexMode || Key == platform::BackspaceCharacter)
         return;
     SearchText += static_cast<char>(Key);

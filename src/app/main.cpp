@@ -18,6 +18,7 @@
 #include "platform/os/modules.h"
 #include "platform/os/quit_watch.h"
 #include "platform/sdl/sdl_audio_device.h"
+#include "platform/sdl/sdl_clipboard.h"
 #include "platform/sdl/sdl_event_loop.h"
 #include "platform/sdl/sdl_screen.h"
 #include "platform/sdl/sdl_wave_player.h"
@@ -151,6 +152,8 @@ bool run(const std::string& data_folder, platform::sdl::SdlScreen& screen)
         },
         platform::search_cache_folder());
 
+    platform::sdl::SdlClipboard clipboard;
+
     // The front surface the screen shows, and what changed on it since it was last shown.
     platform::Bitmap front(content::ScreenWidth, content::ScreenHeight);
     platform::DirtyRects front_damage;
@@ -161,6 +164,7 @@ bool run(const std::string& data_folder, platform::sdl::SdlScreen& screen)
         .media_player = *media_player,
         .printer = *printer,
         .text_search = *text_search,
+        .clipboard = clipboard,
         .window = screen,
         .screen = screen,
         .front = front,

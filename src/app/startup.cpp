@@ -60,10 +60,12 @@ template <typename Step> decltype(auto) loading(const std::string& path, Step&& 
 }
 
 TForm1::TForm1(FormServices services)
-    : PaintBox1(services.front)
+    : Find(services.text_search, services.clipboard)
+    , PaintBox1(services.front)
     , m_services(std::move(services))
     , FrontDamage(m_services.front_damage)
 {
+    m_layers.add(Find);
 }
 
 TForm1::~TForm1() = default;

@@ -108,12 +108,13 @@ void TForm1::OpenIndexEntry()
     auto line = parse_decimal(entry.LineText);
     if (!target || !line || *line < 0)
         return;
-    LinkAction = LinkKind::Page;
-    LinkTarget = entry.Target;
-    LinkLine = *line;
-    NextScene = target->scene;
-    CurTopic = target->topic;
-    AnClick();
+    // Opened between frames by the same routine as every page a reader asks for.
+    PageRequest request;
+    request.chapter = target->scene;
+    request.topic = target->topic;
+    request.line = *line;
+    request.file = entry.Target;
+    request_page(std::move(request));
     IndexMode = false;
 }
 

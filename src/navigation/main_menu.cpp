@@ -67,11 +67,7 @@ void TForm1::Scene0Recalc(FrameInput Kind)
     MenuButtonHit.reset();
     StatusHint hint;
     std::optional<HeldMenuItem> held;
-    if (FindHolds(MouseX, MouseY)) {
-        // The search lies over the menu: what is under it is out of reach.
-        HitItem.reset();
-        FindRecalc(Kind);
-    } else if (Kind == FrameInput::Click) {
+    if (Kind == FrameInput::Click) {
         menu_buttons_clicked(hint);
         held = menu_items_clicked(hint);
     } else {
@@ -216,8 +212,7 @@ void TForm1::menu_looks_fade(std::optional<HeldMenuItem> held)
 void TForm1::Scene0Build()
 {
     bool const cursor_stays = !NeedsRedraw
-        && CursorStaysDrawn(
-            Find.open ? content::MenuStatusBand.united(FindCaretBand()) : content::MenuStatusBand);
+        && CursorStaysDrawn(content::MenuStatusBand.united(layers_quiet_band()));
     if (!NeedsRedraw && !cursor_stays)
         EraseCursor();
     if (NeedsRedraw)
@@ -260,10 +255,7 @@ void TForm1::Scene0Build()
             }
         }
     }
-    if (NeedsRedraw && Find.open)
-        FindBuild();
-    else if (Find.open)
-        FindCaret();
+    draw_layers(NeedsRedraw);
     DrawStatusLine(330);
     if (!cursor_stays)
         DrawCursor();

@@ -5,11 +5,15 @@
 #include "navigation/status_line.h"
 
 #include "content/chapter_catalogue.h"
+#include "content/page_files.h"
+#include "reader/page_layout.h"
+#include "reader/topic_list.h"
 #include "navigation/chapter_catalogue.h"
 #include "navigation/scene_ids.h"
 #include "platform/encoding/cp1251.h"
 #include "platform/services/pointer.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -89,5 +93,44 @@ void TForm1::AnClick()
         HintType = Hint::None;
     }
     IndexMode = false;
-    Find.open = false;
+    m_layers.close_all();
+    // Found words are marked on the page they were found for, not on the next scene's.
+    PageMarks.clear();
+}
+
+void TForm1::request_page(PageRequest request)
+{
+    m_page_request = std::move(request);
+}
+
+// The one way a page is opened from the index, a layer or the additions'
+// keys, run between frames: the chapter is entered through the scene switch
+// and its page shown at the line; a page of the page file already shown is
+// only turned to.
+void TForm1::serve_page_request()
+{
+    if (!m_page_request)
+        return;
+    PageRequest request = std::move(*m_page_request);
+    m_page_request.reset();
+    m_layers.close_all();
+    std::string file = request.file.empty() ? content::page_file_name(request.chapter, request.topic) : request.file;
+    bool const same_file = CurScene == request.chapter && NextScene == request.chapter && CurTopic == request.topic
+        && ViewMode == View::Page && request.file.empty();
+    if (same_file) {
+        CurPage = std::clamp(request.line / LinesPerPage, 0, std::max(LastPage, 0));
+        PageMarks = std::move(request.marks);
+        ResetPage();
+        NeedsRedraw = true;
+        return;
+    }
+    LinkAction = LinkKind::Page;
+    LinkTarget = std::move(file);
+    LinkLine = request.line;
+    NextScene = request.chapter;
+    CurTopic = request.topic;
+    m_pending_marks = std::move(request.marks);
+    AnClick();
+    if (request.list == PageRequest::List::ShowTopic)
+        TopicScroll = std::clamp(topic_scroll_showing(request.topic), 0, std::max(topic_scroll_limit(TopicCount), 0));
 }

@@ -87,8 +87,7 @@ void TForm1::Scene1Build()
         FillInfo();
     if (ViewMode != View::Video || ModeTicks < 4)
         CopyPageToScreen();
-    if (Find.open)
-        FindBuild();
+    draw_layers(true);
     if (CursorLocked && !CursorOverViews.holds_strictly(MouseX, MouseY)) {
         CursorDrawnX = MouseX;
         CursorDrawnY = MouseY;
@@ -100,16 +99,14 @@ void TForm1::Scene1Build()
 void TForm1::chapter_quiet_frame()
 {
     platform::Rect repainted = IndexMode ? ChapterStatusBand.united(CaretBand) : ChapterStatusBand;
-    if (Find.open)
-        repainted = repainted.united(FindCaretBand());
+    repainted = repainted.united(layers_quiet_band());
     bool const cursor_stays = CursorStaysDrawn(repainted);
     if (!cursor_stays)
         EraseCursor();
     RestoreStatusStrip(Slot::ChapterBackground, ChapterStatusBand);
     if (IndexMode)
         DrawIndexCaret();
-    if (Find.open)
-        FindCaret();
+    draw_layers(false);
     DrawStatusLine(380);
     if (!cursor_stays)
         DrawCursor();

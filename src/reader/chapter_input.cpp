@@ -69,7 +69,6 @@ void TForm1::Scene1Recalc(FrameInput Kind)
         chapter_rows_hovered(hint);
     }
     chapter_links_hovered();
-    FindRecalc(Kind);
     if (Kind == FrameInput::Click)
         StripClick();
     else
@@ -162,7 +161,6 @@ void TForm1::chapter_tool_buttons_clicked(StatusHint& hint)
     }
     if (button_hit(ChapterButton::Index, MouseX, MouseY)) {
         press_chapter_button(ChapterButton::Index, hint);
-        Find.open = false;
         IndexMode = true;
         SearchText.clear();
         IndexTop = 0;
@@ -203,9 +201,6 @@ void TForm1::chapter_rows_clicked(StatusHint& hint)
             continue;
         if (i != CurTopic)
             NeedsRedraw = true;
-        // A sub-topic chosen while the search is shown is the page to read.
-        if (Find.open)
-            FindClose();
         CurTopic = i;
         load_topic(i);
         HitItem = i;
@@ -253,8 +248,8 @@ void TForm1::chapter_rows_hovered(StatusHint& hint)
 
 void TForm1::chapter_links_hovered()
 {
-    // The page links, while the page text is shown and no search covers it.
-    if (ViewMode != View::Page || Find.open)
+    // The page links, while the page text is shown.
+    if (ViewMode != View::Page)
         return;
     int const x = MouseX;
     int const y = MouseY;

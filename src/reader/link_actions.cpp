@@ -34,6 +34,8 @@ void TForm1::HLHandler()
                 LoadPage(*path, LinkLine / LinesPerPage);
                 ViewMode = View::Page;
             }
+            // Words to mark were for that page only.
+            m_pending_marks.clear();
         } else {
             ResetPage();
             ViewMode = View::Page;

@@ -5,6 +5,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dirty_rects.h"
 #include "platform/gfx/font.h"
+#include "platform/services/clipboard.h"
 #include "platform/services/media_player.h"
 #include "platform/services/pointer.h"
 #include "platform/services/printer.h"
@@ -146,6 +147,19 @@ public:
     std::vector<Text> texts;
     std::vector<std::pair<platform::Point, platform::Point>> lines;
     platform::Point pen {};
+};
+
+// A clipboard of the test's own.
+class FakeClipboard final : public platform::Clipboard {
+public:
+    std::string text() const override { return held; }
+    bool set_text(std::string_view utf8) override
+    {
+        held = utf8;
+        return true;
+    }
+
+    std::string held;
 };
 
 // Records what the search was started with; answers with the results the

@@ -112,6 +112,7 @@ void FormFixture::make_form(std::string data_folder)
         .media_player = media,
         .printer = printer,
         .text_search = text_search,
+        .clipboard = clipboard,
         .window = window,
         .screen = screen,
         .front = front_surface,

@@ -49,6 +49,7 @@ protected:
     FakeMediaPlayer media;
     FakePrinter printer;
     FakeTextSearch text_search;
+    FakeClipboard clipboard;
     FakeWindow window;
     FakeScreen screen;
     platform::Bitmap front_surface { 800, 600 };

@@ -202,6 +202,9 @@ private:
         case SDL_MOUSEBUTTONUP:
             on_button_up(event.button);
             break;
+        case SDL_MOUSEWHEEL:
+            on_wheel(event.wheel);
+            break;
         case SDL_KEYDOWN:
             on_key_down(event.key);
             break;
@@ -268,6 +271,25 @@ private:
         m_sink.mouse_up(button, m_screen.to_image({ release.x, release.y }));
     }
 
+    void on_wheel(const SDL_MouseWheelEvent& wheel)
+    {
+        int const steps = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+        if (steps != 0)
+            m_sink.mouse_wheel(steps);
+    }
+
+    static KeyMods key_mods(Uint16 mod)
+    {
+        KeyMods mods = KeyMods::None;
+        if ((mod & KMOD_SHIFT) != 0)
+            mods = mods | KeyMods::Shift;
+        if ((mod & KMOD_CTRL) != 0)
+            mods = mods | KeyMods::Ctrl;
+        if ((mod & KMOD_ALT) != 0)
+            mods = mods | KeyMods::Alt;
+        return mods;
+    }
+
     void on_key_down(const SDL_KeyboardEvent& key)
     {
         if (is_window_mode_key(key)) {
@@ -280,7 +302,7 @@ private:
         KeyCode code = key_code(key.keysym.sym);
         if (key.keysym.sym == SDLK_f && (key.keysym.mod & KMOD_CTRL) != 0)
             code = KeyCode::Find;
-        m_sink.key_down(code);
+        m_sink.key_down(code, key_mods(key.keysym.mod));
         if (auto const character = control_character(code))
             m_sink.key_press(*character);
     }

@@ -20,7 +20,9 @@ public:
     virtual void mouse_up(Button, Point) = 0;
     virtual void mouse_move(Point) = 0;
     virtual void click() = 0;
-    virtual void key_down(KeyCode) = 0;
+    // The wheel turned by `steps` notches: positive away from the reader.
+    virtual void mouse_wheel(int steps) = 0;
+    virtual void key_down(KeyCode, KeyMods) = 0;
     virtual void key_press(std::uint8_t cp1251_character) = 0;
 
     // Timers: the 10 ms frame timer, the idle timer (at least 5 ms apart, only

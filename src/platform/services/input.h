@@ -13,6 +13,26 @@ enum class Button {
     Middle,
 };
 
+// The modifier keys held with a key. The program's own keys do not look at
+// them; the additions' keys (Shift+F3, Ctrl+V, ...) do.
+enum class KeyMods : unsigned {
+    None = 0,
+    Shift = 1,
+    Ctrl = 2,
+    Alt = 4,
+};
+
+constexpr KeyMods operator|(KeyMods a, KeyMods b)
+{
+    return static_cast<KeyMods>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+
+// Whether `held` includes every modifier of `wanted`.
+constexpr bool holds(KeyMods held, KeyMods wanted)
+{
+    return (static_cast<unsigned>(held) & static_cast<unsigned>(wanted)) == static_cast<unsigned>(wanted);
+}
+
 // Keys as the program has always numbered them: letters by their capitals 'A'
 // to 'Z', digits by '0' to '9', F1 to F12 from 112; None for a key without a code.
 enum class KeyCode {
