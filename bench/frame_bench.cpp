@@ -214,12 +214,21 @@ int main(int argc, char** argv)
     public:
         void ReportRuns(const std::vector<Run>& runs) override
         {
-            for (const Run& run : runs)
-                m_runs.push_back({ run.benchmark_name(), run.GetAdjustedCPUTime(), run.time_unit });
+            for (const Run& run : runs) {
+                m_runs.push_back({ run.benchmark_name(), run.GetAdjustedCPUTime(), run.time_unit, {} });
+                for (const auto& [name, counter] : run.counters)
+                    m_runs.back().ratios.emplace_back(name, counter.value);
+            }
         }
         void Finalize() override
         {
             for (const Result& result : m_runs) {
+                // A benchmark with counters gives ratios of its own (memory to the page text).
+                if (!result.ratios.empty()) {
+                    for (const auto& [name, ratio] : result.ratios)
+                        std::printf("%-60s %8.3f × the page files' bytes\n", (result.name + " " + name).c_str(), ratio);
+                    continue;
+                }
                 auto const [family, arguments] = split(result.name);
                 std::string baseline = "BM_Baseline_Copy800x600";
                 for (auto const& [prefix, own_baseline] : family_baselines) {
@@ -238,6 +247,7 @@ int main(int argc, char** argv)
             std::string name;
             double time;
             benchmark::TimeUnit unit;
+            std::vector<std::pair<std::string, double>> ratios;
         };
         static std::pair<std::string, std::string> split(const std::string& name)
         {

@@ -1,8 +1,9 @@
 // The full-text search on a pack of 10,000 pages made from the shipped page
 // files: a query per keystroke as a ratio to a plain case-folded scan of all
 // the page text for the same typed text, and building the index as a ratio to
-// reading all the page files. On the shipped pack itself: the time until the
-// index is ready, built and opened from the cache.
+// reading all the page files, and the memory the build takes at its peak and
+// keeps afterwards as ratios to the page files' bytes. On the shipped pack
+// itself: the time until the index is ready, built and opened from the cache.
 
 #include "content/page_files.h"
 #include "platform/encoding/cp1251.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <regex>
 #include <string>
@@ -253,6 +255,51 @@ void BM_Search_BuildIndex(benchmark::State& state)
     fs::remove_all(request.cache_folder);
 }
 BENCHMARK(BM_Search_BuildIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The memory a build takes, at its peak and once it is done (the index open,
+// as the program keeps it), each as a ratio to the bytes of the page files:
+// the build gives back to the system what it no longer needs.
+std::uint64_t status_kilobytes(std::string_view field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':')
+            return std::stoull(line.substr(field.size() + 1));
+    }
+    return 0;
+}
+
+void BM_Search_BuildMemory(benchmark::State& state)
+{
+    const SyntheticPack& pack = SyntheticPack::get();
+    if (pack.empty()) {
+        state.SkipWithError("no shipped pack: build the content first");
+        return;
+    }
+    double text_bytes = 0;
+    for (const platform::SearchPage& page : pack.pages())
+        text_bytes += static_cast<double>(fs::file_size(pack.text_folder() + content::page_file_name(page.chapter, page.topic)));
+    platform::SearchIndexRequest request;
+    request.source.text_folder = pack.text_folder();
+    request.source.pages = pack.pages();
+    request.cache_folder = bench_folder("memory");
+    for (auto _ : state) {
+        fs::remove_all(request.cache_folder);
+        (void)malloc_trim(0);
+        // The peak is counted from here on.
+        std::ofstream("/proc/self/clear_refs") << "5";
+        double const before = static_cast<double>(status_kilobytes("VmRSS")) * 1024;
+        auto index = platform::search::XapianSearchIndex::create(request);
+        double const peak = static_cast<double>(status_kilobytes("VmHWM")) * 1024;
+        double const kept = static_cast<double>(status_kilobytes("VmRSS")) * 1024;
+        benchmark::DoNotOptimize(index.get());
+        state.counters["peak"] = (peak - before) / text_bytes;
+        state.counters["kept"] = (kept - before) / text_bytes;
+    }
+    fs::remove_all(request.cache_folder);
+}
+BENCHMARK(BM_Search_BuildMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- The shipped pack ----------------------------------------------------------
 

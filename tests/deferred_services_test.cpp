@@ -2,6 +2,7 @@
 // their deferred stand-ins, the start-up's bitmap prefetch, and the search
 // for the program's modules.
 
+#include "app/module_digests.h"
 #include "platform/gfx/bitmap_prefetch.h"
 #include "platform/gfx/bmp.h"
 #include "platform/os/loadable_module.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <elf.h>
@@ -24,6 +26,7 @@
 #include <future>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -339,22 +342,246 @@ TEST(DeferredTextSearch, AnIndexThatCannotBeMadeLeavesTheSearchOff)
     EXPECT_EQ(maker.calls, 1);
 }
 
+// A worker that heeds the stop flag (a build looks at it between pages) is
+// waited for when the search stops.
 TEST(DeferredTextSearch, IsStoppedWhenDroppedWhileTheIndexIsMade)
 {
-    std::atomic<bool> saw_cancel { false };
+    auto const entered = std::make_shared<std::atomic<bool>>(false);
+    auto const saw_cancel = std::make_shared<std::atomic<bool>>(false);
+    platform::DeferredTextSearch search(
+        [entered, saw_cancel](
+            const platform::SearchIndexRequest& request, std::string&) -> std::unique_ptr<platform::SearchIndex> {
+            *entered = true;
+            while (!request.cancel->load())
+                std::this_thread::yield();
+            *saw_cancel = true;
+            return nullptr;
+        },
+        "");
+    search.start({ "/data/text/", {}, {} });
+    while (!*entered)
+        std::this_thread::yield();
+    EXPECT_TRUE(search.stop(std::chrono::minutes(1)));
+    EXPECT_TRUE(*saw_cancel);
+    platform::SearchResults results;
+    EXPECT_FALSE(search.find("x", 10, results));
+}
+
+// A worker that takes no heed (blocked on a file, or long inside the search
+// library) does not hold up quitting: the search goes at once, leaving the
+// worker to end on its own, and the folder it was building in goes with it.
+TEST(DeferredTextSearch, QuittingLeavesAWorkerThatDoesNotStopBehind)
+{
+    struct Stuck {
+        std::promise<void> release;
+        std::shared_future<void> released { release.get_future().share() };
+        std::atomic<bool> entered { false };
+        std::atomic<bool> returned { false };
+        std::atomic<bool> waited_out { false };
+    };
+    auto const stuck = std::make_shared<Stuck>();
+    TempFolder folder;
+    std::string const building = folder.file("search-1-2.build-abcdef");
+    fs::create_directories(building);
+    folder.write("search-1-2.build-abcdef/postlist.glass", { 1, 2, 3 });
     {
         platform::DeferredTextSearch search(
-            [&](const platform::SearchIndexRequest& request,
-                std::string&) -> std::unique_ptr<platform::SearchIndex> {
-                while (!request.cancel->load())
-                    std::this_thread::yield();
-                saw_cancel = true;
+            [stuck, building](const platform::SearchIndexRequest& request,
+                std::string& error) -> std::unique_ptr<platform::SearchIndex> {
+                request.building_in(building);
+                stuck->entered = true;
+                // It gives up by itself only after a long while, so that a
+                // search that waits for it fails this test instead of hanging it.
+                stuck->waited_out = stuck->released.wait_for(std::chrono::seconds(30)) != std::future_status::ready;
+                error = "stuck";
+                stuck->returned = true;
                 return nullptr;
             },
             "");
         search.start({ "/data/text/", {}, {} });
+        while (!stuck->entered)
+            std::this_thread::yield();
     }
-    EXPECT_TRUE(saw_cancel);
+    EXPECT_FALSE(stuck->returned) << "the search waited for its worker";
+    EXPECT_FALSE(fs::exists(building));
+    stuck->release.set_value();
+    while (!stuck->returned)
+        std::this_thread::yield();
+    EXPECT_FALSE(stuck->waited_out);
+}
+
+// An index scripted by the test: which queries find a page, whether it turns
+// out damaged, whether a page changed, and a respelling held until the test
+// lets it go.
+struct IndexScript {
+    std::atomic<bool> damaged { false };
+    std::atomic<bool> page_changed { false };
+    std::promise<void> let_respell;
+    std::shared_future<void> respell_let { let_respell.get_future().share() };
+    std::atomic<std::thread::id> respelled_on {};
+};
+
+class ScriptedIndex final : public platform::SearchIndex {
+public:
+    explicit ScriptedIndex(std::shared_ptr<IndexScript> script)
+        : m_script(std::move(script))
+    {
+    }
+    void find(std::string_view query, std::size_t, platform::SearchResults& results) override
+    {
+        results.clear();
+        if (query == "found") {
+            results.hits.push_back({ 3, 1, 7, "snippet", {} });
+            results.total_pages = 1;
+        }
+        m_damaged = m_script->damaged.load();
+    }
+    void mark(std::string_view, std::string_view, std::vector<platform::SnippetMark>& marks) override
+    {
+        marks.clear();
+    }
+    platform::IndexOrigin origin() const override { return platform::IndexOrigin::Opened; }
+    bool damaged() const override { return m_damaged; }
+    std::string respell(std::string_view query, const std::atomic<bool>*) const override
+    {
+        m_script->respelled_on = std::this_thread::get_id();
+        m_script->respell_let.wait();
+        return query == "fuond" ? "found" : query == "xyzzy" ? "xyzzz" : "";
+    }
+    bool page_changed(const platform::SearchPage& page) const override
+    {
+        return page.chapter == 3 && page.topic == 1 && m_script->page_changed.load();
+    }
+
+private:
+    std::shared_ptr<IndexScript> m_script;
+    bool m_damaged { false };
+};
+
+// Makes scripted indexes; each call after the first waits until the test lets it.
+struct ScriptedFactory {
+    std::shared_ptr<IndexScript> script { std::make_shared<IndexScript>() };
+    std::mutex mutex;
+    std::vector<platform::SearchIndexRequest> requests;
+    std::condition_variable next;
+    int allowed { 1 };
+
+    platform::DeferredTextSearch::Factory factory()
+    {
+        return [this](const platform::SearchIndexRequest& request,
+                   std::string&) -> std::unique_ptr<platform::SearchIndex> {
+            std::unique_lock lock(mutex);
+            requests.push_back(request);
+            next.wait(lock, [&] { return static_cast<int>(requests.size()) <= allowed; });
+            return std::make_unique<ScriptedIndex>(script);
+        };
+    }
+    void allow_another()
+    {
+        std::scoped_lock lock(mutex);
+        ++allowed;
+        next.notify_all();
+    }
+    std::size_t calls()
+    {
+        std::scoped_lock lock(mutex);
+        return requests.size();
+    }
+    bool last_was_rebuild()
+    {
+        std::scoped_lock lock(mutex);
+        return requests.back().rebuild;
+    }
+};
+
+// The spelling of a query that found nothing is worked out on the worker:
+// find() answers at once, and the suggestion follows.
+TEST(DeferredTextSearch, SpellingIsWorkedOutOnTheWorkerAndFollowsTheAnswer)
+{
+    ScriptedFactory maker;
+    platform::DeferredTextSearch search(maker.factory(), "");
+    search.start({ "/data/text/", { { 3, 1 } }, {} });
+    ASSERT_EQ(settled_state(search), platform::SearchState::Ready);
+    platform::SearchResults results;
+    ASSERT_TRUE(search.find("fuond", 10, results));
+    EXPECT_EQ(results.total_pages, 0);
+    EXPECT_EQ(results.suggestion, "");
+    EXPECT_FALSE(search.suggestion_arrived());
+
+    maker.script->let_respell.set_value();
+    while (!search.suggestion_arrived())
+        std::this_thread::yield();
+    EXPECT_NE(maker.script->respelled_on.load(), std::this_thread::get_id());
+    EXPECT_NE(maker.script->respelled_on.load(), std::thread::id());
+    ASSERT_TRUE(search.find("fuond", 10, results));
+    EXPECT_EQ(results.suggestion, "found");
+    EXPECT_FALSE(search.suggestion_arrived());
+    ASSERT_TRUE(search.find("found", 10, results));
+    EXPECT_EQ(results.suggestion, "");
+}
+
+// A damaged index is made anew, the cached one dropped; meanwhile the search
+// is "not ready" (the reader sees it being prepared), never "nothing found".
+// One damaged over and over is given up.
+TEST(DeferredTextSearch, ADamagedIndexIsMadeAnew)
+{
+    ScriptedFactory maker;
+    platform::DeferredTextSearch search(maker.factory(), "");
+    search.start({ "/data/text/", { { 3, 1 } }, {} });
+    ASSERT_EQ(settled_state(search), platform::SearchState::Ready);
+    EXPECT_FALSE(maker.last_was_rebuild());
+    platform::SearchResults results;
+    maker.script->damaged = true;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(search.find("found", 10, results));
+    EXPECT_TRUE(results.hits.empty());
+    EXPECT_EQ(search.state(), platform::SearchState::Preparing);
+    EXPECT_FALSE(search.find("found", 10, results));
+    maker.script->damaged = false;
+    maker.allow_another();
+    ASSERT_EQ(settled_state(search), platform::SearchState::Ready);
+    EXPECT_EQ(maker.calls(), 2u);
+    EXPECT_TRUE(maker.last_was_rebuild());
+    ASSERT_TRUE(search.find("found", 10, results));
+    EXPECT_EQ(results.total_pages, 1);
+
+    maker.script->damaged = true;
+    for (int rebuild = 2; rebuild <= platform::DeferredTextSearch::MostRebuilds; ++rebuild) {
+        EXPECT_FALSE(search.find("found", 10, results));
+        maker.allow_another();
+        ASSERT_EQ(settled_state(search), platform::SearchState::Ready);
+    }
+    EXPECT_FALSE(search.find("found", 10, results));
+    EXPECT_EQ(search.state(), platform::SearchState::Unavailable);
+    std::string const log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("повреждён"), std::string::npos) << log;
+}
+
+// A found page whose file changed since it was indexed is said to have
+// changed, and the index is made again from the page files as they are.
+TEST(DeferredTextSearch, AHitWhosePageChangedRemakesTheIndex)
+{
+    ScriptedFactory maker;
+    platform::DeferredTextSearch search(maker.factory(), "");
+    platform::SearchHit const hit { 3, 1, 7, "snippet", {} };
+    EXPECT_FALSE(search.hit_page_changed(hit));
+    search.start({ "/data/text/", { { 3, 1 } }, {} });
+    ASSERT_EQ(settled_state(search), platform::SearchState::Ready);
+    EXPECT_FALSE(search.hit_page_changed(hit));
+    EXPECT_FALSE(search.hit_page_changed({ 2, 0, 0, "", {} }));
+    EXPECT_EQ(search.state(), platform::SearchState::Ready);
+
+    maker.script->page_changed = true;
+    EXPECT_TRUE(search.hit_page_changed(hit));
+    EXPECT_EQ(search.state(), platform::SearchState::Preparing);
+    platform::SearchResults results;
+    EXPECT_FALSE(search.find("found", 10, results));
+    maker.script->page_changed = false;
+    maker.allow_another();
+    ASSERT_EQ(settled_state(search), platform::SearchState::Ready);
+    EXPECT_EQ(maker.calls(), 2u);
+    EXPECT_FALSE(maker.last_was_rebuild());
+    EXPECT_FALSE(search.hit_page_changed(hit));
 }
 
 // ---- The bitmap prefetch ----------------------------------------------------
@@ -435,7 +662,7 @@ TEST(LoadableModule, IsFoundInTheInstalledFolderFirstThenBesideTheProgram)
     EXPECT_TRUE(platform::module_folders("", "../lib/velmora").empty());
 
     std::string error;
-    EXPECT_FALSE(platform::LoadableModule::load(folder.file("bin/m.so"), error).loaded());
+    EXPECT_FALSE(platform::LoadableModule::load(folder.file("bin/m.so"), "", error).loaded());
     EXPECT_FALSE(error.empty());
 }
 
@@ -471,6 +698,7 @@ TEST(LoadableModule, AModuleCutShortIsRefusedAsAMissingOne)
         ASSERT_GT(module.size(), sizeof(Elf64_Ehdr));
         TempFolder folder;
         EXPECT_EQ(platform::module_file_damage(folder.write(name, module)), "");
+        std::string const digest = platform::module_digest(folder.file(name));
         std::size_t const segments_end = end_of_loadable_segments(module);
         ASSERT_LE(segments_end, module.size());
         struct Cut {
@@ -491,7 +719,7 @@ TEST(LoadableModule, AModuleCutShortIsRefusedAsAMissingOne)
                     module.begin(), module.begin() + static_cast<std::ptrdiff_t>(cut.length)));
             EXPECT_NE(platform::module_file_damage(path), "");
             std::string error;
-            platform::LoadableModule const loaded = platform::LoadableModule::load(path, error);
+            platform::LoadableModule const loaded = platform::LoadableModule::load(path, digest, error);
             EXPECT_FALSE(loaded.loaded());
             EXPECT_TRUE(loaded.damaged());
             EXPECT_NE(error.find(path), std::string::npos) << error;
@@ -504,7 +732,7 @@ TEST(LoadableModule, AModuleCutShortIsRefusedAsAMissingOne)
     module.resize(end_of_loadable_segments(module) / 2);
     folder.write(platform::PrintModuleFile, module);
     std::string error;
-    EXPECT_FALSE(platform::load_printer({ folder.path() }, error));
+    EXPECT_FALSE(platform::load_printer({ { folder.path() }, BuiltModuleDigests }, error));
     EXPECT_EQ(error.rfind(std::string("модуль программы ") + platform::PrintModuleFile + " не установлен", 0), 0u)
         << error;
 }
@@ -538,8 +766,11 @@ TEST(LoadableModule, OnlyAModuleWithThisBuildsStampIsCalled)
     for (const Case& row : cases) {
         SCOPED_TRACE(row.folder);
         std::string const folder = std::string(VELMORA_STAND_IN_MODULES) + "/" + row.folder;
+        // The stand-in's own digest: what is tested here is the stamp.
+        platform::ModuleSet modules { { folder }, {} };
+        modules.digests.print = platform::module_digest(folder + "/" + platform::PrintModuleFile);
         std::string error;
-        EXPECT_FALSE(platform::load_printer({ folder }, error));
+        EXPECT_FALSE(platform::load_printer(modules, error));
         if (row.reason.empty()) {
             EXPECT_EQ(error, "the stand-in module's entry was called");
             continue;
@@ -549,7 +780,7 @@ TEST(LoadableModule, OnlyAModuleWithThisBuildsStampIsCalled)
             "модуль «" + path + "» собран для другой версии программы и не загружен (" + row.reason + ")");
 
         platform::DeferredPrinter printer(
-            [&](std::string& reason) { return platform::load_printer({ folder }, reason); });
+            [&](std::string& reason) { return platform::load_printer(modules, reason); });
         EXPECT_FALSE(printer.begin_doc());
         EXPECT_FALSE(printer.printing());
     }

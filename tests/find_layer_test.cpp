@@ -301,6 +301,52 @@ TEST_F(FindLayerTest, NothingFoundOffersTheSuggestionWhichEnterSearches)
     EXPECT_EQ(form->CurScene, 4);
 }
 
+// The suggested spelling is worked out on the search's worker: it comes a
+// little after the answer, and the layer shows it then.
+TEST_F(FindLayerTest, ASuggestionThatComesAfterTheAnswerIsShown)
+{
+    text_search.answer = {};
+    open_search_in(4);
+    type("nekc ");
+    frames(1);
+    EXPECT_TRUE(form->Find.results().suggestion.empty());
+    std::size_t const asked = text_search.queries.size();
+    frames(3);
+    EXPECT_EQ(text_search.queries.size(), asked) << "the query ran again with nothing new";
+    text_search.answer.suggestion = "neck";
+    text_search.arrived = true;
+    frames(1);
+    EXPECT_EQ(form->Find.results().suggestion, "neck");
+    EXPECT_EQ(text_search.queries.back(), cp("nekc "));
+    key(KeyCode::Return);
+    EXPECT_EQ(form->Find.text(), "neck");
+}
+
+// A found page whose file was emptied, removed or edited since it was
+// indexed is not opened: the reader is told, and the results come back once
+// the search has read the pages again.
+TEST_F(FindLayerTest, AFoundPageThatChangedIsSaidToHaveChanged)
+{
+    open_search_in(0);
+    type("neck");
+    text_search.changed_pages = { { 4, 2 } };
+    key(KeyCode::Return);
+    frames(2);
+    EXPECT_TRUE(form->Find.is_open());
+    EXPECT_EQ(form->CurScene, 0);
+    EXPECT_EQ(form->Find.status_text(), cp("страница изменилась, поиск обновляется"));
+    EXPECT_TRUE(form->Find.results().hits.empty());
+
+    text_search.changed_pages.clear();
+    text_search.search_state = platform::SearchState::Ready;
+    frames(2);
+    EXPECT_EQ(form->Find.results().hits.size(), 2u);
+    key(KeyCode::Return);
+    frames();
+    EXPECT_FALSE(form->Find.is_open());
+    EXPECT_EQ(form->CurScene, 4);
+}
+
 // A result found from another chapter opens its own page, by the mouse as
 // by Enter, from a chapter and from the main menu, with the sub-topic's row
 // brought into the list's view.

@@ -6,6 +6,7 @@
 #include "app/error_screen.h"
 #include "app/form1.h"
 #include "app/form_events.h"
+#include "app/module_digests.h"
 
 #include "content/screen_layout.h"
 #include "platform/console.h"
@@ -26,7 +27,9 @@
 #include "platform/services/deferred_text_search.h"
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <new>
@@ -122,8 +125,9 @@ void show_fatal_error(platform::sdl::SdlScreen* screen, const std::string& messa
     }
 }
 
-// Makes the other services, lends them to the form and runs until the window closes.
-void run(const std::string& data_folder, platform::sdl::SdlScreen& screen)
+// Makes the other services, lends them to the form and runs until the window
+// closes. False when the search's worker was left at work (DeferredTextSearch::stop).
+bool run(const std::string& data_folder, platform::sdl::SdlScreen& screen)
 {
     platform::GlyphFont const caption_font
         = platform::freetype::load_screen_font(platform::freetype::ScreenFace::Caption);
@@ -133,17 +137,18 @@ void run(const std::string& data_folder, platform::sdl::SdlScreen& screen)
     auto audio_device = platform::sdl::SdlAudioDevice::open();
     auto audio = platform::sdl::SdlWavePlayer::create(*audio_device);
     // The clip player and the printer are loaded when first used.
-    std::vector<std::string> const module_folders
-        = platform::module_folders(platform::executable_path(), VELMORA_INSTALLED_MODULES);
-    auto media_player = std::make_unique<platform::DeferredMediaPlayer>([&](std::string& error) {
-        return platform::load_media_player(module_folders, *audio_device, error);
-    });
+    platform::ModuleSet const modules {
+        platform::module_folders(platform::executable_path(), VELMORA_INSTALLED_MODULES), BuiltModuleDigests
+    };
+    auto media_player = std::make_unique<platform::DeferredMediaPlayer>(
+        [&](std::string& error) { return platform::load_media_player(modules, *audio_device, error); });
     auto printer = std::make_unique<platform::DeferredPrinter>(
-        [&](std::string& error) { return platform::load_printer(module_folders, error); });
-    // The search's index is opened or built on a worker thread once loading is done.
+        [&](std::string& error) { return platform::load_printer(modules, error); });
+    // The search's index is opened or built on a worker thread once loading is
+    // done; the worker has its own copy of the module set, as it may outlive this.
     auto text_search = std::make_unique<platform::DeferredTextSearch>(
-        [&](const platform::SearchIndexRequest& request, std::string& error) {
-            return platform::load_search_index(module_folders, request, error);
+        [modules](const platform::SearchIndexRequest& request, std::string& error) {
+            return platform::load_search_index(modules, request, error);
         },
         platform::search_cache_folder());
 
@@ -175,6 +180,7 @@ void run(const std::string& data_folder, platform::sdl::SdlScreen& screen)
     FormEvents events(*form, *media_player, front, front_damage);
     platform::sdl::run_event_loop(screen, events, front, front_damage);
     form->FormDestroy();
+    return text_search->stop(platform::DeferredTextSearch::QuitWait);
 }
 
 }
@@ -186,6 +192,9 @@ int main(int argc, char** argv)
     // whole. Numbers are always read and written the C way.
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
+    // A write past the file size limit (ulimit -f) fails as any other write
+    // does, and the search's cache goes without, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string_view> const arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     CommandLine const command = parse_command_line(arguments);
     if (std::optional<int> const status = answer_without_running(command))
@@ -198,7 +207,13 @@ int main(int argc, char** argv)
         // The window first: the loading timer runs from its making.
         screen = platform::sdl::SdlScreen::create(
             command.window ? platform::sdl::WindowMode::Window : platform::sdl::WindowMode::FullScreen);
-        run(data_folder, *screen);
+        if (!run(data_folder, *screen)) {
+            // The search's worker is still inside the search library: ending the
+            // usual way would take the libraries' static data from under it.
+            screen.reset();
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
         return 0;
     } catch (const std::exception& error) {
         // Loading names the file it ran out of memory on; anywhere else the

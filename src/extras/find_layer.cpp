@@ -282,6 +282,17 @@ void FindLayer::open_selected(LayerFrame& frame)
     const platform::SearchHit& hit = m_results.hits[static_cast<std::size_t>(m_selected)];
     if (!content::is_chapter(hit.chapter))
         return;
+    // The page's file changed since the index read it: the search says so and
+    // is made again; the results come back once it is ready.
+    if (m_search.hit_page_changed(hit)) {
+        static std::string changed;
+        m_results.clear();
+        m_waiting = true;
+        make_texts();
+        m_status = cp("страница изменилась, поиск обновляется", changed);
+        frame.redraw = true;
+        return;
+    }
     PageRequest request;
     request.chapter = hit.chapter;
     request.topic = hit.topic;
@@ -442,8 +453,10 @@ void FindLayer::wheel(int steps, LayerFrame& frame)
 
 void FindLayer::frame(LayerFrame& frame)
 {
-    // Results asked for before the index was ready are made once it is.
-    if (m_waiting && m_search.state() != platform::SearchState::Preparing)
+    // Results asked for before the index was ready are made once it is; a
+    // query that found nothing is run again once its suggested spelling,
+    // worked out on the search's worker, has come.
+    if ((m_waiting && m_search.state() != platform::SearchState::Preparing) || m_search.suggestion_arrived())
         run(frame);
     pointer_input(frame);
 }

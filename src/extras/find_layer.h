@@ -53,6 +53,8 @@ public:
     bool whole_work() const { return m_scope == Scope::WholeWork; }
     // Where the list stands ("1–9 из 86"), CP1251; empty without results.
     const std::string& position_text() const { return m_position; }
+    // The status line ("Найдено страниц: 86"), CP1251.
+    const std::string& status_text() const { return m_status; }
 
 private:
     enum class Scope {

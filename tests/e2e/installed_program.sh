@@ -20,7 +20,9 @@ trap installed_cleanup EXIT
 rm -rf "$STAGE"
 
 # ---- Install ---------------------------------------------------------------
-DESTDIR="$STAGE" cmake --install "$BUILD_DIR" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 \
+# Stripped, as `make install` and the packages install: the program loads only
+# modules whose digests its build took, and stripping must keep them.
+DESTDIR="$STAGE" cmake --install "$BUILD_DIR" --prefix "$PREFIX" --strip >"$WORK/install.log" 2>&1 \
     || { cat "$WORK/install.log" >&2; fail "cmake --install failed"; }
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$BUILD_DIR/CMakeCache.txt"; }
 libdir=$(cached CMAKE_INSTALL_LIBDIR)
@@ -188,8 +190,8 @@ wait "$APP_PID" 2>/dev/null || true
 
 # Started where stray data folders lie, the installed program reads its own.
 mkdir -p "$WORK/somewhere else/graph" "$WORK/somewhere else/text" "$WORK/somewhere else/sound"
-(cd "$WORK/somewhere else" && exec env -u VELMORA_DATA SDL_AUDIODRIVER=dummy VELMORA_DEBUG=startup \
-    "$INSTALLED/bin/velmora") >"$WORK/app.log" 2>&1 &
+(cd "$WORK/somewhere else" && exec env -u VELMORA_DATA XDG_CACHE_HOME="$WORK/cache" SDL_AUDIODRIVER=dummy \
+    VELMORA_DEBUG=startup "$INSTALLED/bin/velmora") >"$WORK/app.log" 2>&1 &
 APP_PID=$!
 wait_settled installed 60 || fail "the installed program's screen did not settle"
 different=$(differs installed reference 0 0 800 520)
@@ -205,6 +207,9 @@ grep -qF "data folder: $INSTALLED/share/velmora/" "$WORK/app.log" \
     || fail "the installed program did not read its installed data: $(grep 'data folder' "$WORK/app.log")"
 grep -q "module loaded: .*/usr/local/$libdir/velmora/velmora-media.so$" "$WORK/app.log" \
     || fail "the installed program did not load its clip player: $(grep -i module "$WORK/app.log")"
+search_loaded() { grep -q "module loaded: .*/usr/local/$libdir/velmora/velmora-search.so$" "$WORK/app.log"; }
+wait_until 30 search_loaded \
+    || fail "the installed program did not load its search module: $(grep -i 'module\|поиск' "$WORK/app.log")"
 kill "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
 
@@ -270,6 +275,12 @@ for binary in "$STAGE/unpacked/usr/bin/velmora" "$STAGE/unpacked/usr/$libdir"/ve
     ! objdump -h "$binary" | grep -qE ' \.(comment|note|debug_info|symtab) ' \
         || fail "$binary keeps symbols, a .comment or a .note section"
 done
+# The packaged modules, stripped, have the digests the program carries.
+modules="$STAGE/unpacked/usr/$libdir/velmora"
+"$BUILD_DIR/velmora_module_digest" "$WORK/packaged_digests.h" media="$modules/velmora-media.so" \
+    print="$modules/velmora-print.so" search="$modules/velmora-search.so" || fail "the packaged modules are not whole"
+cmp -s "$WORK/packaged_digests.h" "$BUILD_DIR/src/generated/app/module_digests.h" \
+    || fail "the packaged modules' digests are not the program's: $(diff "$WORK/packaged_digests.h" "$BUILD_DIR/src/generated/app/module_digests.h")"
 [ "$(dpkg-deb --field "$data" Architecture)" = all ] || fail "velmora-data is not Architecture: all"
 # No maintainer scripts: nothing to run at installation, nothing left after removal.
 for package in "$program" "$data"; do

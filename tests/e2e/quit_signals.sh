@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
 # A logout or a shutdown (SIGTERM) ends the program at once in every state:
-# in the main menu, while the title clip plays, and while the screen of an
-# error at start is up; the program's status is the one closing the window or
-# the error screen gives.
+# in the main menu, while the title clip plays, while the screen of an error
+# at start is up, and whatever the search's worker does (a FIFO in the cached
+# index, a large pack being indexed); the program's status is the one closing
+# the window or the error screen gives. A file size limit (ulimit -f) does not
+# end the program: the search goes without its cache.
 source "$(dirname "$0")/lib.sh"
 DATA=${DATA_DIR:-$BUILD_DIR/data}
 
 # start_in DATA_DIR [ARGUMENTS...]: the program started in DATA_DIR, its log in app.log.
+# The cache folder is the script's own; FILE_LIMIT, when set, is the program's
+# `ulimit -f`.
+CACHE="$WORK/cache"
 start_in() {
     local folder=$1
     shift
-    (cd "$folder" && SDL_AUDIODRIVER=dummy VELMORA_DEBUG=startup exec "$BUILD_DIR/velmora" "$@") \
-        >"$WORK/app.log" 2>&1 &
+    (cd "$folder" && ulimit -f "${FILE_LIMIT:-unlimited}" && XDG_CACHE_HOME="$CACHE" SDL_AUDIODRIVER=dummy \
+        VELMORA_DEBUG=startup exec "$BUILD_DIR/velmora" "$@") >"$WORK/app.log" 2>&1 &
     APP_PID=$!
 }
 
@@ -101,4 +106,64 @@ for case in "empty data folder" "no s1.bmp"; do
     shot after_error
     ! lit after_error || fail "the error is still drawn ($case)"
 done
+# ---- While the search's worker is blocked or busy ------------------------------------
+# The index kept in the cache, once made.
+search_index() { find "$CACHE/velmora" -maxdepth 1 -name 'search-*' ! -name '*.build-*' | head -n 1; }
+build_folders() { find "$CACHE/velmora" -maxdepth 1 -name '*.build-*' | wc -l; }
+index_ready() { grep -q "search index ready" "$WORK/app.log"; }
+
+start_in "$DATA"
+wait_for_menu || fail "the main menu did not come up"
+wait_until 60 index_ready || fail "the search index was not made"
+quit "search index made"
+index=$(search_index)
+[ -n "$index" ] || fail "no search index in the cache"
+# A FIFO in place of a file of the index: opening it would wait for a writer for good.
+rm "$index/postlist.glass"
+mkfifo "$index/postlist.glass"
+start_in "$DATA"
+wait_for_menu || fail "the main menu did not come up (a FIFO in the cache)"
+wait_until 60 index_ready || fail "the search index was not made anew (a FIFO in the cache)"
+quit "a FIFO in the cached index"
+[ "$STATUS" = 0 ] || fail "SIGTERM with a FIFO in the cache ended the program with status $STATUS"
+
+# A large pack being indexed: each page file a few hundred long lines, so that
+# the index takes many seconds to build.
+large="$WORK/large pack"
+mkdir -p "$large/text"
+for folder in graph sound video; do ln -s "$DATA/$folder" "$large/$folder"; done
+python3 - "$DATA/text" "$large/text" <<'PYTHON'
+import os, re, sys
+source, target = sys.argv[1:]
+for name in os.listdir(source):
+    if not re.fullmatch(r's\d+b\d+\.txt', name, re.I):
+        os.symlink(os.path.join(source, name), os.path.join(target, name))
+        continue
+    lines = [line for line in open(os.path.join(source, name), 'rb').read().split(b'\r\n') if line.strip()]
+    text = b' '.join(lines) or b'-'
+    long_line = (text * (1 + 2000 // len(text)))[:2000]
+    with open(os.path.join(target, name), 'wb') as out:
+        out.write(lines[0] + b'\r\n' if lines else b'')
+        out.write((long_line + b'\r\n') * 299)
+PYTHON
+rm -rf "$CACHE"
+start_in "$large"
+wait_for_menu || fail "the main menu did not come up (a large pack)"
+building() { [ "$(build_folders)" -gt 0 ]; }
+wait_until 30 building || fail "the large pack's index was not being built"
+sleep 1
+! index_ready || fail "the large pack's index was built too soon to quit while it was built"
+quit "a large pack being indexed"
+[ "$STATUS" = 0 ] || fail "SIGTERM while the index was built ended the program with status $STATUS"
+[ "$(build_folders)" = 0 ] || fail "the half-built index was left in the cache: $(ls "$CACHE/velmora")"
+
+# ---- A file size limit -------------------------------------------------------------------
+# The index is too large for the limit: writing it fails, as on a full disk.
+rm -rf "$CACHE"
+FILE_LIMIT=64 start_in "$DATA"
+wait_for_menu || fail "the main menu did not come up under ulimit -f 64"
+wait_until 60 index_ready || fail "the search index was not made under ulimit -f 64"
+app_running || fail "the program ended under ulimit -f 64"
+quit "ulimit -f 64"
+[ "$STATUS" = 0 ] || fail "the program under ulimit -f 64 ended with status $STATUS"
 echo "quit_signals: passed"

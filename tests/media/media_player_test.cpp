@@ -1,5 +1,7 @@
 #include "media/clip_writer.h"
 
+#include "app/module_digests.h"
+
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dirty_rects.h"
 #include "platform/media/ffmpeg_media_player.h"
@@ -798,7 +800,7 @@ TEST_F(MediaPlayerTest, TheLoadableModuleMakesAPlayer)
 {
     std::string error;
     std::unique_ptr<platform::MediaPlayer> loaded
-        = platform::load_media_player({ clips().folder.string(), VELMORA_MODULE_DIR }, *m_audio, error);
+        = platform::load_media_player({ { clips().folder.string(), VELMORA_MODULE_DIR }, BuiltModuleDigests }, *m_audio, error);
     ASSERT_TRUE(loaded) << error;
     int notified = 0;
     loaded->set_notify_handler([&] { ++notified; });
@@ -814,11 +816,11 @@ TEST_F(MediaPlayerTest, TheLoadableModuleMakesAPlayer)
     loaded.reset();
 
     error.clear();
-    EXPECT_FALSE(platform::load_media_player({ clips().folder.string() }, *m_audio, error));
+    EXPECT_FALSE(platform::load_media_player({ { clips().folder.string() }, BuiltModuleDigests }, *m_audio, error));
     EXPECT_NE(error.find(platform::MediaModuleFile), std::string::npos) << error;
     std::ofstream(clips().folder / platform::MediaModuleFile) << "not a module";
     error.clear();
-    EXPECT_FALSE(platform::load_media_player({ clips().folder.string() }, *m_audio, error));
+    EXPECT_FALSE(platform::load_media_player({ { clips().folder.string() }, BuiltModuleDigests }, *m_audio, error));
     EXPECT_FALSE(error.empty());
     fs::remove(clips().folder / platform::MediaModuleFile);
 }

@@ -4,6 +4,8 @@
 
 #include "platform/print/cairo_cups_printer.h"
 
+#include "app/module_digests.h"
+
 #include "platform/encoding/cp1251.h"
 #include "platform/os/modules.h"
 
@@ -387,7 +389,7 @@ TEST_F(CupsPrinterTest, PrintsTheSheetAsOneJobWithItsTextInPlace)
 TEST_F(CupsPrinterTest, TheLoadableModuleMakesAPrinter)
 {
     std::string error;
-    std::unique_ptr<platform::Printer> printer = platform::load_printer({ VELMORA_MODULE_DIR }, error);
+    std::unique_ptr<platform::Printer> printer = platform::load_printer({ { VELMORA_MODULE_DIR }, BuiltModuleDigests }, error);
     ASSERT_TRUE(printer) << error;
     ASSERT_TRUE(printer->begin_doc());
     printer->set_font("Times New Roman", 204, 14);

@@ -2,6 +2,7 @@
 // and line a typed query finds, what its snippet marks, the spelling
 // suggestion, and the index kept in the cache folder.
 
+#include "app/module_digests.h"
 #include "platform/encoding/cp1251.h"
 #include "platform/os/modules.h"
 #include "platform/search/xapian_search_index.h"
@@ -315,10 +316,13 @@ TEST_P(SuggestionTable, SuggestsAClosePackWordWhenNothingIsFound)
     const SuggestionCase& row = GetParam();
     platform::SearchResults const results = find(row.query);
     EXPECT_EQ(results.total_pages, 0);
-    EXPECT_EQ(platform::cp1251_to_utf8(results.suggestion), row.suggestion);
-    if (!results.suggestion.empty()) {
+    // The query itself does no spelling work: that is the worker's (respell).
+    EXPECT_EQ(results.suggestion, "");
+    std::string const suggestion = platform::spelling_suggestion(*s_index, cp(row.query));
+    EXPECT_EQ(platform::cp1251_to_utf8(suggestion), row.suggestion);
+    if (!suggestion.empty()) {
         platform::SearchResults again;
-        s_index->find(results.suggestion, 10, again);
+        s_index->find(suggestion, 10, again);
         EXPECT_GT(again.total_pages, 0);
     }
 }
@@ -456,9 +460,7 @@ TEST(SearchCache, AnUnwritableCacheFolderStillSearches)
     ASSERT_TRUE(index);
     EXPECT_EQ(index->origin(), platform::IndexOrigin::BuiltUncached);
     EXPECT_EQ(pages_with(*index, "шеи"), 1);
-    platform::SearchResults results;
-    index->find(cp("масаж"), 10, results);
-    EXPECT_EQ(platform::cp1251_to_utf8(results.suggestion), "массаж");
+    EXPECT_EQ(platform::cp1251_to_utf8(platform::spelling_suggestion(*index, cp("масаж"))), "массаж");
 }
 
 TEST(SearchCache, WithNoFolderToWriteInTheIndexIsKeptInMemory)
@@ -483,10 +485,10 @@ TEST(SearchCache, WithNoFolderToWriteInTheIndexIsKeptInMemory)
     EXPECT_EQ(results.hits[0].line, 1);
     index->find(cp("\"каждого сеанса\""), 10, results);
     EXPECT_EQ(results.total_pages, 1);
-    // That database keeps no spelling data: no suggestion, and no failure.
+    // The pack's words for spelling are kept there too.
     index->find(cp("масаж"), 10, results);
     EXPECT_EQ(results.total_pages, 0);
-    EXPECT_TRUE(results.suggestion.empty());
+    EXPECT_EQ(platform::cp1251_to_utf8(platform::spelling_suggestion(*index, cp("масаж"))), "массаж");
 }
 
 TEST(SearchCache, TwoDataFoldersKeepTwoIndexes)
@@ -552,7 +554,8 @@ TEST(SearchModule, TheProgramsModuleMakesTheIndex)
     write_pack(folder.path() + "text/");
     std::string error;
     std::unique_ptr<platform::SearchIndex> index = platform::load_search_index(
-        { VELMORA_MODULE_DIR }, request_for(folder.path() + "text/", folder.path() + "cache/"), error);
+        { { VELMORA_MODULE_DIR }, BuiltModuleDigests }, request_for(folder.path() + "text/", folder.path() + "cache/"),
+        error);
     ASSERT_TRUE(index) << error;
     EXPECT_EQ(pages_with(*index, "шеи"), 1);
 }

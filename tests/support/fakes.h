@@ -14,9 +14,11 @@
 #include "platform/services/wave_player.h"
 #include "platform/services/window.h"
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -198,11 +200,25 @@ public:
             marks.push_back({ at, at + query.size() });
     }
 
+    bool suggestion_arrived() override { return std::exchange(arrived, false); }
+    // A page the test says changed: the search is made again, as the program's does.
+    bool hit_page_changed(const platform::SearchHit& hit) override
+    {
+        bool const changed = std::find(changed_pages.begin(), changed_pages.end(),
+                                 std::pair<int, int>(hit.chapter, hit.topic))
+            != changed_pages.end();
+        if (changed)
+            search_state = platform::SearchState::Preparing;
+        return changed;
+    }
+
     platform::SearchState search_state { platform::SearchState::Idle };
     int starts { 0 };
     platform::SearchSource started_with;
     platform::SearchResults answer;
     std::vector<std::string> queries;
+    bool arrived { false }; // a suggestion came from the worker
+    std::vector<std::pair<int, int>> changed_pages; // chapter, topic
 };
 
 }

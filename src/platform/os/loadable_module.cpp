@@ -1,7 +1,9 @@
 #include "platform/os/loadable_module.h"
 
 #include "platform/os/file_system.h"
+#include "platform/os/sha256.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -53,15 +55,18 @@ bool inside(std::uint64_t offset, std::uint64_t count, std::uint64_t size)
     return offset <= size && count <= size - offset;
 }
 
-}
+// The ELF header and program headers of a module file, or why it is damaged.
+struct ModuleLayout {
+    ElfHeader header {};
+    std::vector<ProgramHeader> segments;
+};
 
-std::string module_file_damage(const std::string& path)
+std::string read_layout(const ReadableFile& file, ModuleLayout& layout)
 {
-    ReadableFile const file = open_regular_file(path);
     if (!file)
         return "он не читается";
     std::uint64_t const size = file.size();
-    ElfHeader header {};
+    ElfHeader& header = layout.header;
     if (size < sizeof header || !read_at(file, &header, sizeof header, 0))
         return "он слишком короток для разделяемой библиотеки";
     if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
@@ -75,21 +80,77 @@ std::string module_file_damage(const std::string& path)
     std::uint64_t const table_bytes = std::uint64_t(header.e_phnum) * sizeof(ProgramHeader);
     if (!inside(header.e_phoff, table_bytes, size))
         return "его программные заголовки лежат за концом файла (файл обрезан)";
-    std::vector<ProgramHeader> segments(header.e_phnum);
-    if (!read_at(file, segments.data(), table_bytes, header.e_phoff))
+    layout.segments.resize(header.e_phnum);
+    if (!read_at(file, layout.segments.data(), table_bytes, header.e_phoff))
         return "он не читается";
-    for (const ProgramHeader& segment : segments) {
+    for (const ProgramHeader& segment : layout.segments) {
         if (segment.p_type == PT_LOAD && !inside(segment.p_offset, segment.p_filesz, size))
             return "загружаемый сегмент лежит за концом файла (файл обрезан)";
     }
     return {};
 }
 
-LoadableModule LoadableModule::load(const std::string& path, std::string& error)
+// See module_digest; empty when a segment cannot be read.
+std::string digest_of(const ReadableFile& file, const ModuleLayout& layout)
+{
+    // Stripping moves the section headers and renumbers them; nothing else
+    // of the ELF header changes, and the loader never reads those fields.
+    ElfHeader canonical = layout.header;
+    canonical.e_shoff = 0;
+    canonical.e_shnum = 0;
+    canonical.e_shstrndx = 0;
+    auto const* canonical_bytes = reinterpret_cast<const std::uint8_t*>(&canonical);
+
+    Sha256 sha;
+    sha.add({ reinterpret_cast<const std::uint8_t*>(layout.segments.data()),
+        layout.segments.size() * sizeof(ProgramHeader) });
+    std::vector<std::uint8_t> chunk(64 * 1024);
+    for (const ProgramHeader& segment : layout.segments) {
+        if (segment.p_type != PT_LOAD)
+            continue;
+        for (std::uint64_t done = 0; done < segment.p_filesz;) {
+            std::size_t const count = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), segment.p_filesz - done));
+            std::uint64_t const offset = segment.p_offset + done;
+            if (!read_at(file, chunk.data(), count, offset))
+                return {};
+            for (std::uint64_t at = offset; at < sizeof canonical && at < offset + count; ++at)
+                chunk[static_cast<std::size_t>(at - offset)] = canonical_bytes[at];
+            sha.add({ chunk.data(), count });
+            done += count;
+        }
+    }
+    return Sha256::hex(sha.finish());
+}
+
+}
+
+std::string module_file_damage(const std::string& path)
+{
+    ModuleLayout layout;
+    return read_layout(open_regular_file(path), layout);
+}
+
+std::string module_digest(const std::string& path)
+{
+    ReadableFile const file = open_regular_file(path);
+    ModuleLayout layout;
+    if (!read_layout(file, layout).empty())
+        return {};
+    return digest_of(file, layout);
+}
+
+LoadableModule LoadableModule::load(const std::string& path, std::string_view digest, std::string& error)
 {
     LoadableModule module;
-    if (std::string const damage = module_file_damage(path); !damage.empty()) {
+    ReadableFile const file = open_regular_file(path);
+    ModuleLayout layout;
+    if (std::string const damage = read_layout(file, layout); !damage.empty()) {
         error = path + " повреждён: " + damage;
+        module.m_damaged = true;
+        return module;
+    }
+    if (digest_of(file, layout) != digest) {
+        error = path + " не тот, с которым собрана программа: он из другой сборки или изменён";
         module.m_damaged = true;
         return module;
     }

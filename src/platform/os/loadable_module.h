@@ -11,13 +11,15 @@ namespace platform {
 // A loaded module stays loaded until the program ends.
 class LoadableModule {
 public:
-    // Loads the file at `path`; on failure `error` says why and the module
-    // is not loaded. A damaged file (see module_file_damage) is not handed
-    // to the system's loader at all.
-    static LoadableModule load(const std::string& path, std::string& error);
+    // Loads the file at `path` when its digest (module_digest) is `digest`;
+    // on failure `error` says why and the module is not loaded. A damaged
+    // file (see module_file_damage), or one whose digest differs (another
+    // build's, or changed since), is not handed to the system's loader at
+    // all: the loader would run whatever its code and relocations say.
+    static LoadableModule load(const std::string& path, std::string_view digest, std::string& error);
 
     bool loaded() const { return m_handle != nullptr; }
-    // Not loaded because the file is damaged.
+    // Not loaded because the file is damaged, or is not the one asked for.
     bool damaged() const { return m_damaged; }
     // The address of the module's exported C function `name`, or null.
     void* function(const char* name) const;
@@ -36,6 +38,15 @@ private:
 // half-written upgrade) that is past its end, and the first touch of the
 // missing pages kills the program.
 std::string module_file_damage(const std::string& path);
+
+// The digest (SHA-256, in hexadecimal) of what the system's loader takes
+// from the module file at `path`: its program headers, and the bytes of its
+// loadable segments, the ELF header among them without the place of the
+// section headers. Stripping the file of its symbols, notes and debugging
+// sections, as installing and packaging it do, keeps the digest, since the
+// loader reads none of them; a change to its code, data, relocations or
+// dynamic section changes it. Empty when the file is damaged.
+std::string module_digest(const std::string& path);
 
 // Where the module file `file_name` is: the first of `folders` that holds
 // it, or empty when none does.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 namespace platform {
 
@@ -33,26 +34,42 @@ std::string stamp_refusal(const LoadableModule& module, const std::string& path,
 
 // The entry function of module `file_name`, or null with `error` set.
 template <typename Entry>
-Entry module_entry(const std::vector<std::string>& folders, const char* file_name, const char* entry_name,
-    const char* stamp_name, std::string& error)
+Entry module_entry(const ModuleSet& modules, const char* file_name, const std::string& digest,
+    const char* entry_name, const char* stamp_name, std::string& error)
 {
     std::string const not_installed = std::string("модуль программы ") + file_name + " не установлен";
-    std::string const path = find_module(folders, file_name);
-    if (path.empty()) {
-        error = not_installed;
+    std::string path;
+    std::optional<LoadableModule> module;
+    std::string first_refusal;
+    for (const std::string& folder : modules.folders) {
+        path = find_module({ folder }, file_name);
+        if (path.empty())
+            continue;
+        std::string reason;
+        LoadableModule loaded = LoadableModule::load(path, digest, reason);
+        // A damaged file (a half-written upgrade) or a foreign one is as good
+        // as none: a good one in a later folder may serve.
+        if (loaded.damaged()) {
+            if (first_refusal.empty())
+                first_refusal = reason;
+            continue;
+        }
+        if (!loaded.loaded()) {
+            error = reason;
+            return nullptr;
+        }
+        module = std::move(loaded);
+        break;
+    }
+    if (!module) {
+        error = first_refusal.empty() ? not_installed : not_installed + " (" + first_refusal + ")";
         return nullptr;
     }
-    LoadableModule const module = LoadableModule::load(path, error);
-    // A damaged file (a half-written upgrade) is as good as none.
-    if (module.damaged())
-        error = not_installed + " (" + error + ")";
-    if (!module.loaded())
-        return nullptr;
-    if (std::string const refusal = stamp_refusal(module, path, stamp_name); !refusal.empty()) {
+    if (std::string const refusal = stamp_refusal(*module, path, stamp_name); !refusal.empty()) {
         error = refusal;
         return nullptr;
     }
-    auto entry = reinterpret_cast<Entry>(module.function(entry_name));
+    auto entry = reinterpret_cast<Entry>(module->function(entry_name));
     if (!entry) {
         error = path + " — не модуль этой программы";
         return nullptr;
@@ -63,26 +80,25 @@ Entry module_entry(const std::vector<std::string>& folders, const char* file_nam
 
 }
 
-std::unique_ptr<MediaPlayer> load_media_player(
-    const std::vector<std::string>& folders, AudioMixer& audio, std::string& error)
+std::unique_ptr<MediaPlayer> load_media_player(const ModuleSet& modules, AudioMixer& audio, std::string& error)
 {
-    auto const make
-        = module_entry<MakeMediaPlayer>(folders, MediaModuleFile, MediaModuleEntry, MediaModuleStamp, error);
+    auto const make = module_entry<MakeMediaPlayer>(
+        modules, MediaModuleFile, modules.digests.media, MediaModuleEntry, MediaModuleStamp, error);
     return std::unique_ptr<MediaPlayer>(make ? make(audio, error) : nullptr);
 }
 
-std::unique_ptr<Printer> load_printer(const std::vector<std::string>& folders, std::string& error)
+std::unique_ptr<Printer> load_printer(const ModuleSet& modules, std::string& error)
 {
-    auto const make
-        = module_entry<MakePrinter>(folders, PrintModuleFile, PrintModuleEntry, PrintModuleStamp, error);
+    auto const make = module_entry<MakePrinter>(
+        modules, PrintModuleFile, modules.digests.print, PrintModuleEntry, PrintModuleStamp, error);
     return std::unique_ptr<Printer>(make ? make(error) : nullptr);
 }
 
 std::unique_ptr<SearchIndex> load_search_index(
-    const std::vector<std::string>& folders, const SearchIndexRequest& request, std::string& error)
+    const ModuleSet& modules, const SearchIndexRequest& request, std::string& error)
 {
     auto const make = module_entry<MakeSearchIndex>(
-        folders, SearchModuleFile, SearchModuleEntry, SearchModuleStamp, error);
+        modules, SearchModuleFile, modules.digests.search, SearchModuleEntry, SearchModuleStamp, error);
     return std::unique_ptr<SearchIndex>(make ? make(request, error) : nullptr);
 }
 

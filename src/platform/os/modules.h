@@ -34,12 +34,29 @@ inline constexpr const char* SearchModuleStamp = "velmora_search_stamp";
 // Opens or builds the index; this takes a while and runs on a worker thread.
 using MakeSearchIndex = SearchIndex* (*)(const SearchIndexRequest& request, std::string& error);
 
-// Loads the module from the first of `folders` that holds it and makes its
-// object; null with `error` saying why when that fails.
-std::unique_ptr<MediaPlayer> load_media_player(
-    const std::vector<std::string>& folders, AudioMixer& audio, std::string& error);
-std::unique_ptr<Printer> load_printer(const std::vector<std::string>& folders, std::string& error);
+// The digest (module_digest, loadable_module.h) of each module file as the
+// program's own build made it. The build takes them once the modules are
+// linked, and the program carries them; a file with any other digest (a
+// damaged one, another build's) is never loaded.
+struct ModuleDigests {
+    std::string media;
+    std::string print;
+    std::string search;
+};
+
+// Where a program looks for its modules, and what each must be.
+struct ModuleSet {
+    std::vector<std::string> folders; // in order
+    ModuleDigests digests;
+};
+
+// Loads the module from the first of the folders that holds it with its
+// digest and makes its object; null with `error` saying why when that fails.
+// A file that is missing, damaged or not the program's own gives the same
+// message, "модуль программы … не установлен", and the program goes on without.
+std::unique_ptr<MediaPlayer> load_media_player(const ModuleSet& modules, AudioMixer& audio, std::string& error);
+std::unique_ptr<Printer> load_printer(const ModuleSet& modules, std::string& error);
 std::unique_ptr<SearchIndex> load_search_index(
-    const std::vector<std::string>& folders, const SearchIndexRequest& request, std::string& error);
+    const ModuleSet& modules, const SearchIndexRequest& request, std::string& error);
 
 }

@@ -5,6 +5,7 @@
 #include "platform/encoding/text_file.h"
 #include "platform/search/page_record.h"
 #include "platform/search/page_words.h"
+#include "platform/search/spelling_words.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -16,7 +17,6 @@ namespace {
 // Pages added between commits: the library holds what is added in memory
 // until it is committed, and works fastest on small batches.
 constexpr std::size_t PagesPerCommit = 200;
-constexpr std::size_t WordsPerCommit = 2000;
 
 // Looks strings up by their views.
 struct StringHash {
@@ -76,9 +76,8 @@ void shown_text(std::string_view line, std::string& shown)
 
 class PageIndexer {
 public:
-    PageIndexer(Xapian::WritableDatabase& database, Spelling spelling)
+    explicit PageIndexer(Xapian::WritableDatabase& database)
         : m_database(database)
-        , m_spelling(spelling)
     {
     }
 
@@ -122,21 +121,14 @@ public:
         m_database.add_document(document);
     }
 
-    // The pack's words as the library's spelling data, committed in batches:
-    // the library holds each batch in memory, at a cost of kilobytes a word.
+    // The pack's words for spelling suggestions, as one metadata entry.
     void add_spelling()
     {
-        if (m_spelling != Spelling::Kept)
-            return;
-        std::size_t added = 0;
-        for (const auto& [word, known] : m_vocabulary.words()) {
-            // Numbers are no words to suggest.
-            if (word[0] >= '0' && word[0] <= '9')
-                continue;
-            m_database.add_spelling(word, known.uses);
-            if (++added % WordsPerCommit == 0)
-                m_database.commit();
-        }
+        std::vector<std::pair<std::string, std::uint32_t>> words;
+        words.reserve(m_vocabulary.words().size());
+        for (const auto& [word, known] : m_vocabulary.words())
+            words.emplace_back(word, known.uses);
+        m_database.set_metadata(SpellingKey, SpellingWords::encode(std::move(words)));
     }
 
 private:
@@ -156,7 +148,6 @@ private:
     }
 
     Xapian::WritableDatabase& m_database;
-    Spelling m_spelling;
     Vocabulary m_vocabulary;
     std::size_t m_page { 0 }; // the page being added, counted from 1
     std::vector<const Stem*> m_word_stems; // the page's words' stems, null for a word not indexed
@@ -171,18 +162,21 @@ std::string page_term(int chapter, int topic)
 }
 
 bool build_index(Xapian::WritableDatabase& database, const std::vector<PageFile>& files,
-    const std::string& manifest, Spelling spelling, const std::atomic<bool>* cancel)
+    const std::string& manifest, const std::atomic<bool>* cancel)
 {
-    PageIndexer indexer(database, spelling);
+    auto const cancelled = [&] { return cancel && cancel->load(std::memory_order_relaxed); };
+    PageIndexer indexer(database);
     std::size_t pages = 0;
     for (const PageFile& file : files) {
-        if (cancel && cancel->load(std::memory_order_relaxed))
+        if (cancelled())
             return false;
         indexer.add_page(file);
         if (++pages % PagesPerCommit == 0)
             database.commit();
     }
     indexer.add_spelling();
+    if (cancelled())
+        return false;
     // The manifest goes last: an index without it is never opened.
     database.set_metadata(ManifestKey, manifest);
     database.commit();

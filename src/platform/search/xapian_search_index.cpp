@@ -1,6 +1,5 @@
 #include "platform/search/xapian_search_index.h"
 
-#include "platform/encoding/cp1251.h"
 #include "platform/error.h"
 #include "platform/log.h"
 #include "platform/search/index_builder.h"
@@ -15,6 +14,8 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+
+#include <malloc.h>
 
 namespace platform::search {
 
@@ -38,7 +39,7 @@ constexpr Xapian::doccount PagesCountedExactly = 100;
 // Reads a little of every table of `database`: the library opens some of its
 // files only when first read, and the folder may go away once it is open
 // (an index made for this run only; an index another program replaced).
-void open_every_table(const Xapian::Database& database, bool has_spelling)
+void open_every_table(const Xapian::Database& database)
 {
     Xapian::PostingIterator const first = database.postlist_begin("");
     if (first != database.postlist_end("")) {
@@ -49,8 +50,6 @@ void open_every_table(const Xapian::Database& database, bool has_spelling)
         if (decode_page_record(record, page) && !page.stems.empty())
             (void)database.positionlist_begin(document, std::string(StemPrefix) + std::string(page.stems.front()));
     }
-    if (has_spelling)
-        (void)database.get_spelling_suggestion("а");
 }
 
 // The index in `folder`, if it opens and was made from `manifest`.
@@ -59,16 +58,35 @@ std::optional<Xapian::Database> open_index(const std::string& folder, const std:
     std::error_code error;
     if (!fs::is_directory(folder, error))
         return std::nullopt;
+    if (!index_is_whole(folder)) {
+        log_warning("указатель поиска " + folder + " повреждён или неполон");
+        return std::nullopt;
+    }
     try {
         Xapian::Database database(folder);
         if (database.get_metadata(ManifestKey) != manifest)
             return std::nullopt;
-        open_every_table(database, true);
+        open_every_table(database);
         return database;
     } catch (const Xapian::Error& failure) {
         log_warning("указатель поиска " + folder + " не читается: " + failure.get_description());
         return std::nullopt;
     }
+}
+
+// The building's memory, freed but kept by the allocator, goes back to the
+// system: a build of a large pack peaks at hundreds of megabytes.
+void give_back_memory()
+{
+    (void)malloc_trim(0);
+}
+
+// A failure to read the index's files, damaged after it was made: the
+// library's database errors, and postings of pages that are not there.
+bool is_damage(const Xapian::Error& failure)
+{
+    std::string_view const type = failure.get_type();
+    return type.starts_with("Database") || type == "DocNotFoundError";
 }
 
 enum class BuildResult {
@@ -88,12 +106,14 @@ BuildResult build_in_folder(const std::string& folder, const std::vector<PageFil
         Xapian::WritableDatabase database(folder,
             Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_BACKEND_GLASS | Xapian::DB_NO_TERMLIST
                 | Xapian::DB_DANGEROUS | Xapian::DB_NO_SYNC);
-        if (!build_index(database, files, manifest, Spelling::Kept, cancel))
+        if (!build_index(database, files, manifest, cancel))
             return BuildResult::Cancelled;
         database.close();
-        return BuildResult::Built;
+        give_back_memory();
+        return seal_index(folder) ? BuildResult::Built : BuildResult::Failed;
     } catch (const Xapian::Error& failure) {
         log_warning("указатель поиска не удаётся построить в " + folder + ": " + failure.get_description());
+        give_back_memory();
         return BuildResult::Failed;
     }
 }
@@ -123,41 +143,58 @@ std::unique_ptr<XapianSearchIndex> XapianSearchIndex::create(const SearchIndexRe
 {
     const SearchSource& source = request.source;
     auto const started = std::chrono::steady_clock::now();
-    auto const made = [&](Xapian::Database database, IndexOrigin origin, bool has_spelling) {
+    std::vector<PageFile> const files = find_page_files(source);
+    std::string const manifest = page_manifest(source.text_folder, files);
+    auto const made = [&](Xapian::Database database, IndexOrigin origin) {
         auto const took = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - started);
         static constexpr const char* origin_names[] = { "opened", "built", "built for this run" };
         log_debug(LogChannel::Search,
             std::string("search index ") + origin_names[static_cast<int>(origin)] + " in "
                 + std::to_string(took.count()) + " ms: " + std::to_string(database.get_doccount()) + " pages");
-        return std::unique_ptr<XapianSearchIndex>(
-            new XapianSearchIndex(std::move(database), origin, has_spelling, source.keywords));
+        auto index = std::unique_ptr<XapianSearchIndex>(new XapianSearchIndex(std::move(database), origin, source.keywords));
+        index->m_text_folder = source.text_folder;
+        index->m_files = files;
+        return index;
     };
-
-    std::vector<PageFile> const files = find_page_files(source);
-    std::string const manifest = page_manifest(source.text_folder, files);
+    auto const building_in = [&](const std::string& folder) {
+        if (request.building_in)
+            request.building_in(folder);
+    };
 
     if (!request.cache_folder.empty()) {
         IndexCache const cache(request.cache_folder, source.text_folder, manifest);
-        if (auto database = open_index(cache.index_folder(), manifest))
-            return made(std::move(*database), IndexOrigin::Opened, true);
-        // Whatever is in the way would not open: an index cut short, or not ours.
+        if (auto database = request.rebuild ? std::nullopt : open_index(cache.index_folder(), manifest)) {
+            try {
+                auto index = made(std::move(*database), IndexOrigin::Opened);
+                // What a run that was killed while building left behind goes now.
+                cache.remove_stale();
+                return index;
+            } catch (const Xapian::Error& failure) {
+                log_warning("указатель поиска " + cache.index_folder() + " не читается: " + failure.get_description());
+            }
+        }
+        // Whatever is in the way would not open: an index cut short, damaged, or not ours.
         cache.discard();
         if (auto folder = cache.make_build_folder()) {
+            building_in(*folder);
             BuildResult const result = build_in_folder(*folder, files, manifest, request.cancel);
             if (result == BuildResult::Cancelled) {
                 remove_folder(*folder);
+                building_in({});
                 return nullptr;
             }
             if (result == BuildResult::Built) {
                 // Another program may have put the same index in place first: either serves.
                 (void)cache.publish(*folder);
+                building_in({});
                 if (auto database = open_index(cache.index_folder(), manifest)) {
                     cache.remove_stale();
-                    return made(std::move(*database), IndexOrigin::Built, true);
+                    return made(std::move(*database), IndexOrigin::Built);
                 }
             } else {
                 remove_folder(*folder);
+                building_in({});
             }
         }
         log_debug(LogChannel::Search, "the cache folder " + request.cache_folder + " cannot be written");
@@ -165,22 +202,25 @@ std::unique_ptr<XapianSearchIndex> XapianSearchIndex::create(const SearchIndexRe
 
     // For this run only: in a folder of its own, removed as soon as the index is open.
     if (auto folder = make_private_build_folder()) {
+        building_in(*folder);
         BuildResult const result = build_in_folder(*folder, files, manifest, request.cancel);
         std::optional<Xapian::Database> database;
         if (result == BuildResult::Built)
             database = open_index(*folder, manifest);
         remove_folder(*folder);
+        building_in({});
         if (result == BuildResult::Cancelled)
             return nullptr;
         if (database)
-            return made(std::move(*database), IndexOrigin::BuiltUncached, true);
+            return made(std::move(*database), IndexOrigin::BuiltUncached);
     }
-    // No folder at all can be written: the library's in-memory database, which keeps no spelling data.
+    // No folder at all can be written: the library's in-memory database.
     try {
         Xapian::WritableDatabase database = in_memory_database();
-        if (!build_index(database, files, manifest, Spelling::NotKept, request.cancel))
+        if (!build_index(database, files, manifest, request.cancel))
             return nullptr;
-        return made(std::move(database), IndexOrigin::BuiltUncached, false);
+        give_back_memory();
+        return made(std::move(database), IndexOrigin::BuiltUncached);
     } catch (const Xapian::Error& failure) {
         if (cancelled(request.cancel))
             return nullptr;
@@ -189,10 +229,10 @@ std::unique_ptr<XapianSearchIndex> XapianSearchIndex::create(const SearchIndexRe
 }
 
 XapianSearchIndex::XapianSearchIndex(
-    Xapian::Database database, IndexOrigin origin, bool has_spelling, const std::vector<SearchKeyword>& keywords)
+    Xapian::Database database, IndexOrigin origin, const std::vector<SearchKeyword>& keywords)
     : m_database(std::move(database))
     , m_origin(origin)
-    , m_has_spelling(has_spelling)
+    , m_spelling(SpellingWords::decode(m_database.get_metadata(SpellingKey)))
 {
     std::string const stem_prefix(StemPrefix);
     for (Xapian::TermIterator term = m_database.allterms_begin(stem_prefix);
@@ -216,8 +256,13 @@ void XapianSearchIndex::find(std::string_view query, std::size_t max_hits, Searc
     results.clear();
     try {
         run(query, max_hits, results);
+        if (results.total_pages == 0 && postings_lost(query)) {
+            results.clear();
+            m_damaged = true;
+        }
     } catch (const Xapian::Error& failure) {
         results.clear();
+        m_damaged = m_damaged || is_damage(failure);
         log_warning("поиск не удался: " + failure.get_description());
     }
 }
@@ -231,6 +276,7 @@ void XapianSearchIndex::mark(std::string_view query, std::string_view text, std:
             mark_text(text, compile(parts), marks);
     } catch (const Xapian::Error& failure) {
         marks.clear();
+        m_damaged = m_damaged || is_damage(failure);
         log_warning("поиск не удался: " + failure.get_description());
     }
 }
@@ -384,8 +430,6 @@ void XapianSearchIndex::run(std::string_view query, std::size_t max_hits, Search
             continue;
         add_hit(document, compiled, nullptr, results);
     }
-    if (results.total_pages == 0 && m_has_spelling)
-        results.suggestion = suggestion(query, parts);
 }
 
 void XapianSearchIndex::add_hit(
@@ -526,59 +570,6 @@ void XapianSearchIndex::mark_text(
         if (found)
             marks.push_back({ span.begin, span.end });
     });
-}
-
-// ---- Spelling ----------------------------------------------------------------
-
-bool XapianSearchIndex::known(const QueryPart& part, std::size_t word)
-{
-    const std::string& folded = part.words[word];
-    if (m_database.term_exists(stem_term(folded)))
-        return true;
-    return part.kind == QueryPart::Kind::Beginning
-        && !stems_beginning(std::string(StemPrefix) + folded).empty();
-}
-
-// The query with each word that no page holds replaced by the closest of the
-// pack's words, when every such word has one and the new query finds pages.
-std::string XapianSearchIndex::suggestion(std::string_view query, const std::vector<QueryPart>& parts)
-{
-    struct Replacement {
-        WordSpan span;
-        std::string word; // CP1251
-    };
-    std::vector<Replacement> replacements;
-    for (const QueryPart& part : parts) {
-        for (std::size_t i = 0; i < part.words.size(); ++i) {
-            if (known(part, i))
-                continue;
-            const std::string& word = part.words[i];
-            std::size_t const letters = part.spans[i].end - part.spans[i].begin;
-            std::string const close = m_database.get_spelling_suggestion(word, letters >= 5 ? 2 : 1);
-            if (close.empty())
-                return {};
-            replacements.push_back({ part.spans[i], utf8_to_cp1251(close) });
-        }
-    }
-    if (replacements.empty())
-        return {};
-    std::sort(replacements.begin(), replacements.end(),
-        [](const Replacement& a, const Replacement& b) { return a.span.begin < b.span.begin; });
-    std::string corrected;
-    std::size_t at = 0;
-    for (const Replacement& replacement : replacements) {
-        corrected.append(query.substr(at, replacement.span.begin - at));
-        corrected += replacement.word;
-        at = replacement.span.end;
-    }
-    corrected.append(query.substr(at));
-
-    std::vector<QueryPart> const corrected_parts = parse_query(corrected);
-    if (corrected_parts.empty())
-        return {};
-    Xapian::Enquire enquire(m_database);
-    enquire.set_query(to_query(compile(corrected_parts)));
-    return enquire.get_mset(0, 1).size() > 0 ? corrected : std::string();
 }
 
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/search/page_manifest.h"
 #include "platform/search/page_record.h"
 #include "platform/search/search_query.h"
+#include "platform/search/spelling_words.h"
 #include "platform/services/text_search.h"
 
 #include <memory>
@@ -14,19 +16,24 @@
 namespace platform::search {
 
 // The search index over Xapian: one document per page file, BM25 ranking,
-// the Russian Snowball stemmer, and the library's spelling data of the
-// pack's own words.
+// the Russian Snowball stemmer, and the pack's own words for spelling
+// suggestions.
 class XapianSearchIndex final : public SearchIndex {
 public:
     // Opens the index of the request's page files from the cache folder, or
     // builds it there; builds it for this run only when the cache folder
-    // cannot be written. Null when the request was cancelled meanwhile.
-    // Throws platform::Error when no index can be made at all.
+    // cannot be written, and in memory when no folder can. An index kept in
+    // the cache that will not open or read whole is built anew. Null when the
+    // request was cancelled meanwhile. Throws platform::Error when no index
+    // can be made at all.
     static std::unique_ptr<XapianSearchIndex> create(const SearchIndexRequest& request);
 
     void find(std::string_view query, std::size_t max_hits, SearchResults& results) override;
     void mark(std::string_view query, std::string_view text, std::vector<SnippetMark>& marks) override;
     IndexOrigin origin() const override { return m_origin; }
+    bool damaged() const override { return m_damaged; }
+    std::string respell(std::string_view query, const std::atomic<bool>* stop) const override;
+    bool page_changed(const SearchPage& page) const override;
 
 private:
     // A part of the query in the index's terms.
@@ -53,8 +60,7 @@ private:
         int line { 0 };
     };
 
-    XapianSearchIndex(Xapian::Database database, IndexOrigin origin, bool has_spelling,
-        const std::vector<SearchKeyword>& keywords);
+    XapianSearchIndex(Xapian::Database database, IndexOrigin origin, const std::vector<SearchKeyword>& keywords);
 
     void run(std::string_view query, std::size_t max_hits, SearchResults& results);
     std::vector<Part> compile(const std::vector<QueryPart>& parts);
@@ -65,9 +71,8 @@ private:
     int best_line(const std::vector<Part>& parts);
     void mark_words(std::size_t line, std::string_view snippet, std::vector<SnippetMark>& marks);
     void mark_text(std::string_view text, const std::vector<Part>& parts, std::vector<SnippetMark>& marks);
-    std::string suggestion(std::string_view query, const std::vector<QueryPart>& parts);
-    bool known(const QueryPart& part, std::size_t word);
     std::string stem_term(std::string_view word);
+    bool postings_lost(std::string_view query);
     // The stems of the pack that begin with `stem_prefix`, in term order.
     std::span<const Stem> stems_beginning(std::string_view stem_prefix) const;
     // The pages that hold stem `term`.
@@ -76,11 +81,15 @@ private:
 
     Xapian::Database m_database;
     IndexOrigin m_origin;
-    bool m_has_spelling;
+    bool m_damaged { false };
     Xapian::Stem m_stemmer { "russian" };
     std::vector<KeywordPage> m_keywords;
     // Every stem of the pack in term order: the beginning of a word is looked up here.
     std::vector<Stem> m_stems;
+    // Read only once made, as respell() may read them on another thread.
+    SpellingWords m_spelling;
+    std::string m_text_folder;
+    std::vector<PageFile> m_files; // as they were when the index was made
 
     // Room reused from query to query.
     std::string m_record_data;

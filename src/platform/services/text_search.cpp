@@ -19,3 +19,20 @@ std::string search_cache_folder()
 }
 
 }
+
+namespace platform {
+
+bool finds_pages(SearchIndex& index, std::string_view respelled)
+{
+    SearchResults results;
+    index.find(respelled, 1, results);
+    return results.total_pages > 0;
+}
+
+std::string spelling_suggestion(SearchIndex& index, std::string_view query, const std::atomic<bool>* stop)
+{
+    std::string respelled = index.respell(query, stop);
+    return !respelled.empty() && finds_pages(index, respelled) ? respelled : std::string();
+}
+
+}

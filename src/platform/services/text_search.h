@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,7 +58,9 @@ struct SearchResults {
     // pages are counted exactly only up to a hundred or so.
     bool total_estimated { false };
     // When no page holds the query but the pack's own words make a close one
-    // that finds pages: that query (CP1251), else empty.
+    // that finds pages: that query (CP1251), else empty. SearchIndex::find
+    // leaves it empty (see SearchIndex::respell); TextSearch::find fills it in
+    // once its worker has found one.
     std::string suggestion;
 
     // Empties the answer, keeping the room it had.
@@ -90,7 +93,37 @@ public:
     // find() marks them in a snippet: for marking them on a page.
     virtual void mark(std::string_view query, std::string_view text, std::vector<SnippetMark>& marks) = 0;
     virtual IndexOrigin origin() const = 0;
+
+    // Whether a query or a mark met a read error of the index (its files were
+    // damaged after it was made): what it answers can no longer be trusted,
+    // and it is to be made anew (SearchIndexRequest::rebuild).
+    virtual bool damaged() const { return false; }
+    // The spelling of `query` (which found nothing) in the pack's own words:
+    // each word that no page holds replaced by the closest word of the pack;
+    // empty when some such word has none close, or none needs replacing.
+    // Whether it finds pages is for find() to tell. This is the slow part of
+    // a spelling suggestion, and unlike the calls above it may run on another
+    // thread while they run; `stop`, once set, ends it early with nothing.
+    virtual std::string respell(std::string_view query, const std::atomic<bool>* stop) const
+    {
+        (void)query;
+        (void)stop;
+        return {};
+    }
+    // Whether the file of `page` is no longer as the index read it: edited,
+    // emptied or removed since.
+    virtual bool page_changed(const SearchPage& page) const
+    {
+        (void)page;
+        return false;
+    }
 };
+
+// The spelling suggestion for `query`, which found nothing: `index`'s respelling
+// of it, when that finds pages; else empty. Runs find() on the respelling.
+std::string spelling_suggestion(SearchIndex& index, std::string_view query, const std::atomic<bool>* stop = nullptr);
+// Whether a respelling `respelled` of a query finds pages in `index`.
+bool finds_pages(SearchIndex& index, std::string_view respelled);
 
 // Where the index of one data folder is made: the source, the cache folder
 // that keeps the indexes (UTF-8, e.g. "~/.cache/velmora/"), and a flag that
@@ -99,6 +132,13 @@ struct SearchIndexRequest {
     SearchSource source;
     std::string cache_folder; // empty: build for this run only
     const std::atomic<bool>* cancel { nullptr };
+    // The index kept in the cache for these page files turned out damaged:
+    // it is removed, and built anew.
+    bool rebuild { false };
+    // Told, on the thread making the index, the folder it builds an index in,
+    // and an empty path once that folder is gone or has become the index: a
+    // program that quits without waiting for the thread removes what it left.
+    std::function<void(const std::string& folder)> building_in;
 };
 
 // The program's search service: the index is made on a worker thread after
@@ -123,6 +163,21 @@ public:
     virtual bool find(std::string_view query, std::size_t max_hits, SearchResults& results) = 0;
     // Runs SearchIndex::mark; `marks` empty while the index is not ready.
     virtual void mark(std::string_view query, std::string_view text, std::vector<SnippetMark>& marks) = 0;
+
+    // True, once, when the query that find() last answered with no page
+    // should be run again: the spelling suggestion it had none for yet (it is
+    // looked for on the worker thread) is ready. Costs next to nothing: for
+    // every frame.
+    virtual bool suggestion_arrived() { return false; }
+    // Whether the page of `hit` no longer holds what the index read from it
+    // (its file was emptied, removed or edited since). When so the index is
+    // made again, state() is Preparing meanwhile, and the reader is told
+    // «страница изменилась, поиск обновляется».
+    virtual bool hit_page_changed(const SearchHit& hit)
+    {
+        (void)hit;
+        return false;
+    }
 };
 
 // The folder that keeps the program's search indexes: "velmora/" in
