@@ -231,7 +231,11 @@ area_is() {
 # topic_row_look NAME ROW CELL: sub-topic row ROW (of a list not scrolled)
 # has look CELL of the row picture (0 plain, 7 lit, 8 selected), as far as
 # its left edge shows it, left of the caption.
-topic_row_look() { area_is "$1" 5 $((123 + 50 * $2)) 22 45 button.bmp 0 $((45 * $3)); }
+topic_row_look() { topic_row_look_at "$1" $((123 + 50 * $2)) "$3"; }
+
+# topic_row_look_at NAME TOP CELL: the same for the row whose top is at y TOP
+# (of a list scrolled or not).
+topic_row_look_at() { area_is "$1" 5 "$2" 22 45 button.bmp 0 $((45 * $3)); }
 
 # dimmed NAME REF: screenshot NAME shows the screen of REF dimmed, as a
 # picture or clip view lays it under the view (only pixels at odd x and odd y

@@ -25,9 +25,34 @@ own screen face through velmora_text_probe.
                                              link markup replaced by its caption
   screen_facts.py atlas REGION               probe expectations: the description
                                              of atlas region REGION under the drawing
+  screen_facts.py page FILE PAGE WORD        the same with WORD marked where the
+                                             page shows it
+  screen_facts.py search-word KIND           a word for the full-text search that
+                                             finds the page files holding it and no
+                                             others, however they rank: KIND one-page
+                                             "WORD FILE PAGE" (one page of a page file
+                                             outside chapter 15, deep in its list),
+                                             two-pages "WORD FILE PAGE1 PAGE2",
+                                             under-link "WORD FILE PAGE X Y TARGET"
+                                             (its one page has a picture link at X, Y,
+                                             inside the first result's row), many
+                                             "WORD" (in at least five page files)
+  screen_facts.py keysyms TEXT               the keysym of each character of TEXT
+  screen_facts.py hits WORD                  each page file holding WORD and the
+                                             page its first line with it is on:
+                                             "FILE PAGE", a line each
+  screen_facts.py hit-title FILE PAGE ROW INK  probe expectations: the title of that
+                                             result on result row ROW, in INK
+  screen_facts.py query TEXT                 probe expectations: the search line
+                                             holding TEXT chosen whole
+  screen_facts.py find-hint                  probe expectations: the search's line
+                                             of keys under the search line
+  screen_facts.py topic-row FILE             where the page file's sub-topic row
+                                             stands in the list that shows it: "TOP"
 """
 
 import os
+import re
 import subprocess
 import sys
 
@@ -45,6 +70,19 @@ PAGE_PAPER, TEXT_INK, LINK_INK = "f3e591", "000000", "0000ff"
 # The index overlay: the search line at 25, 136, fifteen rows from 167, 19 apart.
 INDEX_X, SEARCH_Y, ROWS_Y, ROW_PITCH, INDEX_ROWS = 25, 136, 167, 19, 15
 INDEX_PAPER, INDEX_INK, SELECTED_INK = "eccf8a", "0000ff", "ff0000"
+# The full-text search over the page area: the search line's text at 15, 12 of
+# it, result rows from 15, 90, 35 pixels apart, their text up to 15 pixels from
+# its right edge. Found words lie on the marker's paper.
+FIND_X, FIND_QUERY_Y, FIND_ROWS_Y, FIND_ROW_PITCH, FIND_RIGHT = 217 + 15, 133 + 12, 133 + 90, 35, 773 - 15
+FIND_HINT_Y, FIND_HINT = 133 + 34, "Стрелки — выбор, Enter — открыть, Tab — где искать, Esc — закрыть"
+FIND_INK, CHOSEN_INK, HINT_INK, MARKER_PAPER = "0000ff", "ffffff", "604020", "ffc446"
+# The sub-topic list: rows 50 pixels apart from y 123, shown down to y 471.
+TOPIC_ROWS_Y, TOPIC_PITCH, TOPIC_ROW_HEIGHT, TOPIC_LIST_BOTTOM = 123, 50, 45, 471
+# A word of the search is a run of letters and digits, compared in lower case with "ё" as "е".
+WORD = re.compile("[0-9A-Za-z\u0400-\u045f\u0490\u0491]+")
+# The chapter and sub-topic captions, from the program's own catalogue.
+CATALOGUE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "content",
+                         "chapter_catalogue.h")
 # An atlas region's description: five lines in white, laid over the picture,
 # centred on x 450 from y 505, 15 pixels apart.
 ATLAS_LINES, ATLAS_CENTRE, ATLAS_Y, ATLAS_INK = 5, 450, 505, "ffffff"
@@ -109,14 +147,19 @@ def scan(line):
     return shown + line[pos:], found
 
 
-def page_expectations(name, page):
+def page_expectations(name, page, marked=None):
     lines = page_lines(name)
     pages = page_count(lines)
     header = f"Страница {page + 1} из {pages}"
     out = [f"{HEADER_RIGHT - width(header)} {HEADER_Y} {TEXT_INK} {PAGE_PAPER} {header}"]
     for row, line in enumerate(lines[page * LINES_PER_PAGE:(page + 1) * LINES_PER_PAGE]):
-        if line:
-            out.append(f"{TEXT_X} {TEXT_Y + LINE_PITCH * row} {TEXT_INK}/{LINK_INK} {PAGE_PAPER} {line}")
+        if not line:
+            continue
+        paper = PAGE_PAPER
+        marks = [f"{b}-{e}" for b, e, word in words(scan(line)[0]) if word == marked]
+        if marks:
+            paper += f"/{MARKER_PAPER}@" + ",".join(marks)
+        out.append(f"{TEXT_X} {TEXT_Y + LINE_PITCH * row} {TEXT_INK}/{LINK_INK} {paper} {line}")
     return out
 
 
@@ -206,6 +249,143 @@ def index_expectations(shown, selected, top):
     return out
 
 
+def fold_word(word):
+    return word.lower().replace("ё", "е")
+
+
+def words(text):
+    """The words of a text as the search reads them: (begin, end, folded word)."""
+    return [(m.start(), m.end(), fold_word(m.group(0))) for m in WORD.finditer(text)]
+
+
+def catalogue():
+    """Each chapter's status title and sub-topic captions: {chapter: (title, [captions])}."""
+    with open(CATALOGUE, encoding="utf-8") as f:
+        source = f.read()
+    rows = re.findall(r'\{ "([^"]*)", \d+,\s*\{([^}]*)\} \}', source)
+    return {chapter: (title, re.findall(r'"([^"]*)"', captions))
+            for chapter, (title, captions) in enumerate(rows) if chapter > 0}
+
+
+def place(name):
+    """The chapter and sub-topic of page file sCbK.txt."""
+    chapter, topic = re.fullmatch(r"s(\d+)b(\d+)\.txt", name).groups()
+    return int(chapter), int(topic)
+
+
+def pack_words():
+    """Where each word of the pack's pages is: {word: [(file, line)]}, lines as
+    the reader keeps them."""
+    found = {}
+    for chapter, (_, captions) in catalogue().items():
+        for topic in range(len(captions)):
+            name = f"s{chapter}b{topic}.txt"
+            if not os.path.exists(os.path.join(DATA, "text", name)):
+                continue
+            for number, line in enumerate(page_lines(name)):
+                for _, _, word in words(scan(line)[0]):
+                    found.setdefault(word, []).append((name, number))
+    return found
+
+
+def search_words():
+    """The words a search finds only where they are: long enough that every
+    form sharing their stem begins with their first four letters, and no other
+    word of the pages, no caption and no keyword of the index begins with
+    those four letters. Each with where it is: {word: [(file, line)]}."""
+    found = pack_words()
+    titles = set()
+    for title, captions in catalogue().values():
+        for text in [title] + captions:
+            titles.update(word for _, _, word in words(text))
+    for keyword, _, _ in index_entries():
+        titles.update(word for _, _, word in words(keyword))
+    beginnings = {}
+    for word in list(found) + list(titles):
+        beginnings.setdefault(word[:4], set()).add(word)
+    return {word: where for word, where in sorted(found.items())
+            if len(word) >= 8 and word not in titles and beginnings[word[:4]] == {word}}
+
+
+def pages_of(where):
+    return sorted({(name, number // LINES_PER_PAGE) for name, number in where})
+
+
+def search_word(kind):
+    candidates = search_words()
+    if kind == "one-page":
+        # A sub-topic the list shows only scrolled, and a page past the first.
+        chosen = [(pages[0][1] == 0, -place(pages[0][0])[1], word, pages[0])
+                  for word, where in candidates.items() for pages in [pages_of(where)]
+                  if len(pages) == 1 and place(pages[0][0])[0] != 15]
+        if chosen:
+            _, _, word, (name, page) = min(chosen)
+            return f"{word} {name} {page}"
+    elif kind == "two-pages":
+        chosen = [(pages[1][1] - pages[0][1], word, pages) for word, where in candidates.items()
+                  for pages in [pages_of(where)] if len(pages) >= 2 and len({name for name, _ in pages}) == 1]
+        if chosen:
+            _, word, pages = min(chosen)
+            return f"{word} {pages[0][0]} {pages[0][1]} {pages[1][1]}"
+    elif kind == "under-link":
+        # The first result's row, where a click opens it: the link nearest its middle.
+        row_top, row_bottom = FIND_ROWS_Y - 2, FIND_ROWS_Y - 2 + FIND_ROW_PITCH
+        chosen = []
+        for word, where in candidates.items():
+            pages = pages_of(where)
+            if len(pages) != 1:
+                continue
+            name, page = pages[0]
+            for row, line in enumerate(page_lines(name)[page * LINES_PER_PAGE:(page + 1) * LINES_PER_PAGE]):
+                y = TEXT_Y + LINE_PITCH * row + 7
+                for letter, target, caption, before in scan(line)[1]:
+                    if letter.upper() == "B" and row_top <= y < row_bottom:
+                        chosen.append((abs(2 * y - row_top - row_bottom), word, name, page, before, caption, y, target))
+        if chosen:
+            _, word, name, page, before, caption, y, target = min(chosen)
+            left = TEXT_X + width(before)
+            return f"{word} {name} {page} {left + width(caption) // 2} {y} {target}"
+    elif kind == "many":
+        for word, where in candidates.items():
+            if len({name for name, _ in where}) >= 5:
+                return word
+    sys.exit(f"screen_facts: no search word of kind {kind}")
+
+
+def hits(word):
+    first = {}
+    for name, number in pack_words().get(fold_word(word), []):
+        first.setdefault(name, number)
+    return [f"{name} {number // LINES_PER_PAGE}" for name, number in sorted(first.items())]
+
+
+def fitted(text, room):
+    """The longest beginning of `text` that fits in `room` pixels."""
+    if width(text) <= room:
+        return text
+    low, high = 0, len(text)
+    while low + 1 < high:
+        middle = (low + high) // 2
+        low, high = (middle, high) if width(text[:middle]) <= room else (low, middle)
+    return text[:low]
+
+
+def hit_title(name, page, row, ink):
+    chapter, topic = place(name)
+    title, captions = catalogue()[chapter]
+    text = f"{title.strip(' ')} — {captions[topic]}, стр. {page + 1}"
+    return f"{FIND_X} {FIND_ROWS_Y + FIND_ROW_PITCH * row} {ink} {PAGE_PAPER} {fitted(text, FIND_RIGHT - FIND_X)}"
+
+
+def topic_row(name):
+    """The top of the sub-topic's row in the list scrolled as little as shows it whole."""
+    chapter, topic = place(name)
+    last_row = len(catalogue()[chapter][1]) - 1
+    showing = topic * TOPIC_PITCH + TOPIC_ROWS_Y + TOPIC_ROW_HEIGHT - TOPIC_LIST_BOTTOM
+    scroll = max(0, min(showing, last_row * TOPIC_PITCH - 351))
+    return TOPIC_ROWS_Y + TOPIC_PITCH * topic - scroll
+
+
 def atlas_expectations(region):
     out = []
     lines = read_lines(os.path.join(DATA, "text", f"atlas{region}.inf"), ATLAS_LINES)
@@ -220,8 +400,8 @@ def main(args):
     command = args[0] if args else ""
     if command == "pages" and len(args) == 2:
         print(page_count(page_lines(args[1])))
-    elif command == "page" and len(args) == 3:
-        print("\n".join(page_expectations(args[1], int(args[2]))))
+    elif command == "page" and len(args) in (3, 4):
+        print("\n".join(page_expectations(args[1], int(args[2]), fold_word(args[3]) if len(args) == 4 else None)))
     elif command == "link" and len(args) in (3, 4):
         print(link(args[1], args[2].upper(), int(args[3]) if len(args) == 4 else 0))
     elif command == "index-word" and len(args) == 1:
@@ -243,6 +423,20 @@ def main(args):
         page = int(args[2])
         for line in page_lines(args[1])[page * LINES_PER_PAGE:(page + 1) * LINES_PER_PAGE]:
             print(scan(line)[0])
+    elif command == "search-word" and len(args) == 2:
+        print(search_word(args[1]))
+    elif command == "keysyms" and len(args) == 2:
+        print(" ".join(f"U{ord(c):04X}" for c in args[1]))
+    elif command == "hits" and len(args) == 2:
+        print("\n".join(hits(args[1])))
+    elif command == "hit-title" and len(args) == 5:
+        print(hit_title(args[1], int(args[2]), int(args[3]), args[4]))
+    elif command == "query" and len(args) == 2:
+        print(f"{FIND_X} {FIND_QUERY_Y} {CHOSEN_INK} {FIND_INK} {args[1]}")
+    elif command == "find-hint" and len(args) == 1:
+        print(f"{FIND_X} {FIND_HINT_Y} {HINT_INK} {PAGE_PAPER} {fitted(FIND_HINT, FIND_RIGHT - FIND_X)}")
+    elif command == "topic-row" and len(args) == 2:
+        print(topic_row(args[1]))
     elif command == "atlas" and len(args) == 2:
         print("\n".join(atlas_expectations(int(args[1]))))
     else:

@@ -9,7 +9,11 @@
 //       as RRGGBB), as the program writes opaque text; INK "RRGGBB/RRGGBB" for a
 //       page line whose link markup shows its captions in the second colour;
 //       PAPER "-" for text laid over a picture, where only the strokes must be
-//       INK. Only pixels inside the rectangle, when given, are compared. Says
+//       INK; PAPER "RRGGBB/RRGGBB@B-E,B-E" for a page line with words that the
+//       search found on the second colour, a marker's paper: bytes B to E of
+//       the text shown (CP1251, link markup read as its captions), in INK or,
+//       inside a caption, in the link colour. Only pixels inside the
+//       rectangle, when given, are compared. Says
 //       which do not hold and how many pixels differ; the status is 1 when any
 //       does not.
 //
@@ -134,6 +138,8 @@ struct Expectation {
     platform::Pixel ink { 0 };
     std::optional<platform::Pixel> link_ink; // the text is a page line with link markup
     std::optional<platform::Pixel> paper; // none: text over a picture, only the strokes count
+    platform::Pixel marker { 0 }; // the paper of marked words
+    std::vector<std::pair<std::size_t, std::size_t>> marks; // marked bytes [begin, end) of the text shown
     std::string text; // CP1251
 };
 
@@ -154,6 +160,20 @@ int differing_pixels(
         std::string_view const text(shown.text);
         platform::draw_text(cell, font.text_width(text.substr(0, offset)), 0, text.substr(offset, length), font,
             *wanted.link_ink, ground);
+    }
+    // As a page marks found words: each again on the marker's paper, in the
+    // link colour where it begins inside a caption.
+    std::string_view const text(shown.text);
+    for (auto const& [begin, end] : wanted.marks) {
+        if (begin >= end || end > text.size())
+            continue;
+        platform::Pixel ink = wanted.ink;
+        for (auto const& [offset, length] : shown.captions) {
+            if (offset <= begin && begin < offset + length)
+                ink = *wanted.link_ink;
+        }
+        platform::draw_text(cell, font.text_width(text.substr(0, begin)), 0, text.substr(begin, end - begin), font,
+            ink, wanted.marker);
     }
     int differing = 0;
     for (int row = 0; row < cell.height(); ++row) {
@@ -196,9 +216,30 @@ std::optional<Expectation> parse_expectation(const std::string& line)
             return std::nullopt;
     }
     if (paper_text != "-") {
-        wanted.paper = parse_colour(paper_text);
+        std::size_t const at = paper_text.find('@');
+        std::size_t const marker = paper_text.find('/');
+        if ((at == std::string::npos) != (marker == std::string::npos) || (at != std::string::npos && at < marker))
+            return std::nullopt;
+        wanted.paper = parse_colour(paper_text.substr(0, marker));
         if (!wanted.paper)
             return std::nullopt;
+        if (marker != std::string::npos) {
+            auto const marker_paper = parse_colour(paper_text.substr(marker + 1, at - marker - 1));
+            if (!marker_paper)
+                return std::nullopt;
+            wanted.marker = *marker_paper;
+            std::istringstream ranges(paper_text.substr(at + 1));
+            std::size_t begin = 0;
+            std::size_t end = 0;
+            char dash = 0;
+            while (ranges >> begin >> dash >> end && dash == '-') {
+                wanted.marks.emplace_back(begin, end);
+                if (ranges.peek() == ',')
+                    ranges.get();
+            }
+            if (wanted.marks.empty() || !ranges.eof())
+                return std::nullopt;
+        }
     }
     auto cp1251 = platform::utf8_to_cp1251_exact(text);
     if (!cp1251)
