@@ -362,8 +362,16 @@ TEST_F(ReadingPlaces, AKeptPlaceFollowsItsChangedPageFileOrIsDroppedNeverAWrongP
     frames();
     EXPECT_EQ(shown(), (Shown { 8, 3, 1, 0 }));
     EXPECT_FALSE(form->notice().empty());
-    EXPECT_FALSE(form->Memory.marked("s4b0.txt", 1));
     EXPECT_EQ(saved_state().history.size(), 1u);
+    // So is the bookmark, when it is opened.
+    ASSERT_TRUE(form->Memory.marked("s4b0.txt", 1));
+    key(letter('B'), KeyMods::Ctrl);
+    ASSERT_EQ(form->Bookmarks.rows().at(0).kind, BookmarksLayer::RowKind::Bookmark);
+    key(KeyCode::Return);
+    frames();
+    EXPECT_EQ(shown(), (Shown { 8, 3, 1, 0 }));
+    EXPECT_FALSE(form->Memory.marked("s4b0.txt", 1));
+    EXPECT_TRUE(saved_state().bookmarks.empty());
 }
 
 TEST_F(ReadingPlaces, CtrlCCopiesThePageAsTheReaderSeesIt)
