@@ -10,10 +10,12 @@
 #include "content/looks.h"
 #include "content/screen_layout.h"
 #include "extras/atlas_state.h"
+#include "extras/bookmarks_layer.h"
 #include "extras/exit_state.h"
 #include "extras/find_layer.h"
 #include "extras/index_state.h"
 #include "extras/layer.h"
+#include "extras/reading_memory.h"
 #include "navigation/menu_state.h"
 #include "navigation/scene_ids.h"
 #include "navigation/status_state.h"
@@ -193,6 +195,29 @@ public:
     // --- Layers over the scenes ---------------------------------------------------
     FindLayer Find;
 
+    // --- The reader's places: back and forward, bookmarks, the page kept ----------
+    // Alt+Left / Alt+Right and the mouse's side buttons go back and forward
+    // through the pages jumped to; Ctrl+D marks the page, Ctrl+B lists the
+    // marks, Ctrl+C copies the page's text, Ctrl+S keeps the page as PDF. The
+    // places are kept in the state folder, written at every jump.
+    enum class HistoryDirection {
+        Back,
+        Forward,
+    };
+    bool history_go(HistoryDirection direction);
+    bool toggle_bookmark();
+    void BookmarksOpen();
+    bool copy_page_text();
+    // The page's text as the reader sees it (link captions, no markup), CP1251, a line each.
+    std::string shown_page_text() const;
+    // Where the reader's places are kept; empty when there is no state folder.
+    const std::string& reading_state_path() const { return m_state_path; }
+    // A short note over the page area (UTF-8), until it fades.
+    void show_notice(std::string_view utf8);
+    const std::string& notice() const { return m_notice; }
+    ReadingMemory Memory;
+    BookmarksLayer Bookmarks { Memory };
+
     // --- Surfaces and images -------------------------------------------------
     platform::Bitmap Image1; // the back buffer every scene draws into
     platform::Bitmap& PaintBox1; // the front surface the screen shows, lent by main()
@@ -263,6 +288,23 @@ private:
     // Marks the words of PageMarks on the page just laid out.
     void mark_found_words();
 
+    // The reader's places (extras/reading_places.cpp).
+    bool reading_key(platform::KeyCode Key, platform::KeyMods Shift);
+    void reading_button(platform::Button button);
+    void reading_memory_start();
+    void save_reading_places();
+    std::optional<ReadingPlace> shown_place() const;
+    // A page file was read, or a page of the one shown was opened from elsewhere: a jump.
+    void note_jump(std::string_view path);
+    // Page turns and the list's scroll move the stop shown.
+    void follow_reading_place();
+    // Finds the line of a kept place in its page file as it is now; false
+    // (the place forgotten, with a note) when the page is gone.
+    bool find_known_place(PageRequest& request);
+    void forget_place(const PageRequest& request);
+    void mark_bookmarked_page();
+    void draw_notice(bool whole);
+
     // Link actions. A page chosen while a picture or a clip is shown closes that view first.
     void leave_view();
     void open_picture();
@@ -318,4 +360,13 @@ private:
     const platform::GlyphFont* m_scratch_font { nullptr };
     platform::TColor m_scratch_color { 0 };
     std::string m_scratch_text;
+
+    // The reader's places.
+    std::string m_state_path;
+    std::string m_shown_file; // the page file shown, as its folder names it
+    // The history stop that going back or forward asked for, until its page is read.
+    std::optional<int> m_history_target;
+    bool m_state_write_failed { false };
+    std::string m_notice; // CP1251
+    int m_notice_ticks { 0 };
 };

@@ -120,6 +120,11 @@ void TForm1::PaintBox1Click()
 
 void TForm1::PaintBox1MouseDown(platform::Button button, int x, int y)
 {
+    // The side buttons go back and forward through the pages jumped to.
+    if (button == platform::Button::Back || button == platform::Button::Forward) {
+        reading_button(button);
+        return;
+    }
     CursorDrawnX = MouseX;
     CursorDrawnY = MouseY;
     if (button == platform::Button::Left) {

@@ -120,6 +120,8 @@ void TForm1::escape_pressed()
 // words F3 and Shift+F3 go on to the next and the previous page that holds them.
 bool TForm1::addition_key(KeyCode Key, platform::KeyMods Shift)
 {
+    if (reading_key(Key, Shift))
+        return true;
     if (Key == KeyCode::Find) {
         FindOpen();
         return true;

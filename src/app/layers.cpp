@@ -29,6 +29,8 @@ LayerFrame TForm1::layer_frame(FrameInput input) const
 
 void TForm1::layer_done(const LayerFrame& frame)
 {
+    if (Memory.take_unsaved())
+        save_reading_places();
     if (frame.redraw)
         NeedsRedraw = true;
     if (frame.open) {
@@ -42,6 +44,11 @@ void TForm1::layer_done(const LayerFrame& frame)
 // layer is open or holds the press. Returns the input the scene sees.
 FrameInput TForm1::layer_recalc(FrameInput Kind)
 {
+    // A note over the page area fades after a while.
+    if (m_notice_ticks > 0 && --m_notice_ticks == 0) {
+        m_notice.clear();
+        NeedsRedraw = true;
+    }
     bool const click = m_layer_click;
     m_layer_click = false;
     if (Layer* layer = m_layers.open()) {
@@ -72,6 +79,7 @@ void TForm1::draw_layers(bool whole)
 {
     if (Layer* layer = m_layers.open())
         layer->draw(Image1, *Image1.canvas().font, SceneTicks, whole);
+    draw_notice(whole);
 }
 
 platform::Rect TForm1::layers_quiet_band() const

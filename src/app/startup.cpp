@@ -66,6 +66,7 @@ TForm1::TForm1(FormServices services)
     , FrontDamage(m_services.front_damage)
 {
     m_layers.add(Find);
+    m_layers.add(Bookmarks);
 }
 
 TForm1::~TForm1() = default;
@@ -177,6 +178,7 @@ void TForm1::Timer2Timer()
     Timer1Enabled = true;
     platform::log_debug(platform::LogChannel::Startup, "loading done");
     start_text_search();
+    reading_memory_start();
 }
 
 // The search reads every page that the chapters list, and puts first the page

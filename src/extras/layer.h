@@ -34,8 +34,13 @@ struct PageRequest {
     enum class List {
         Top,
         ShowTopic,
+        Exact, // at `scroll`, where it stood when the page was left
     };
     List list { List::Top };
+    int scroll { 0 };
+    // What line `line` shows (as platform::place_text keeps it), for a place
+    // kept from before: the page file may have changed since. Empty: not checked.
+    std::string known_text;
     // Words to mark on the page (a query as typed, CP1251); empty: none.
     std::string marks;
 };

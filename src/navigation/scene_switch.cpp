@@ -70,6 +70,7 @@ void TForm1::AnClick()
 void TForm1::request_page(PageRequest request)
 {
     m_page_request = std::move(request);
+    m_history_target.reset();
 }
 
 // The one way a page is opened from the index, a layer or the additions'
@@ -83,14 +84,20 @@ void TForm1::serve_page_request()
     PageRequest request = std::move(*m_page_request);
     m_page_request.reset();
     m_layers.close_all();
+    // A place kept from before is looked for in its page file as it is now.
+    if (!request.known_text.empty() && !find_known_place(request))
+        return;
     std::string file = request.file.empty() ? content::page_file_name(request.chapter, request.topic) : request.file;
     bool const same_file = CurScene == request.chapter && NextScene == request.chapter && CurTopic == request.topic
         && ViewMode == View::Page && request.file.empty();
     if (same_file) {
         CurPage = std::clamp(request.line / LinesPerPage, 0, std::max(LastPage, 0));
         PageMarks = std::move(request.marks);
+        if (request.list == PageRequest::List::Exact)
+            TopicScroll = std::clamp(request.scroll, 0, std::max(topic_scroll_limit(TopicCount), 0));
         ResetPage();
         NeedsRedraw = true;
+        note_jump({});
         return;
     }
     LinkAction = LinkKind::Page;
@@ -100,6 +107,8 @@ void TForm1::serve_page_request()
     CurTopic = request.topic;
     m_pending_marks = std::move(request.marks);
     AnClick();
+    if (request.list == PageRequest::List::Exact)
+        TopicScroll = std::clamp(request.scroll, 0, std::max(topic_scroll_limit(TopicCount), 0));
     if (request.list == PageRequest::List::ShowTopic)
         TopicScroll = std::clamp(topic_scroll_showing(request.topic), 0, std::max(topic_scroll_limit(TopicCount), 0));
 }

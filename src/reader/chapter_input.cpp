@@ -79,6 +79,7 @@ void TForm1::Scene1Recalc(FrameInput Kind)
         chapter_click_taken();
     RecalcStatus(hint.type, hint.index);
     HLHandler();
+    follow_reading_place();
 }
 
 bool TForm1::topic_row_holds(int row, int x, int y) const

@@ -44,6 +44,7 @@ void TForm1::LoadPage(const std::string& path, int first_page)
     // until another page file is read; any other shows none.
     PageMarks = std::move(m_pending_marks);
     m_pending_marks.clear();
+    note_jump(path);
 }
 
 void TForm1::ResetPage()
@@ -64,6 +65,7 @@ void TForm1::FillInfo()
     ViewMode = View::Page;
     PageDirty = false;
     mark_found_words();
+    mark_bookmarked_page();
 }
 
 // Marks the found words on the page just laid out.

@@ -55,8 +55,10 @@ struct FolderRemover {
     ~FolderRemover()
     {
         std::error_code ignored;
-        if (!path.empty())
+        if (!path.empty()) {
             fs::remove_all(path, ignored);
+            fs::remove_all(path + "-state", ignored);
+        }
     }
 };
 
@@ -99,6 +101,10 @@ void remove_text_file(std::string_view name)
 
 void FormFixture::SetUp()
 {
+    // The reader's places of every form under test are kept in the test's own
+    // state folder, next to its data folder, never in the user's.
+    static const std::string state_home = fs::path(data_folder()).parent_path().string() + "-state";
+    setenv("XDG_STATE_HOME", state_home.c_str(), 1);
     saved_directory = fs::current_path().string();
     fs::current_path(data_folder());
     make_form({});

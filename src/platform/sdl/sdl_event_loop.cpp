@@ -246,6 +246,10 @@ private:
             return Button::Left;
         if (press.button == SDL_BUTTON_RIGHT)
             return Button::Right;
+        if (press.button == SDL_BUTTON_X1)
+            return Button::Back;
+        if (press.button == SDL_BUTTON_X2)
+            return Button::Forward;
         return Button::Middle;
     }
 

@@ -11,6 +11,8 @@ enum class Button {
     Left,
     Right,
     Middle,
+    Back, // the mouse's back button (the first side button)
+    Forward, // its forward button (the second side button)
 };
 
 // The modifier keys held with a key. The program's own keys do not look at
