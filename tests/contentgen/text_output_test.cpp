@@ -78,25 +78,25 @@ TEST(SplitLines, FinalLineFeedEndsTheLastLine)
     }
 }
 
-contentgen::IndexSource entry(std::string keyword, std::string target, std::string line)
+contentgen::IndexSource entry(std::string keyword, std::string target, int line)
 {
-    return { "index/a.txt", 1, std::move(keyword), std::move(target), std::move(line) };
+    return { "index/a.txt", 1, std::move(keyword), std::move(target), "слова", line };
 }
 
 TEST(SearchIndex, RussianOrderWithYoAsYe)
 {
     std::vector<contentgen::IndexSource> const index = {
-        entry("Яблоко", "s1b0.txt", "1"),
-        entry("аист", "s1b0.txt", "2"),
-        entry("Ёлка", "s1b0.txt", "3"),
-        entry("Ежевика", "s1b0.txt", "4"),
-        entry("Есть", "s1b0.txt", "5"),
-        entry("ёж", "s1b0.txt", "6"),
-        entry("Абрикос", "s2b0.txt", "7"),
-        entry("Евро", "s1b0.txt", "8"),
-        entry("Zebra", "s1b0.txt", "9"),
-        entry("Абрикос", "s3b0.txt", "10"),
-        entry("Абрикосы", "s1b0.txt", "11"),
+        entry("Яблоко", "s1b0.txt", 1),
+        entry("аист", "s1b0.txt", 2),
+        entry("Ёлка", "s1b0.txt", 3),
+        entry("Ежевика", "s1b0.txt", 4),
+        entry("Есть", "s1b0.txt", 5),
+        entry("ёж", "s1b0.txt", 6),
+        entry("Абрикос", "s2b0.txt", 7),
+        entry("Евро", "s1b0.txt", 8),
+        entry("Zebra", "s1b0.txt", 9),
+        entry("Абрикос", "s3b0.txt", 10),
+        entry("Абрикосы", "s1b0.txt", 11),
     };
     std::vector<std::string> keywords;
     std::vector<std::string> targets;
@@ -114,8 +114,8 @@ TEST(SearchIndex, RussianOrderWithYoAsYe)
 TEST(SearchIndex, FileLinesAreKeywordTargetLine)
 {
     std::vector<contentgen::IndexSource> const index = {
-        entry("Головная боль", "s15b0.txt", "0"),
-        entry("Ангина", "s15b3.txt", "12"),
+        entry("Головная боль", "s15b0.txt", 0),
+        entry("Ангина", "s15b3.txt", 12),
     };
     std::string const expected
         = platform::utf8_to_cp1251("Ангина s15b3.txt 12\r\nГоловная боль s15b0.txt 0\r\n");

@@ -1,5 +1,8 @@
 #include "content_sources.h"
+#include "typeset.h"
 #include "validate_promises.h"
+
+#include "platform/freetype/screen_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +43,7 @@ ContentSources pack_with_page(std::vector<std::string> lines)
         { MediaKind::Picture, "ris04.bmp", "Ударные приёмы: поколачивание, похлопывание", 2 },
         { MediaKind::Clip, "v03.avi", "Ударные приёмы", 3 },
     };
-    sources.pages = { PageSource { "s4b9.txt", std::move(lines) } };
+    sources.pages = { PageSource { "s4b9.txt", std::move(lines), {}, {} } };
     return sources;
 }
 
@@ -143,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Rules, ClipPromises,
 // The pack's own pages, maps and clips keep their promises.
 TEST(Promises, ThePacksPagesMapsAndClipsAgree)
 {
-    auto const sources = contentgen::read_content_sources(VELMORA_SOURCE_DIR "/content");
+    auto const font = platform::freetype::load_screen_font(platform::freetype::ScreenFace::Caption);
+    auto const sources = contentgen::load_content(VELMORA_SOURCE_DIR "/content", font);
     ASSERT_FALSE(sources.pages.empty());
     for (auto const& problem : contentgen::validate_point_promises(sources))
         ADD_FAILURE() << contentgen::format_problem(problem);

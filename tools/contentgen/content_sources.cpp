@@ -106,7 +106,7 @@ void read_pages(const fs::path& content, ContentSources& sources)
             sources.read_problems.push_back({ "text/" + name, 0, "cannot be read" });
             continue;
         }
-        sources.pages.push_back({ name, split_lines(*contents) });
+        sources.pages.push_back({ name, {}, split_lines(*contents), {} });
     }
 }
 
@@ -123,12 +123,12 @@ void read_index(const fs::path& content, ContentSources& sources)
             auto const fields = three_fields(line, '|');
             if (!fields) {
                 sources.read_problems.push_back(
-                    { file, line_number, "an index line reads \"Keyword|page file|line\" (three fields)" });
+                    { file, line_number, "an index line reads \"Keyword|page file|words of the page\" (three fields)" });
                 return;
             }
-            auto const& [keyword, target, line_text] = *fields;
+            auto const& [keyword, target, anchor] = *fields;
             sources.index.push_back(
-                { file, line_number, std::string(keyword), std::string(target), std::string(line_text) });
+                { file, line_number, std::string(keyword), std::string(target), std::string(anchor), -1 });
         });
     }
 }
@@ -254,6 +254,13 @@ std::string format_problem(const Problem& problem)
     if (problem.line > 0)
         return problem.file + ":" + std::to_string(problem.line) + ": " + problem.message;
     return problem.file + ": " + problem.message;
+}
+
+int written_line(const PageSource& page, std::size_t index)
+{
+    if (page.origin.empty())
+        return static_cast<int>(index) + 1;
+    return index < page.origin.size() ? page.origin[index] : 0;
 }
 
 std::vector<std::string> split_lines(std::string_view text)

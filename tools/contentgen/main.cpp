@@ -8,6 +8,7 @@
 #include "content_sources.h"
 #include "icons.h"
 #include "text_output.h"
+#include "typeset.h"
 #include "validate.h"
 #include "validate_media.h"
 #include "validate_promises.h"
@@ -37,8 +38,16 @@ enum class Strictness {
     AllowIncomplete, // problems are warnings; for packs still being written
 };
 
+// What to write: everything, or only the text folder (quick to make again
+// while the texts are being edited).
+enum class Parts {
+    All,
+    TextsOnly,
+};
+
 struct Options {
     Strictness strictness { Strictness::Strict };
+    Parts parts { Parts::All };
     std::string content_dir;
     std::string out_dir;
 };
@@ -53,11 +62,12 @@ constexpr std::array<std::string_view, 4> data_folders { content::TextFolder, co
 void usage()
 {
     std::cerr
-        << "usage: contentgen [--allow-incomplete] <content_dir> <out_dir>\n"
+        << "usage: contentgen [--allow-incomplete] [--texts-only] <content_dir> <out_dir>\n"
            "       contentgen icons <icon_dir>\n"
            "       contentgen window-icon <header>\n"
            "  Checks the sources in content_dir and writes text/, graph/, sound/ and video/ into out_dir.\n"
            "  --allow-incomplete  report problems as warnings and write anyway\n"
+           "  --texts-only  write only text/ (pages, index, atlas descriptions)\n"
            "  icons  writes the desktop icon as a hicolor theme tree (<n>x<n>/apps/, scalable/apps/)\n"
            "  window-icon  writes the window's icon as a C++ header of pixels\n";
 }
@@ -69,6 +79,8 @@ bool parse_options(int argc, char** argv, Options& options)
         std::string_view const argument = argv[i];
         if (argument == "--allow-incomplete")
             options.strictness = Strictness::AllowIncomplete;
+        else if (argument == "--texts-only")
+            options.parts = Parts::TextsOnly;
         else if (argument.starts_with("-"))
             return false;
         else
@@ -90,21 +102,24 @@ void write_file(const fs::path& path, std::span<const char> bytes)
         throw platform::Error("Writing " + path.string() + " failed");
 }
 
-void prepare_folders(const fs::path& out)
+void prepare_folder(const fs::path& dir)
 {
-    for (auto const folder : data_folders) {
-        fs::path const dir = out / folder;
-        fs::create_directories(dir);
-        for (auto const& entry : fs::directory_iterator(dir)) {
-            if (!entry.is_regular_file())
-                continue;
-            std::string const extension = entry.path().extension().string();
-            for (auto const generated : generated_extensions) {
-                if (extension == generated)
-                    fs::remove(entry.path());
-            }
+    fs::create_directories(dir);
+    for (auto const& entry : fs::directory_iterator(dir)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::string const extension = entry.path().extension().string();
+        for (auto const generated : generated_extensions) {
+            if (extension == generated)
+                fs::remove(entry.path());
         }
     }
+}
+
+void prepare_folders(const fs::path& out)
+{
+    for (auto const folder : data_folders)
+        prepare_folder(out / folder);
 }
 
 void write_texts(const contentgen::ContentSources& sources, const fs::path& text_dir)
@@ -204,8 +219,8 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        auto const sources = contentgen::read_content_sources(options.content_dir);
         auto const font = platform::freetype::load_screen_font(platform::freetype::ScreenFace::Caption);
+        auto const sources = contentgen::load_content(options.content_dir, font);
         auto problems = contentgen::validate_content(sources, font);
         for (auto& problem : contentgen::validate_media(sources))
             problems.push_back(std::move(problem));
@@ -223,6 +238,14 @@ int main(int argc, char** argv)
         }
 
         fs::path const out(options.out_dir);
+        if (options.parts == Parts::TextsOnly) {
+            prepare_folder(out / content::TextFolder);
+            write_texts(sources, out / content::TextFolder);
+            std::cout << "contentgen: " << sources.pages.size() << " pages, "
+                      << contentgen::search_lines(sources.index).size() << " index entries and "
+                      << sources.atlas.size() << " atlas descriptions written to " << options.out_dir << '\n';
+            return 0;
+        }
         prepare_folders(out);
         write_texts(sources, out / content::TextFolder);
         write_pictures(sources, out / content::GraphFolder);

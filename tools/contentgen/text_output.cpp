@@ -57,8 +57,7 @@ std::vector<SearchLine> search_lines(const std::vector<IndexSource>& index)
         std::string keyword = platform::utf8_to_cp1251(entry.keyword);
         if (keyword.empty() || !seen.insert(keyword).second)
             continue;
-        lines.push_back({ std::move(keyword), platform::utf8_to_cp1251(entry.target),
-            platform::utf8_to_cp1251(entry.line_text) });
+        lines.push_back({ std::move(keyword), platform::utf8_to_cp1251(entry.target), std::to_string(entry.line) });
     }
     std::stable_sort(lines.begin(), lines.end(),
         [](SearchLine const& a, SearchLine const& b) { return russian_order_less(a.keyword, b.keyword); });

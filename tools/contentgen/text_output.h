@@ -19,7 +19,7 @@ bool russian_order_less(std::string_view cp1251_a, std::string_view cp1251_b);
 struct SearchLine {
     std::string keyword;
     std::string target;
-    std::string line_text;
+    std::string line_text; // the 0-based line of the page, in decimal
 };
 
 // The entries of the index file: converted to CP1251, each keyword once (its

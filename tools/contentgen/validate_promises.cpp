@@ -204,7 +204,8 @@ private:
 
     void report(const PageSource& page, int line, std::string message)
     {
-        m_problems.push_back({ "text/" + page.name, line, std::move(message) });
+        m_problems.push_back(
+            { "text/" + page.name, written_line(page, static_cast<std::size_t>(line) - 1), std::move(message) });
     }
 
     const ContentSources& m_sources;
@@ -354,7 +355,8 @@ private:
             auto const shown = terms_named_in(steps);
             for (Term const* term : terms_named_in(promise)) {
                 if (std::find(shown.begin(), shown.end(), term) == shown.end())
-                    m_problems.push_back({ "text/" + page.name, link.line,
+                    m_problems.push_back({ "text/" + page.name,
+                        written_line(page, static_cast<std::size_t>(link.line) - 1),
                         "the page says " + clip->file + " shows «" + std::string(term->name)
                             + "», which the clip's steps never name" });
             }
