@@ -89,6 +89,7 @@ TEST(BlockKind, ReadFromTheSourceLine)
         { "ТОЧЕЧНЫЙ МАССАЖ", BlockKind::Heading, 0 },
         { "Массаж лечит.", BlockKind::Paragraph, 0 },
         { "Показания:", BlockKind::Paragraph, 0 },
+        { "Техника (массаж спины)", BlockKind::Heading, 0 },
         { "Смотри _B_ris01.bmp_рисунок 1_", BlockKind::Heading, 0 },
         { "• поглаживание;", BlockKind::ListItem, 2 },
         { "3. Пациент лежит.", BlockKind::ListItem, 3 },

@@ -250,6 +250,13 @@ const std::vector<Case>& cases()
             { { "text/s4b0.txt", 2, "column 8: a range of numbers is written with an en dash" } } },
         { "RomanRangeWithBlanksAroundEmDash", [](auto& p) { set_page_line_2(p, "В VII — XII веках."); },
             { { "text/s4b0.txt", 2, "column 7: a range" } } },
+        { "CompoundWrittenTwoWays",
+            [](auto& p) {
+                set_page_line_2(p, "Соединительнотканный массаж лечит.");
+                p.write("text/s2b2.txt", "Заголовок\nСоединительно-тканного массажа курс.\nКонец.\n");
+            },
+            { { "text/s4b0.txt", 2,
+                "\"соединительнотканный\" is written \"соединительно-тканного\" in text/s2b2.txt:2" } } },
         { "RomanEnDashRangeAndLatinHyphensAreFine",
             [](auto& p) { set_page_line_2(p, "В XV–XVI веках, I–II стадия; CC BY-SA, ID-карта."); }, {} },
         // page layout, as the typesetter must never write it

@@ -239,7 +239,7 @@ BlockKind block_kind(std::string_view source_line)
     if (last == 0)
         return BlockKind::Paragraph; // nothing shown but faulty markup, which the validator reports
     char32_t const end = characters[last - 1];
-    if (std::u32string_view(U".,;:!?—–-)»").find(end) != std::u32string_view::npos)
+    if (std::u32string_view(U".,;:!?—–-").find(end) != std::u32string_view::npos)
         return BlockKind::Paragraph;
     return BlockKind::Heading;
 }

@@ -39,7 +39,7 @@ inline constexpr int text_measure = 450;
 
 enum class BlockKind {
     Blank,
-    Heading, // not a list item, and ends without punctuation (titles included)
+    Heading, // not a list item, and ends without punctuation: a closing bracket or quote at most (titles included)
     Paragraph,
     ListItem, // "• " or a number and ". " at its start
 };

@@ -1,6 +1,7 @@
 #include "validate.h"
 
 #include "markup_check.h"
+#include "russian_text.h"
 #include "typeset.h"
 
 #include "content/atlas_regions.h"
@@ -289,6 +290,7 @@ public:
         check_atlas();
         check_catalogue();
         check_facts();
+        check_spellings();
         return std::move(m_problems);
     }
 
@@ -639,6 +641,60 @@ private:
                     report_here("\"" + file
                         + "\" is neither a page, an atlas description nor a picture or clip of media.txt");
                 }
+            }
+        }
+    }
+
+    // A compound is written one way throughout: joined or with a hyphen
+    // («соединительнотканный» against «соединительно-тканный»). Forms of one
+    // word share all but their last three letters.
+    void check_spellings()
+    {
+        struct Place {
+            std::string file;
+            int line;
+            std::string word;
+        };
+        std::map<std::string, Place> joined; // by the CP1251 word
+        std::vector<std::pair<std::string, Place>> hyphenated; // the CP1251 word without its hyphens
+        auto const note = [&](const std::string& file, int line, std::string_view text) {
+            for (auto const& word : words_of(lower_case(text))) {
+                std::string bare;
+                for (char c : word) {
+                    if (c != '-')
+                        bare += c;
+                }
+                std::string cp = platform::utf8_to_cp1251(bare);
+                // Short words and numbers ("1930-е") have no compound to compare.
+                if (cp.size() < 8 || static_cast<unsigned char>(cp.back()) < 0xC0)
+                    continue;
+                if (bare.size() == word.size())
+                    joined.try_emplace(std::move(cp), Place { file, line, word });
+                else
+                    hyphenated.emplace_back(std::move(cp), Place { file, line, word });
+            }
+        };
+        for (auto const& page : m_sources.pages) {
+            bool const typeset = !page.source.empty() || !page.origin.empty();
+            auto const& written = typeset ? page.source : page.lines;
+            for (std::size_t i = 0; i < written.size(); ++i)
+                note("text/" + page.name, static_cast<int>(i) + 1, scan_markup(written[i]).shown);
+        }
+        for (auto const& atlas : m_sources.atlas) {
+            for (std::size_t i = 0; i < atlas.lines.size(); ++i)
+                note("atlas/atlas" + std::to_string(atlas.region) + ".txt", static_cast<int>(i) + 1, atlas.lines[i]);
+        }
+        for (auto const& entry : m_sources.index)
+            note(entry.file, entry.source_line, entry.keyword);
+        std::set<std::string> reported;
+        for (auto const& [bare, place] : hyphenated) {
+            std::string const stem = bare.substr(0, bare.size() - 3);
+            for (auto it = joined.lower_bound(stem); it != joined.end() && it->first.starts_with(stem); ++it) {
+                if (it->first.size() > bare.size() + 3 || !reported.insert(stem).second)
+                    continue;
+                report(it->second.file, it->second.line,
+                    "\"" + it->second.word + "\" is written \"" + place.word + "\" in " + place.file + ":"
+                        + std::to_string(place.line) + "; write it one way throughout");
             }
         }
     }
