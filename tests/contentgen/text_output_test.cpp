@@ -78,6 +78,19 @@ TEST(SplitLines, FinalLineFeedEndsTheLastLine)
     }
 }
 
+TEST(AtlasDescription, EndsWithThePageTheRegionOpens)
+{
+    contentgen::ContentSources sources;
+    // Region 3 opens chapter 15, topic 3.
+    sources.pages = { { "s15b3.txt", { "МАССАЖ ПРИ АНГИНЕ (ОСТРОМ ТОНЗИЛЛИТЕ)", "", "Текст." }, {}, {} } };
+    contentgen::AtlasSource const throat { 3, { "Горло", "Точки на кисти." } };
+    EXPECT_EQ(contentgen::atlas_description(throat, sources),
+        (std::vector<std::string> { "Горло", "Точки на кисти.", "Открывает: Массаж при ангине (остром тонзиллите)" }));
+    contentgen::AtlasSource const face { 1, { "Лицо" } };
+    EXPECT_EQ(contentgen::atlas_description(face, sources), std::vector<std::string> { "Лицо" })
+        << "no line for a page that does not exist";
+}
+
 contentgen::IndexSource entry(std::string keyword, std::string target, int line)
 {
     return { "index/a.txt", 1, std::move(keyword), std::move(target), "слова", line };

@@ -131,7 +131,7 @@ void write_texts(const contentgen::ContentSources& sources, const fs::path& text
     std::string const search = contentgen::search_file_text(sources.index);
     write_file(text_dir / content::IndexFile, search);
     for (auto const& atlas : sources.atlas) {
-        std::string const bytes = contentgen::to_cp1251_crlf(atlas.lines);
+        std::string const bytes = contentgen::to_cp1251_crlf(contentgen::atlas_description(atlas, sources));
         write_file(text_dir / content::atlas_file_name(atlas.region), bytes);
     }
 }

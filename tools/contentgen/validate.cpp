@@ -2,6 +2,7 @@
 
 #include "markup_check.h"
 #include "russian_text.h"
+#include "text_output.h"
 #include "typeset.h"
 
 #include "content/atlas_regions.h"
@@ -559,21 +560,33 @@ private:
                 report(file, 0,
                     "there is no atlas region " + std::to_string(atlas.region) + "; regions are 0 to "
                         + std::to_string(atlas_region_count - 1));
+            // The generator adds the last line, which names the page the region opens.
+            int const written_lines = content::AtlasDescriptionLines - 1;
             int const count = static_cast<int>(atlas.lines.size());
-            if (count > content::AtlasDescriptionLines)
-                report(file, content::AtlasDescriptionLines + 1,
+            if (count > written_lines)
+                report(file, written_lines + 1,
                     "the description has " + std::to_string(count) + " lines; the atlas shows "
-                        + std::to_string(content::AtlasDescriptionLines));
+                        + std::to_string(content::AtlasDescriptionLines)
+                        + ", the last of them naming the page the region opens");
             for (int i = 0; i < count; ++i) {
                 std::string_view const line = atlas.lines[static_cast<std::size_t>(i)];
                 if (auto problem = character_problem(line))
                     report(file, i + 1, *problem);
                 if (auto problem = typography_problem(line, LineKind::Other))
                     report(file, i + 1, *problem);
-                int const width = width_in(m_font, line);
+                for (std::string_view const lead : { atlas_lead, std::string_view("См.:") }) {
+                    if (line.starts_with(lead.substr(0, lead.find(':') + 1)))
+                        report(file, i + 1,
+                            "the line naming the page the region opens is written by the generator");
+                }
+            }
+            auto const description = atlas_description(atlas, m_sources);
+            for (std::size_t i = 0; i < description.size(); ++i) {
+                int const width = width_in(m_font, description[i]);
                 if (width > caption_width_limit)
-                    report(file, i + 1,
-                        "the line is " + std::to_string(width) + " pixels wide; the atlas shows "
+                    report(file, static_cast<int>(std::min(i, atlas.lines.size())) + 1,
+                        "the line " + std::string(i < atlas.lines.size() ? "" : "the generator adds ") + "is "
+                            + std::to_string(width) + " pixels wide; the atlas shows "
                             + std::to_string(caption_width_limit));
             }
         }
