@@ -280,7 +280,8 @@ TEST(TypesetPage, IndexAnchorNeverEndsAPageWhileItsItemGoesOn)
 
 TEST(AnchorLine, BlockThatBeginsWithTheWordsComesFirst)
 {
-    auto const page = typeset({ "Приёмы: Поглаживание и растирание.", "", "Поглаживание",
+    auto const page = typeset({ "Приёмы: Поглаживание и растирание.", "", "Поглаживание ведут к узлам.",
+        "Поглаживание",
         "Ладонь скользит по коже (_B_ris01.bmp_рисунок 1_).", "1. Ин-сян — парная точка.",
         "Растирание" });
     struct Row {
@@ -288,12 +289,13 @@ TEST(AnchorLine, BlockThatBeginsWithTheWordsComesFirst)
         std::optional<int> line;
     };
     Row const rows[] = {
-        { "Поглаживание", 2 }, // the heading, not the mention before it
-        { "растирание", 0 }, // no block begins with it: where it first appears
-        { "Растирание", 5 },
-        { "Ин-сян", 4 }, // a list item's marker aside
-        { "1. Ин-сян", 4 },
-        { "рисунок 1", 3 }, // as the link shows it
+        { "Поглаживание", 3 }, // the heading, not the mention or the paragraph before it
+        { "Поглаживание ведут", 2 }, // the first block that begins with the words
+        { "растирание", 0 }, // no block begins with them: where they first appear
+        { "Растирание", 6 },
+        { "Ин-сян", 5 }, // a list item's marker aside
+        { "1. Ин-сян", 5 },
+        { "рисунок 1", 4 }, // as the link shows it
         { "ris01.bmp", std::nullopt },
         { "Разминание", std::nullopt },
         { "", std::nullopt },

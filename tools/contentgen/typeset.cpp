@@ -173,6 +173,10 @@ std::optional<std::pair<std::size_t, std::size_t>> find_anchor(
     for (auto const& lines : blocks)
         texts.push_back(block_text(lines));
     for (std::size_t b = 0; b < texts.size(); ++b) {
+        if (std::string_view(texts[b].text).substr(texts[b].marker) == anchor)
+            return std::pair { b, std::size_t { 0 } };
+    }
+    for (std::size_t b = 0; b < texts.size(); ++b) {
         if (std::string_view(texts[b].text).substr(texts[b].marker).starts_with(anchor))
             return std::pair { b, std::size_t { 0 } };
     }

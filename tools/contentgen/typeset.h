@@ -69,8 +69,9 @@ std::vector<std::string> wrap_block(
 void typeset_page(PageSource& page, const std::vector<std::string>& anchors, const platform::GlyphFont& font);
 
 // The 0-based line of the page file that an index anchor opens: the first
-// line of the first block that begins with the anchor's words (a list item's
-// marker aside), or else the line where they first appear. Blocks are the
+// line of the first block that is the anchor's words (a heading, say), else
+// of the first block that begins with them (a list item's marker aside),
+// else the line where they first appear. Blocks are the
 // runs of lines with one origin, or each line alone when the page has none.
 // Nothing when the words are not on the page.
 std::optional<int> anchor_line(const PageSource& page, std::string_view anchor);

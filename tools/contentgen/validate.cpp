@@ -1,5 +1,6 @@
 #include "validate.h"
 
+#include "index_style.h"
 #include "markup_check.h"
 #include "russian_text.h"
 #include "text_output.h"
@@ -478,6 +479,8 @@ private:
             if (!entry.keyword.empty())
                 check_keyword_is_new(entry, keywords);
         }
+        for (auto& problem : index_pattern_problems(m_sources.index))
+            m_problems.push_back(std::move(problem));
         int const distinct = static_cast<int>(keywords.size());
         if (distinct < min_index_entries)
             report("index", 0,
@@ -515,6 +518,8 @@ private:
             report_here("keyword, " + *problem);
         if (auto problem = typography_problem(entry.keyword, LineKind::Other))
             report_here("keyword, " + *problem);
+        if (auto problem = keyword_wording_problem(entry.keyword))
+            report_here(*problem);
         int const width = width_in(m_font, entry.keyword);
         if (width > index_keyword_width_limit)
             report_here("the keyword is " + std::to_string(width) + " pixels wide; the index column shows "
