@@ -38,11 +38,12 @@ enum class Strictness {
     AllowIncomplete, // problems are warnings; for packs still being written
 };
 
-// What to write: everything, or only the text folder (quick to make again
-// while the texts are being edited).
+// What to write: everything, only the text folder, or everything but the
+// clips (quick to make again while texts or pictures are being edited).
 enum class Parts {
     All,
     TextsOnly,
+    NoClips,
 };
 
 struct Options {
@@ -62,12 +63,13 @@ constexpr std::array<std::string_view, 4> data_folders { content::TextFolder, co
 void usage()
 {
     std::cerr
-        << "usage: contentgen [--allow-incomplete] [--texts-only] <content_dir> <out_dir>\n"
+        << "usage: contentgen [--allow-incomplete] [--texts-only | --no-clips] <content_dir> <out_dir>\n"
            "       contentgen icons <icon_dir>\n"
            "       contentgen window-icon <header>\n"
            "  Checks the sources in content_dir and writes text/, graph/, sound/ and video/ into out_dir.\n"
            "  --allow-incomplete  report problems as warnings and write anyway\n"
            "  --texts-only  write only text/ (pages, index, atlas descriptions)\n"
+           "  --no-clips  write everything but the clips of video/\n"
            "  icons  writes the desktop icon as a hicolor theme tree (<n>x<n>/apps/, scalable/apps/)\n"
            "  window-icon  writes the window's icon as a C++ header of pixels\n";
 }
@@ -81,6 +83,8 @@ bool parse_options(int argc, char** argv, Options& options)
             options.strictness = Strictness::AllowIncomplete;
         else if (argument == "--texts-only")
             options.parts = Parts::TextsOnly;
+        else if (argument == "--no-clips")
+            options.parts = Parts::NoClips;
         else if (argument.starts_with("-"))
             return false;
         else
@@ -246,11 +250,20 @@ int main(int argc, char** argv)
                       << sources.atlas.size() << " atlas descriptions written to " << options.out_dir << '\n';
             return 0;
         }
-        prepare_folders(out);
+        if (options.parts == Parts::All) {
+            prepare_folders(out);
+        } else {
+            // The clips already there stay, as they were last made.
+            for (auto const folder : data_folders) {
+                if (folder != content::VideoFolder)
+                    prepare_folder(out / folder);
+            }
+        }
         write_texts(sources, out / content::TextFolder);
         write_pictures(sources, out / content::GraphFolder);
         write_click(out / content::SoundFolder);
-        write_clips(sources, out / content::VideoFolder);
+        if (options.parts == Parts::All)
+            write_clips(sources, out / content::VideoFolder);
 
         std::size_t pictures = 0;
         for (auto const& item : sources.media)
@@ -258,7 +271,9 @@ int main(int argc, char** argv)
         std::cout << "contentgen: " << sources.pages.size() << " pages, "
                   << contentgen::search_lines(sources.index).size() << " index entries, "
                   << sources.atlas.size() << " atlas descriptions, " << pictures << " pictures, "
-                  << sources.media.size() - pictures << " clips and the title clip written to "
+                  << sources.media.size() - pictures
+                  << (options.parts == Parts::All ? " clips and the title clip" : " clips (not made again)")
+                  << " written to "
                   << options.out_dir << '\n';
         return 0;
     } catch (const std::exception& error) {
