@@ -143,6 +143,18 @@ INSTANTIATE_TEST_SUITE_P(Rules, ClipPromises,
             { { 1, "«растирание»" } } }),
     [](const testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 
+TEST(PointsOnMaps, EveryPointAPageNamesIsLabelledOnSomePicture)
+{
+    auto sources = pack_with_page({ "Хэ-гу и шао-шан (_B_ris04.bmp_рисунок 4_).", "", "Снова шао-шан и да-чжуй." });
+    auto const problems = contentgen::validate_points_on_maps(sources, fixture_map);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].line, 1);
+    EXPECT_NE(problems[0].message.find("names the point шао-шан, which no picture of media.txt labels"),
+        std::string::npos);
+    EXPECT_EQ(problems[1].line, 3);
+    EXPECT_NE(problems[1].message.find("да-чжуй"), std::string::npos);
+}
+
 // The pack's own pages, maps and clips keep their promises.
 TEST(Promises, ThePacksPagesMapsAndClipsAgree)
 {
@@ -152,6 +164,8 @@ TEST(Promises, ThePacksPagesMapsAndClipsAgree)
     for (auto const& problem : contentgen::validate_point_promises(sources))
         ADD_FAILURE() << contentgen::format_problem(problem);
     for (auto const& problem : contentgen::validate_clip_promises(sources))
+        ADD_FAILURE() << contentgen::format_problem(problem);
+    for (auto const& problem : contentgen::validate_points_on_maps(sources))
         ADD_FAILURE() << contentgen::format_problem(problem);
 }
 

@@ -611,15 +611,20 @@ void note(cairo_t* cr, std::string_view utf8, double x, double baseline, Side si
     text_at(cr, utf8, left, baseline, Face::Sans, size, color);
 }
 
-void label(cairo_t* cr, std::string_view utf8, Pt target, Pt text_at_point, Side side, double size)
+void leader(cairo_t* cr, Pt from, Pt to)
 {
     cairo_save(cr);
     set_color(cr, ink::text, 0.8);
     cairo_set_line_width(cr, 0.9);
-    cairo_move_to(cr, target.x, target.y);
-    cairo_line_to(cr, text_at_point.x, text_at_point.y);
+    cairo_move_to(cr, from.x, from.y);
+    cairo_line_to(cr, to.x, to.y);
     cairo_stroke(cr);
     cairo_restore(cr);
+}
+
+void label(cairo_t* cr, std::string_view utf8, Pt target, Pt text_at_point, Side side, double size)
+{
+    leader(cr, target, text_at_point);
     double const gap = 3;
     double const x = side == Side::Left ? text_at_point.x - gap : text_at_point.x + gap;
     note(cr, utf8, x, text_at_point.y + size * 0.36, side == Side::Left ? Side::Right : Side::Left, size);

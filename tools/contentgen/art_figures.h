@@ -110,6 +110,9 @@ enum class Side {
 // away from the line on the given side.
 void label(cairo_t* cr, std::string_view utf8, Pt target, Pt text_at, Side side, double size = 11);
 
+// A thin leader line like label()'s, for a second point of the same name.
+void leader(cairo_t* cr, Pt from, Pt to);
+
 // A point with its label.
 void named_point(cairo_t* cr, std::string_view utf8, Pt at, Pt text_at, Side side, double size = 11);
 

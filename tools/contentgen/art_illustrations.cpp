@@ -38,8 +38,9 @@ constexpr std::array hand_areas { BodyArea::Hand, BodyArea::Forearm };
 constexpr std::array leg_areas { BodyArea::Leg, BodyArea::Foot };
 constexpr std::array trunk_areas { BodyArea::Back, BodyArea::Chest };
 constexpr std::array neck_areas { BodyArea::Neck, BodyArea::Occiput };
+constexpr std::array loin_areas { BodyArea::Loin, BodyArea::Belly };
 
-constexpr std::array<Illustration, 24> illustrations { {
+constexpr std::array<Illustration, 25> illustrations { {
     { "ris01.bmp", draw_stroking, { 284, 220, 108, 34 }, { "Темп: 24–26 движений в минуту" } },
     { "ris02.bmp", draw_rubbing, { 30, 226, 160, 28 }, { "Темп: 60–100 движений в минуту" } },
     { "ris03.bmp", draw_kneading, { 244, 12, 148, 28 }, { "Темп: 50–60 движений в минуту" } },
@@ -87,6 +88,7 @@ constexpr std::array<Illustration, 24> illustrations { {
     { "ris22.bmp", draw_cupping, no_key, {} },
     { "ris23.bmp", draw_sport_rubbing, { 246, 222, 146, 24 }, { "Перед стартом: 5–15 минут" } },
     { "ris24.bmp", draw_shiatsu, { 272, 224, 118, 30 }, { "Одно надавливание — 3–5 секунд" } },
+    { "ris25.bmp", draw_loin_belly_points, no_key, {}, loin_areas },
 } };
 
 // A picture with no drawing of its own: a figure and the subject.

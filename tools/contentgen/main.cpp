@@ -230,6 +230,8 @@ int main(int argc, char** argv)
             problems.push_back(std::move(problem));
         for (auto& problem : contentgen::validate_point_promises(sources))
             problems.push_back(std::move(problem));
+        for (auto& problem : contentgen::validate_points_on_maps(sources))
+            problems.push_back(std::move(problem));
         for (auto& problem : contentgen::validate_clip_promises(sources))
             problems.push_back(std::move(problem));
         bool const strict = options.strictness == Strictness::Strict;
