@@ -135,6 +135,16 @@ void note(cairo_t* cr, std::string_view utf8, double x, double baseline, Side si
 void illustration_paper(cairo_t* cr);
 void illustration_caption(cairo_t* cr, std::string_view utf8);
 
+// How a caption is set: the size and the lines.
+struct CaptionLayout {
+    double size { 14 };
+    std::vector<std::string> lines;
+};
+CaptionLayout caption_layout(cairo_t* cr, std::string_view utf8);
+
+// The lines a picture's caption is set in.
+std::vector<std::string> caption_lines(std::string_view utf8);
+
 // The key of an illustration: each line wrapped to the width of `box` on a
 // pale panel, the size chosen so that all of them fit its height.
 void draw_key(cairo_t* cr, std::span<const std::string_view> lines, Box box);

@@ -228,6 +228,8 @@ int main(int argc, char** argv)
         auto problems = contentgen::validate_content(sources, font);
         for (auto& problem : contentgen::validate_media(sources))
             problems.push_back(std::move(problem));
+        for (auto& problem : contentgen::validate_captions(sources, contentgen::illustration_caption_lines))
+            problems.push_back(std::move(problem));
         for (auto& problem : contentgen::validate_point_promises(sources))
             problems.push_back(std::move(problem));
         for (auto& problem : contentgen::validate_points_on_maps(sources))

@@ -297,6 +297,14 @@ std::optional<std::string> break_fault(std::string_view before, std::string_view
     return std::nullopt;
 }
 
+bool caption_keeps_together(std::string_view before, std::string_view after)
+{
+    if (break_fault(before, after))
+        return true;
+    auto const core = core_of(before);
+    return !core.empty() && core.size() <= 2 && std::ranges::all_of(core, is_letter);
+}
+
 std::vector<std::string> wrap_block(std::string_view block, const platform::GlyphFont& font, int measure)
 {
     if (is_blank(block))

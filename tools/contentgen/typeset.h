@@ -59,6 +59,12 @@ std::optional<std::string> break_fault(std::string_view before, std::string_view
 // caption may hold blanks, stays within its word.
 std::vector<std::string> words_with_markup(std::string_view text);
 
+// Whether a line of a picture's caption or key may not end between two words:
+// the page's rules, and a word of one or two letters (a preposition or a
+// conjunction: «к», «по», «на», «и») stays with the next one, as short
+// captions are set.
+bool caption_keeps_together(std::string_view before, std::string_view after);
+
 // The lines of one block (a source line) at `measure` pixels, with their link
 // markup; a blank block gives one blank line.
 std::vector<std::string> wrap_block(

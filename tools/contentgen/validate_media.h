@@ -27,4 +27,12 @@ std::optional<std::string> generated_media_text(const MediaItem& item);
 std::vector<Problem> validate_media(
     const ContentSources& sources, const MediaText& text_of = generated_media_text);
 
+// The lines a picture's caption (its subject) is set in.
+using CaptionLines = std::function<std::vector<std::string>(std::string_view subject)>;
+
+// One problem, against the picture's line of media.txt, for each caption
+// line that ends where the words must stay together («к / центру»,
+// «(по / часовой»).
+std::vector<Problem> validate_captions(const ContentSources& sources, const CaptionLines& lines_of);
+
 }
