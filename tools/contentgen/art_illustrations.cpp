@@ -26,7 +26,7 @@ struct Illustration {
     std::string_view file;
     Draw draw;
     Box key_box; // where the key is written (empty: no key)
-    std::array<std::string_view, 3> key;
+    std::array<std::string_view, 5> key;
     std::span<const BodyArea> areas {}; // a map of the points of these parts of the body
 };
 
@@ -52,11 +52,13 @@ constexpr std::array<Illustration, 25> illustrations { {
     { "ris07.bmp", draw_seated, no_key, {} },
     { "ris08.bmp", draw_back_lines, no_key, {} },
     { "ris09.bmp", draw_limb_lines, no_key, {} },
-    { "ris10.bmp", draw_face_lines, { 214, 14, 180, 148 },
-        { "Лоб: от середины лба к вискам.",
+    { "ris10.bmp", draw_face_lines, { 232, 8, 160, 184 },
+        { "Лоб: от середины лба к вискам, от бровей вверх.",
+            "Глаза: по верхнему веку к наружному углу, по нижнему — к внутреннему. Нос: сверху вниз.",
             "Щёки: от крыльев носа к вискам, от углов рта к козелку уха, от середины подбородка к мочкам "
             "ушей.",
-            "Шея: по передней поверхности — снизу вверх, по боковым — сверху вниз." } },
+            "Шея: по передней поверхности — снизу вверх, по боковым — сверху вниз.",
+            "Декольте: от грудины к плечам." } },
     { "ris11.bmp", draw_head_points, { 8, 222, 384, 32 },
         { "Тай-ян — на 1 цунь кзади от середины промежутка между наружным концом брови и наружным углом "
           "глаза" },
