@@ -1,5 +1,7 @@
 #include "content_sources.h"
 
+#include "pronunciation.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -247,6 +249,22 @@ void read_facts(const fs::path& content, ContentSources& sources)
     });
 }
 
+// speech/ru_extra: the pronunciation list of the narration. Optional; without
+// it espeak-ng reads every word its own way.
+void read_pronunciations(const fs::path& content, ContentSources& sources)
+{
+    std::error_code error;
+    fs::path const path = content / "speech" / "ru_extra";
+    if (!fs::exists(path, error))
+        return;
+    auto contents = read_file(path);
+    if (!contents) {
+        sources.read_problems.push_back({ "speech/ru_extra", 0, "cannot be read" });
+        return;
+    }
+    sources.pronunciations = parse_pronunciations(*contents, "speech/ru_extra", sources.read_problems);
+}
+
 }
 
 std::string format_problem(const Problem& problem)
@@ -288,6 +306,7 @@ ContentSources read_content_sources(const std::string& content_dir)
     read_atlas(content, sources);
     read_media(content, sources);
     read_facts(content, sources);
+    read_pronunciations(content, sources);
     return sources;
 }
 

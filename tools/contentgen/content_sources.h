@@ -69,12 +69,21 @@ struct FactSource {
     std::vector<std::string> files; // "s6b2.txt", "atlas21.txt", "ris23.bmp", "v08.avi"
 };
 
+// One entry of content/speech/ru_extra (pronunciation.h): "word phonemes"
+// or "(two words) phonemes||phonemes".
+struct Pronunciation {
+    std::string written; // UTF-8, lower case: one word, or words separated by one blank
+    std::string phonemes; // espeak-ng phoneme mnemonics; "||" between the words of a phrase
+    int source_line { 0 };
+};
+
 struct ContentSources {
     std::vector<PageSource> pages; // sorted by name
     std::vector<IndexSource> index; // files in name order, lines in file order
     std::vector<AtlasSource> atlas; // sorted by region
     std::vector<MediaItem> media; // in file order
     std::vector<FactSource> facts; // in file order
+    std::vector<Pronunciation> pronunciations; // speech/ru_extra, in file order
     std::vector<Problem> read_problems; // what could not be read or parsed at all
 };
 

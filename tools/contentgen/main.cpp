@@ -180,10 +180,10 @@ void write_clips(const contentgen::ContentSources& sources, const fs::path& vide
                 try {
                     for (std::size_t i = w; i < jobs.size(); i += worker_count) {
                         if (jobs[i].subject.empty())
-                            contentgen::write_title_clip(jobs[i].path);
+                            contentgen::write_title_clip(jobs[i].path, sources.pronunciations);
                         else
                             contentgen::write_technique_clip(
-                                jobs[i].path, jobs[i].subject, jobs[i].work_name);
+                                jobs[i].path, jobs[i].subject, jobs[i].work_name, sources.pronunciations);
                     }
                 } catch (const std::exception& error) {
                     failures[w] = error.what();
@@ -229,6 +229,8 @@ int main(int argc, char** argv)
         for (auto& problem : contentgen::validate_media(sources))
             problems.push_back(std::move(problem));
         for (auto& problem : contentgen::validate_captions(sources, contentgen::illustration_caption_lines))
+            problems.push_back(std::move(problem));
+        for (auto& problem : contentgen::validate_narration(sources))
             problems.push_back(std::move(problem));
         for (auto& problem : contentgen::validate_point_promises(sources))
             problems.push_back(std::move(problem));

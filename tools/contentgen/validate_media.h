@@ -27,6 +27,12 @@ std::optional<std::string> generated_media_text(const MediaItem& item);
 std::vector<Problem> validate_media(
     const ContentSources& sources, const MediaText& text_of = generated_media_text);
 
+// The narration of every clip of media.txt and of the intro leaves espeak-ng
+// no lone consonant to read as its letter's name («к» as «ка»): the
+// pronunciation list gives each one its sound. One problem for each sentence
+// that still has one, against speech/ru_extra.
+std::vector<Problem> validate_narration(const ContentSources& sources);
+
 // The lines a picture's caption (its subject) is set in.
 using CaptionLines = std::function<std::vector<std::string>(std::string_view subject)>;
 
