@@ -171,7 +171,7 @@ TEST(Clips, TechniqueClipFollowsItsSpeech)
 {
     ScratchFolder folder;
     auto const path = folder.path() / "v06.avi";
-    contentgen::write_technique_clip(path.string(), "Массаж живота по часовой стрелке", "test-v06");
+    contentgen::write_technique_clip(path.string(), "Массаж живота по часовой стрелке", "test-v06", {});
     auto const facts = open_clip(path);
     EXPECT_EQ(facts.format, "avi");
     EXPECT_GE(facts.seconds, contentgen::min_clip_seconds);
@@ -188,8 +188,8 @@ TEST(Clips, TitleClipIsFullScreenAviUnderItsOwnExtension)
     ScratchFolder folder;
     auto const first = folder.path() / "1.rmf";
     auto const second = folder.path() / "again.rmf";
-    contentgen::write_title_clip(first.string());
-    contentgen::write_title_clip(second.string());
+    contentgen::write_title_clip(first.string(), {});
+    contentgen::write_title_clip(second.string(), {});
     auto const facts = open_clip(first);
     EXPECT_EQ(facts.format, "avi");
     EXPECT_GE(facts.seconds, contentgen::min_intro_seconds);

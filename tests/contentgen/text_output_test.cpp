@@ -78,25 +78,38 @@ TEST(SplitLines, FinalLineFeedEndsTheLastLine)
     }
 }
 
-contentgen::IndexSource entry(std::string keyword, std::string target, std::string line)
+TEST(AtlasDescription, EndsWithThePageTheRegionOpens)
 {
-    return { "index/a.txt", 1, std::move(keyword), std::move(target), std::move(line) };
+    contentgen::ContentSources sources;
+    // Region 3 opens chapter 15, topic 3.
+    sources.pages = { { "s15b3.txt", { "МАССАЖ ПРИ АНГИНЕ (ОСТРОМ ТОНЗИЛЛИТЕ)", "", "Текст." }, {}, {} } };
+    contentgen::AtlasSource const throat { 3, { "Горло", "Точки на кисти." } };
+    EXPECT_EQ(contentgen::atlas_description(throat, sources),
+        (std::vector<std::string> { "Горло", "Точки на кисти.", "Открывает: Массаж при ангине (остром тонзиллите)" }));
+    contentgen::AtlasSource const face { 1, { "Лицо" } };
+    EXPECT_EQ(contentgen::atlas_description(face, sources), std::vector<std::string> { "Лицо" })
+        << "no line for a page that does not exist";
+}
+
+contentgen::IndexSource entry(std::string keyword, std::string target, int line)
+{
+    return { "index/a.txt", 1, std::move(keyword), std::move(target), "слова", line };
 }
 
 TEST(SearchIndex, RussianOrderWithYoAsYe)
 {
     std::vector<contentgen::IndexSource> const index = {
-        entry("Яблоко", "s1b0.txt", "1"),
-        entry("аист", "s1b0.txt", "2"),
-        entry("Ёлка", "s1b0.txt", "3"),
-        entry("Ежевика", "s1b0.txt", "4"),
-        entry("Есть", "s1b0.txt", "5"),
-        entry("ёж", "s1b0.txt", "6"),
-        entry("Абрикос", "s2b0.txt", "7"),
-        entry("Евро", "s1b0.txt", "8"),
-        entry("Zebra", "s1b0.txt", "9"),
-        entry("Абрикос", "s3b0.txt", "10"),
-        entry("Абрикосы", "s1b0.txt", "11"),
+        entry("Яблоко", "s1b0.txt", 1),
+        entry("аист", "s1b0.txt", 2),
+        entry("Ёлка", "s1b0.txt", 3),
+        entry("Ежевика", "s1b0.txt", 4),
+        entry("Есть", "s1b0.txt", 5),
+        entry("ёж", "s1b0.txt", 6),
+        entry("Абрикос", "s2b0.txt", 7),
+        entry("Евро", "s1b0.txt", 8),
+        entry("Zebra", "s1b0.txt", 9),
+        entry("Абрикос", "s3b0.txt", 10),
+        entry("Абрикосы", "s1b0.txt", 11),
     };
     std::vector<std::string> keywords;
     std::vector<std::string> targets;
@@ -114,8 +127,8 @@ TEST(SearchIndex, RussianOrderWithYoAsYe)
 TEST(SearchIndex, FileLinesAreKeywordTargetLine)
 {
     std::vector<contentgen::IndexSource> const index = {
-        entry("Головная боль", "s15b0.txt", "0"),
-        entry("Ангина", "s15b3.txt", "12"),
+        entry("Головная боль", "s15b0.txt", 0),
+        entry("Ангина", "s15b3.txt", 12),
     };
     std::string const expected
         = platform::utf8_to_cp1251("Ангина s15b3.txt 12\r\nГоловная боль s15b0.txt 0\r\n");

@@ -1,3 +1,4 @@
+#include "art.h"
 #include "content_sources.h"
 #include "validate_media.h"
 
@@ -89,6 +90,37 @@ INSTANTIATE_TEST_SUITE_P(Rules, MediaFacts,
                 { 3, "Повторы", "5–8 раз", { "v01.avi" } } },
             { { 2, "v01.avi" } } }),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(Captions, ShortWordsStayWithTheNextLine)
+{
+    ContentSources sources;
+    sources.media = {
+        { MediaKind::Picture, "ris09.bmp", "линии", 2 },
+        { MediaKind::Picture, "ris18.bmp", "живот", 3 },
+        { MediaKind::Picture, "ris13.bmp", "точки", 4 },
+        { MediaKind::Clip, "v01.avi", "клип", 5 },
+    };
+    std::map<std::string, std::vector<std::string>> const set_as {
+        { "линии", { "Массажные линии рук и ног: от периферии к", "центру" } },
+        { "живот", { "Массаж живота по ходу толстой кишки (по", "часовой стрелке)" } },
+        { "точки", { "Точки кисти и предплечья (в том числе", "точка хэ-гу)" } },
+        { "клип", { "Клип к", "уроку" } },
+    };
+    auto const problems = contentgen::validate_captions(
+        sources, [&](std::string_view subject) { return set_as.at(std::string(subject)); });
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].line, 2);
+    EXPECT_NE(problems[0].message.find("between «к» and «центру»"), std::string::npos) << problems[0].message;
+    EXPECT_EQ(problems[1].line, 3);
+    EXPECT_NE(problems[1].message.find("«(по» and «часовой»"), std::string::npos) << problems[1].message;
+}
+
+TEST(Captions, ThePacksCaptionsKeepShortWordsWithTheNext)
+{
+    auto const sources = contentgen::read_content_sources(VELMORA_SOURCE_DIR "/content");
+    for (auto const& problem : contentgen::validate_captions(sources, contentgen::illustration_caption_lines))
+        ADD_FAILURE() << contentgen::format_problem(problem);
+}
 
 // The pictures and clips the generator makes agree with the pack's own table of facts.
 TEST(MediaFacts, GeneratedPicturesAndClipsStateThePacksFacts)

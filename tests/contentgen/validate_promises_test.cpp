@@ -1,5 +1,8 @@
 #include "content_sources.h"
+#include "typeset.h"
 #include "validate_promises.h"
+
+#include "platform/freetype/screen_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +43,7 @@ ContentSources pack_with_page(std::vector<std::string> lines)
         { MediaKind::Picture, "ris04.bmp", "Ударные приёмы: поколачивание, похлопывание", 2 },
         { MediaKind::Clip, "v03.avi", "Ударные приёмы", 3 },
     };
-    sources.pages = { PageSource { "s4b9.txt", std::move(lines) } };
+    sources.pages = { PageSource { "s4b9.txt", std::move(lines), {}, {} } };
     return sources;
 }
 
@@ -140,14 +143,29 @@ INSTANTIATE_TEST_SUITE_P(Rules, ClipPromises,
             { { 1, "«растирание»" } } }),
     [](const testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 
+TEST(PointsOnMaps, EveryPointAPageNamesIsLabelledOnSomePicture)
+{
+    auto sources = pack_with_page({ "Хэ-гу и шао-шан (_B_ris04.bmp_рисунок 4_).", "", "Снова шао-шан и да-чжуй." });
+    auto const problems = contentgen::validate_points_on_maps(sources, fixture_map);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].line, 1);
+    EXPECT_NE(problems[0].message.find("names the point шао-шан, which no picture of media.txt labels"),
+        std::string::npos);
+    EXPECT_EQ(problems[1].line, 3);
+    EXPECT_NE(problems[1].message.find("да-чжуй"), std::string::npos);
+}
+
 // The pack's own pages, maps and clips keep their promises.
 TEST(Promises, ThePacksPagesMapsAndClipsAgree)
 {
-    auto const sources = contentgen::read_content_sources(VELMORA_SOURCE_DIR "/content");
+    auto const font = platform::freetype::load_screen_font(platform::freetype::ScreenFace::Caption);
+    auto const sources = contentgen::load_content(VELMORA_SOURCE_DIR "/content", font);
     ASSERT_FALSE(sources.pages.empty());
     for (auto const& problem : contentgen::validate_point_promises(sources))
         ADD_FAILURE() << contentgen::format_problem(problem);
     for (auto const& problem : contentgen::validate_clip_promises(sources))
+        ADD_FAILURE() << contentgen::format_problem(problem);
+    for (auto const& problem : contentgen::validate_points_on_maps(sources))
         ADD_FAILURE() << contentgen::format_problem(problem);
 }
 

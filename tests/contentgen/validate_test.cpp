@@ -1,6 +1,7 @@
 #include "scratch_folder.h"
 
 #include "content_sources.h"
+#include "typeset.h"
 #include "validate.h"
 
 #include "platform/encoding/cp1251.h"
@@ -41,6 +42,9 @@ constexpr char valid_page[] = "Заголовок\n"
                               "Смотри _B_ris01.bmp_рисунок 1_ и _v_v01.avi_клип_.\n"
                               "Конец страницы.\n";
 
+// Words of valid_page that index entries open it at.
+constexpr std::array<const char*, 3> valid_page_anchors { "Заголовок", "Смотри рисунок", "Конец" };
+
 // index/b.txt: a comment and a blank line, then entries from line 3 on.
 constexpr int index_b_first_entry_line = 3;
 constexpr int index_b_entries = 50;
@@ -50,7 +54,7 @@ std::string index_b(const std::string& extra_line = {})
     std::string text = "# second part\n\n";
     for (int k = 0; k < index_b_entries; ++k)
         text += "Слово " + std::to_string(k) + "|s13b" + std::to_string(k % 2) + ".txt|"
-            + std::to_string(k % 3) + "\n";
+            + valid_page_anchors[static_cast<std::size_t>(k % 3)] + "\n";
     if (!extra_line.empty())
         text += extra_line + "\n";
     return text;
@@ -87,16 +91,33 @@ void write_valid_pack(const ScratchFolder& pack)
     std::string index_a;
     for (int k = 0; k < 150; ++k)
         index_a += "Ключ " + std::to_string(k) + " |  s4b" + std::to_string(k % 15) + ".txt | "
-            + std::to_string(k % 3) + "\n";
+            + valid_page_anchors[static_cast<std::size_t>(k % 3)] + "\n";
     pack.write("index/a.txt", index_a);
     pack.write("index/b.txt", index_b());
     pack.write("facts.txt", facts());
 }
 
-std::vector<contentgen::Problem> validate_pack(const ScratchFolder& pack)
+// Checks the pack as the generator does, after typesetting its pages;
+// `adjust` may change the typeset sources first.
+std::vector<contentgen::Problem> validate_pack(
+    const ScratchFolder& pack, const std::function<void(contentgen::ContentSources&)>& adjust = {})
 {
-    auto const sources = contentgen::read_content_sources(pack.path().string());
+    auto sources = contentgen::load_content(pack.path().string(), page_font());
+    if (adjust)
+        adjust(sources);
     return contentgen::validate_content(sources, page_font());
+}
+
+// Gives page `name` the page file `text` as it stands, untouched by the
+// typesetter: the checks of what the typesetter writes see its faults.
+std::function<void(contentgen::ContentSources&)> written_as(std::string name, std::string text)
+{
+    return [name = std::move(name), text = std::move(text)](contentgen::ContentSources& sources) {
+        for (auto& page : sources.pages) {
+            if (page.name == name)
+                page = { name, contentgen::split_lines(text), {}, {} };
+        }
+    };
 }
 
 // A line whose shown text has exactly `extra` more letters than fit the page.
@@ -131,7 +152,10 @@ struct Case {
     const char* name;
     std::function<void(const ScratchFolder&)> mutate;
     std::vector<Expected> expected; // in report order; empty: the pack still passes
+    std::function<void(contentgen::ContentSources&)> adjust {}; // after typesetting
 };
+
+void unchanged(const ScratchFolder&) { }
 
 void set_page_line_2(const ScratchFolder& pack, const std::string& line)
 {
@@ -139,12 +163,13 @@ void set_page_line_2(const ScratchFolder& pack, const std::string& line)
 }
 
 // A page whose 25th line, the last of the first screen page, is `line_25`,
-// after a blank line; `line_26` (if any) follows on the next screen page.
+// after a blank line; `line_26` (if any) follows on the next screen page, and
+// a last line after it.
 std::string page_ending_with(const std::string& line_25, const std::string& line_26)
 {
     std::string text = repeat("Текст раздела.\n", 23) + "\n" + line_25 + "\n";
     if (!line_26.empty())
-        text += line_26 + "\n";
+        text += line_26 + "\nЕщё текст.\n";
     return text;
 }
 
@@ -174,15 +199,16 @@ const std::vector<Case>& cases()
             { { "text/s4b0.txt", 2, "control character U+0009" } } },
         { "MalformedUtf8", [](auto& p) { set_page_line_2(p, "Битый \xD0 байт"); },
             { { "text/s4b0.txt", 2, "not UTF-8" } } },
-        { "TooManyLines", [](auto& p) { p.write("text/s7b3.txt", repeat("Строка\n", 301)); },
-            { { "text/s7b3.txt", 301, "at most 300" } } },
-        { "ThreeHundredLinesAreFine", [](auto& p) { p.write("text/s7b3.txt", repeat("Строка\n", 300)); },
+        { "TooManyLines", [](auto& p) { p.write("text/s7b3.txt", repeat("Строка.\n", 310)); },
+            { { "text/s7b3.txt", 301, "page file line 301: the page has 310 lines; a page holds at most 300" } } },
+        { "ThreeHundredLinesAreFine", [](auto& p) { p.write("text/s7b3.txt", repeat("Строка.\n", 300)); },
             {} },
         { "MoreThanAHundredLinksOnAPage",
-            [](auto& p) { p.write("text/s7b3.txt", repeat(repeat("_B_ris01.bmp_р_ ", 5) + "\n", 21)); },
+            [](auto& p) { p.write("text/s7b3.txt", repeat(repeat("_B_ris01.bmp_р_ ", 5) + "всё.\n", 21)); },
             { { "text/s7b3.txt", 21, "more than 100 links" } } },
         { "AHundredLinksOnEachPageAreFine",
-            [](auto& p) { p.write("text/s7b3.txt", repeat(repeat("_B_ris01.bmp_р_ ", 4) + "\n", 30)); }, {} },
+            [](auto& p) { p.write("text/s7b3.txt", repeat(repeat("_B_ris01.bmp_р_ ", 4) + "всё.\n", 30)); },
+            {} },
         { "MarkupEndsEarly", [](auto& p) { set_page_line_2(p, "Смотри _B_ris01.bmp_рисунок"); },
             { { "text/s4b0.txt", 2, "column 8: link markup ends before" } } },
         { "MarkupWithoutUnderscoreAfterLetter", [](auto& p) { set_page_line_2(p, "_Bris01.bmp_рис_"); },
@@ -224,66 +250,120 @@ const std::vector<Case>& cases()
             { { "text/s4b0.txt", 2, "column 8: a range of numbers is written with an en dash" } } },
         { "RomanRangeWithBlanksAroundEmDash", [](auto& p) { set_page_line_2(p, "В VII — XII веках."); },
             { { "text/s4b0.txt", 2, "column 7: a range" } } },
+        { "CompoundWrittenTwoWays",
+            [](auto& p) {
+                set_page_line_2(p, "Соединительнотканный массаж лечит.");
+                p.write("text/s2b2.txt", "Заголовок\nСоединительно-тканного массажа курс.\nКонец.\n");
+            },
+            { { "text/s4b0.txt", 2,
+                "\"соединительнотканный\" is written \"соединительно-тканного\" in text/s2b2.txt:2" } } },
         { "RomanEnDashRangeAndLatinHyphensAreFine",
             [](auto& p) { set_page_line_2(p, "В XV–XVI веках, I–II стадия; CC BY-SA, ID-карта."); }, {} },
-        // page layout
-        { "HeadingEndsAScreenPage",
-            [](auto& p) {
-                p.write("text/s7b3.txt", page_ending_with("Противопоказания", "Общие противопоказания."));
-            },
+        // page layout, as the typesetter must never write it
+        { "HeadingEndsAScreenPage", unchanged,
             { { "text/s7b3.txt", 25,
-                "the heading \"Противопоказания\" is the last line of screen page 1" } } },
-        { "HeadingBeforeNumberedStepsEndsAScreenPage",
-            [](auto& p) {
-                p.write("text/s7b3.txt", page_ending_with("Техника выполнения", "1. Пациент лежит."));
-            },
-            { { "text/s7b3.txt", 25, "last line of screen page 1" } } },
-        { "HeadingEndsTheSecondScreenPage",
-            [](auto& p) {
-                p.write("text/s7b3.txt", repeat("Текст.\n", 25) + page_ending_with("Точки", "• Хэ-гу."));
-            },
-            { { "text/s7b3.txt", 50, "last line of screen page 2" } } },
-        { "HeadingOpeningTheNextScreenPageIsFine",
-            [](auto& p) { p.write("text/s7b3.txt", page_ending_with("", "Противопоказания\nОбщие.")); }, {} },
-        { "ParagraphRunningOnToTheNextPageIsFine",
-            [](auto& p) {
-                p.write("text/s7b3.txt", page_ending_with("Палец плавно, без", "рывков погружают."));
-            },
-            {} },
-        { "LastLineOfTheFileIsNoHeading",
-            [](auto& p) { p.write("text/s7b3.txt", page_ending_with("Конец", "")); }, {} },
+                "the heading \"Противопоказания\" has 0 line(s) of its text under it at the foot of screen "
+                "page 1" } },
+            written_as("s7b3.txt", page_ending_with("Противопоказания", "Общие противопоказания.")) },
+        { "HeadingBeforeNumberedStepsEndsAScreenPage", unchanged,
+            { { "text/s7b3.txt", 25, "at the foot of screen page 1" } },
+            written_as("s7b3.txt", page_ending_with("Техника выполнения", "1. Пациент лежит.")) },
+        { "HeadingEndsTheSecondScreenPage", unchanged, { { "text/s7b3.txt", 50, "screen page 2" } },
+            written_as("s7b3.txt", repeat("Текст.\n", 25) + page_ending_with("Точки", "• Хэ-гу.")) },
+        { "HeadingWithOneLineOfItsTextAtTheFoot", unchanged,
+            { { "text/s7b3.txt", 24, "the heading \"Точки\" has 1 line(s)" } },
+            written_as("s7b3.txt",
+                repeat("Текст.\n", 22) + "\nТочки\n• Хэ-гу — на кисти.\n• Цзу-сань-ли — на голени.\nКонец.\n") },
+        { "HeadingWithItsOnlyLineAtTheFootIsFine", unchanged, {},
+            written_as("s7b3.txt", repeat("Текст.\n", 22) + "\nТочки\nОдна строка.\n\nДальше.\nЕщё.\n") },
+        { "HeadingOpeningTheNextScreenPageIsFine", unchanged, {},
+            written_as("s7b3.txt", page_ending_with("", "Противопоказания\nОбщие.\nЧастные.")) },
+        { "ParagraphRunningOnToTheNextPageIsFine", unchanged, {},
+            written_as("s7b3.txt", page_ending_with("Палец плавно, без", "рывков погружают.")) },
+        { "LastLineOfTheFileIsNoHeading", unchanged, {}, written_as("s7b3.txt", page_ending_with("Конец", "")) },
+        { "LineEndsInAOneLetterWord", unchanged,
+            { { "text/s7b3.txt", 1, "the line ends in the one-letter word \"в\"" } },
+            written_as("s7b3.txt", "Массаж проводят в\nтёплом кабинете.\n") },
+        { "LineEndsInAnInitial", unchanged, { { "text/s7b3.txt", 1, "one-letter word \"В.\"" } },
+            written_as("s7b3.txt", "Метод описал И. В.\nЗаблудовский.\n") },
+        { "NumberPartedFromItsUnit", unchanged,
+            { { "text/s7b3.txt", 1, "the number \"10–15\" is parted from the word after it" } },
+            written_as("s7b3.txt", "Курс — 10–15\nпроцедур.\n") },
+        { "RomanNumberPartedFromItsNoun", unchanged, { { "text/s7b3.txt", 1, "the number \"XIX\"" } },
+            written_as("s7b3.txt", "В начале XIX\nвека.\n") },
+        { "LineBeginsWithADash", unchanged,
+            { { "text/s7b3.txt", 2, "a list item begins with" }, { "text/s7b3.txt", 1, "may not begin with the dash" } },
+            written_as("s7b3.txt", "Массаж\n— метод лечения.\n") },
+        { "ItemContinuedAfterAOneLetterWord", unchanged, { { "text/s7b3.txt", 2, "one-letter word \"и\"" } },
+            written_as("s7b3.txt", "Приёмы:\n• поглаживание и\n  растирание.\n") },
+        { "BlockEndingInAOneLetterWordIsFine", unchanged, {},
+            written_as("s7b3.txt", "Банки, веники и т. д.\n• Поглаживание 5\n• Растирание.\n") },
+        { "FinalPageHoldsOneLine", unchanged,
+            { { "text/s7b3.txt", 26, "the final screen page 2 holds this line alone" } },
+            written_as("s7b3.txt", repeat("Текст.\n", 25) + "Последняя строка.\n") },
+        { "FinalPageHoldingTwoLinesIsFine", unchanged, {},
+            written_as("s7b3.txt", repeat("Текст.\n", 24) + "\nПредпоследняя.\nПоследняя.\n") },
+        { "TypesetLayoutFaultNamesTheWrittenLine", unchanged,
+            { { "text/s7b3.txt", 2, "page file line 1: the line ends in the one-letter word \"в\"" } },
+            [](contentgen::ContentSources& sources) {
+                for (auto& page : sources.pages) {
+                    if (page.name == "s7b3.txt")
+                        page = { page.name, { "Массаж проводят в", "тёплом кабинете." },
+                            { "Заголовок", "Массаж проводят в тёплом кабинете." }, { 2, 2 } };
+                }
+            } },
         // index
         { "KeywordAsWideAsTheColumn",
-            [](auto& p) { p.write("index/b.txt", index_b(keyword_of_width(0) + "|s4b0.txt|1")); }, {} },
+            [](auto& p) { p.write("index/b.txt", index_b(keyword_of_width(0) + "|s4b0.txt|Смотри")); }, {} },
         { "KeywordWiderThanTheColumn",
-            [](auto& p) { p.write("index/b.txt", index_b(keyword_of_width(1) + "|s4b0.txt|1")); },
+            [](auto& p) { p.write("index/b.txt", index_b(keyword_of_width(1) + "|s4b0.txt|Смотри")); },
             { { "index/b.txt", index_b_first_entry_line + index_b_entries, "the index column shows 151" } } },
-        { "KeywordWithHyphenRange", [](auto& p) { p.write("index/b.txt", index_b("Курс 10-15|s4b0.txt|1")); },
+        { "KeywordWithHyphenRange", [](auto& p) { p.write("index/b.txt", index_b("Курс 10-15|s4b0.txt|Смотри")); },
             { { "index/b.txt", index_b_first_entry_line + index_b_entries, "keyword, column 8: a range" } } },
-        { "EmptyKeyword", [](auto& p) { p.write("index/b.txt", index_b(" |s4b0.txt|1")); },
+        { "EmptyKeyword", [](auto& p) { p.write("index/b.txt", index_b(" |s4b0.txt|Смотри")); },
             { { "index/b.txt", index_b_first_entry_line + index_b_entries, "empty keyword" } } },
         { "KeywordWithBlankAndLatinS",
-            [](auto& p) { p.write("index/b.txt", index_b("Массаж stone|s4b0.txt|1")); },
+            [](auto& p) { p.write("index/b.txt", index_b("Массаж stone|s4b0.txt|Смотри")); },
             { { "index/b.txt", index_b_first_entry_line + index_b_entries,
                 "blank followed by a Latin \"s\"" } } },
-        { "TargetPageMissing", [](auto& p) { p.write("index/b.txt", index_b("Ключ|s4b99.txt|0")); },
+        { "KeywordWithYo", [](auto& p) { p.write("index/b.txt", index_b("Лёгкие|s4b0.txt|Смотри")); },
+            { { "index/b.txt", index_b_first_entry_line + index_b_entries, "written with ё" } } },
+        { "KeywordABareAdjective", [](auto& p) { p.write("index/b.txt", index_b("Лечебный|s4b0.txt|Смотри")); },
+            { { "index/b.txt", index_b_first_entry_line + index_b_entries, "a bare adjective" } } },
+        { "EntryRepeatingAnotherOnItsLine",
+            [](auto& p) { p.write("index/b.txt", index_b("Ключ 5 особый|s4b5.txt|Конец")); },
+            { { "index/b.txt", index_b_first_entry_line + index_b_entries,
+                "opens the same line of s4b5.txt as «Ключ 5» (index/a.txt:6)" } } },
+        { "TargetPageMissing", [](auto& p) { p.write("index/b.txt", index_b("Ключ|s4b99.txt|Смотри")); },
             { { "index/b.txt", index_b_first_entry_line + index_b_entries,
                 "\"s4b99.txt\" does not exist" } } },
         { "TargetChapterOutOfRange",
             [](auto& p) {
                 p.write("text/s16b0.txt", valid_page);
-                p.write("index/b.txt", index_b("Ключ|s16b0.txt|0"));
+                p.write("index/b.txt", index_b("Ключ|s16b0.txt|Смотри"));
             },
             { { "index/b.txt", index_b_first_entry_line + index_b_entries, "not a chapter page name" } } },
-        { "TargetNotAPageName", [](auto& p) { p.write("index/b.txt", index_b("Ключ|media.txt|0")); },
+        { "TargetNotAPageName", [](auto& p) { p.write("index/b.txt", index_b("Ключ|media.txt|Смотри")); },
             { { "index/b.txt", index_b_first_entry_line + index_b_entries, "not a chapter page name" } } },
-        { "LineNotDecimal", [](auto& p) { p.write("index/b.txt", index_b("Ключ|s4b0.txt|1a")); },
-            { { "index/b.txt", index_b_first_entry_line + index_b_entries, "not a decimal number" } } },
-        { "LineNegative", [](auto& p) { p.write("index/b.txt", index_b("Ключ|s4b0.txt|-1")); },
-            { { "index/b.txt", index_b_first_entry_line + index_b_entries, "not a decimal number" } } },
-        { "LinePastTheEnd", [](auto& p) { p.write("index/b.txt", index_b("Ключ|s4b0.txt|3")); },
-            { { "index/b.txt", index_b_first_entry_line + index_b_entries, "lines 0 to 2" } } },
-        { "LastLineIsInside", [](auto& p) { p.write("index/b.txt", index_b("Ключ|s4b0.txt|2")); }, {} },
+        { "AnchorNotOnThePage", [](auto& p) { p.write("index/b.txt", index_b("Ключ|s4b0.txt|Массаж")); },
+            { { "index/b.txt", index_b_first_entry_line + index_b_entries,
+                "the words \"Массаж\" are not on the page \"s4b0.txt\"" } } },
+        { "AnchorReadAsTheLinkShowsIt",
+            [](auto& p) { p.write("index/b.txt", index_b("Ключ|s4b0.txt|ris01.bmp")); },
+            { { "index/b.txt", index_b_first_entry_line + index_b_entries, "are not on the page" } } },
+        { "AnchorInALinkCaption", [](auto& p) { p.write("index/b.txt", index_b("Ключ|s4b0.txt|рисунок 1 и клип")); },
+            {} },
+        { "EmptyAnchor", [](auto& p) { p.write("index/b.txt", index_b("Ключ|s4b0.txt|")); },
+            { { "index/b.txt", index_b_first_entry_line + index_b_entries, "no words of the page" } } },
+        { "EntryOpensAPageOnTheFirstLineOfItsItem",
+            [](auto& p) { p.write("index/b.txt", index_b("Ключ|s7b3.txt|Ин-сян")); },
+            { { "index/b.txt", index_b_first_entry_line + index_b_entries,
+                "the words \"Ин-сян\" land on line 24, the last of screen page 1, and their item goes on" } },
+            written_as("s7b3.txt",
+                repeat("Текст.\n", 23) + "\n1. Ин-сян — в носогубной\n   складке.\nКонец.\n") },
+        { "EntryOnTheLastLineOfAOneLineItemIsFine",
+            [](auto& p) { p.write("index/b.txt", index_b("Ключ|s7b3.txt|Инь-тан")); }, {},
+            written_as("s7b3.txt", repeat("Текст.\n", 23) + "\n3. Инь-тан — между бровями.\nКонец.\nСовсем конец.\n") },
         { "IndexLineWithTwoFields", [](auto& p) { p.write("index/b.txt", index_b("Ключ|s4b0.txt")); },
             { { "index/b.txt", index_b_first_entry_line + index_b_entries, "three fields" } } },
         { "TooFewDistinctKeywords",
@@ -296,15 +376,22 @@ const std::vector<Case>& cases()
             { { "index/b.txt", index_b_first_entry_line + 7, "already the entry of index/b.txt:9" },
                 { "index", 0, "199 distinct keywords" } } },
         { "KeywordRepeatedInAnotherFile",
-            [](auto& p) { p.write("index/b.txt", index_b("Ключ 5|s4b0.txt|1")); },
+            [](auto& p) { p.write("index/b.txt", index_b("Ключ 5|s4b0.txt|Смотри")); },
             { { "index/b.txt", index_b_first_entry_line + index_b_entries,
                 "\"Ключ 5\" is already the entry of index/a.txt:6" } } },
         // atlas
         { "AtlasLineTooWide",
             [](auto& p) { p.write("atlas/atlas3.txt", "Горло\n" + repeat("Ш", 110) + "\n"); },
             { { "atlas/atlas3.txt", 2, "the atlas shows 779" } } },
-        { "AtlasTooManyLines", [](auto& p) { p.write("atlas/atlas4.txt", "1\n2\n3\n4\n5\n6\n"); },
-            { { "atlas/atlas4.txt", 6, "6 lines" } } },
+        { "AtlasTooManyLines", [](auto& p) { p.write("atlas/atlas4.txt", "1\n2\n3\n4\n5\n"); },
+            { { "atlas/atlas4.txt", 5, "5 lines; the atlas shows 5, the last of them naming the page" } } },
+        { "AtlasFourLinesAreFine", [](auto& p) { p.write("atlas/atlas4.txt", "1\n2\n3\n4\n"); }, {} },
+        { "AtlasLeadWrittenByHand",
+            [](auto& p) { p.write("atlas/atlas4.txt", "Грудь\nСм.: Классический массаж — Легочный\n"); },
+            { { "atlas/atlas4.txt", 2, "written by the generator" } } },
+        { "AtlasLeadLineTooWide",
+            [](auto& p) { p.write("text/s15b3.txt", repeat("Очень длинный заголовок ", 5) + "страницы\nТекст.\n"); },
+            { { "atlas/atlas3.txt", 3, "the line the generator adds is" } } },
         { "AtlasDescriptionMissing", [](auto& p) { p.remove("atlas/atlas7.txt"); },
             { { "atlas/atlas7.txt", 0, "region 7 has no description" } } },
         { "AtlasRegionBeyondTable", [](auto& p) { p.write("atlas/atlas51.txt", "Лишняя\n"); },
@@ -401,7 +488,7 @@ TEST_P(ValidatorRule, ReportsFileAndLine)
     ScratchFolder pack;
     write_valid_pack(pack);
     row.mutate(pack);
-    auto const problems = validate_pack(pack);
+    auto const problems = validate_pack(pack, row.adjust);
     std::string got;
     for (auto const& problem : problems)
         got += "\n  " + contentgen::format_problem(problem);

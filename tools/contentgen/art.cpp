@@ -27,4 +27,9 @@ void write_illustration(const std::string& graph_dir, const std::string& file, c
     art::write_illustration(graph_dir, file, subject);
 }
 
+std::vector<std::string> illustration_caption_lines(std::string_view subject)
+{
+    return art::caption_lines(subject);
+}
+
 }

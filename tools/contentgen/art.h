@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace contentgen {
 
@@ -12,6 +14,9 @@ void write_screen_art(const std::string& graph_dir);
 // Draws one illustration that page links show: `file` as named in
 // content/media.txt, `subject` its UTF-8 description there.
 void write_illustration(const std::string& graph_dir, const std::string& file, const std::string& subject);
+
+// The lines an illustration's caption, its subject, is set in.
+std::vector<std::string> illustration_caption_lines(std::string_view subject);
 
 // Releases what cairo and fontconfig keep for the whole run once they have
 // drawn (font faces, scaled fonts, recycled patterns), so that a leak checker

@@ -466,21 +466,53 @@ void draw_lit_nose(cairo_t* cr)
     cairo_stroke(cr);
 }
 
+// The heart as it lies in the chest, seen from the front: its base up and
+// towards the middle, its apex down and to the person's left (the viewer's
+// right), the great vessels rising from the base: the superior vena cava on
+// the right, the pulmonary trunk, the arch of the aorta over them.
 void draw_lit_heart(cairo_t* cr)
 {
     double const cx = 279;
-    double const cy = 209;
+    double const cy = 210;
     glow_spot(cr, cx, cy, 14);
-    cairo_move_to(cr, cx, cy + 8);
-    cairo_curve_to(cr, cx - 12, cy, cx - 9, cy - 10, cx - 4.5, cy - 8);
-    cairo_curve_to(cr, cx - 2, cy - 7, cx, cy - 5, cx, cy - 4);
-    cairo_curve_to(cr, cx, cy - 5, cx + 2, cy - 7, cx + 4.5, cy - 8);
-    cairo_curve_to(cr, cx + 9, cy - 10, cx + 12, cy, cx, cy + 8);
+    Rgb const outline = rgb8(90, 14, 10);
+    auto const vessel = [&](std::initializer_list<Pt> points, double width, Rgb color) {
+        cairo_save(cr);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        for (double w : { width + 1.6, width }) {
+            auto it = points.begin();
+            cairo_move_to(cr, it->x, it->y);
+            for (++it; it != points.end(); ++it)
+                cairo_line_to(cr, it->x, it->y);
+            set_color(cr, w > width ? outline : color);
+            cairo_set_line_width(cr, w);
+            cairo_stroke(cr);
+        }
+        cairo_restore(cr);
+    };
+    vessel({ { cx - 5.5, cy - 4 }, { cx - 5.5, cy - 13 } }, 2.8, rgb8(70, 90, 170)); // vena cava
+    vessel({ { cx + 1.5, cy - 4 }, { cx + 0.5, cy - 9 }, { cx - 2.5, cy - 12 } }, 2.6, rgb8(110, 120, 190)); // pulmonary trunk
+    vessel({ { cx - 1.5, cy - 4 }, { cx - 1.5, cy - 11 }, { cx + 1.5, cy - 13.5 }, { cx + 5, cy - 12.5 },
+               { cx + 6.5, cy - 8 } },
+        2.8, rgb8(220, 70, 60)); // aorta
+    cairo_move_to(cr, cx - 6, cy - 5);
+    cairo_curve_to(cr, cx - 10.5, cy + 1, cx - 5, cy + 9, cx + 5, cy + 11.5);
+    cairo_curve_to(cr, cx + 9.5, cy + 8, cx + 10.5, cy, cx + 7.5, cy - 5);
+    cairo_curve_to(cr, cx + 3, cy - 8, cx - 2, cy - 8, cx - 6, cy - 5);
     cairo_close_path(cr);
-    set_color(cr, rgb8(214, 30, 30));
+    PatternHandle const shade(cairo_pattern_create_radial(cx - 2, cy - 2, 1, cx, cy, 13));
+    cairo_pattern_add_color_stop_rgb(shade.get(), 0, 0.9, 0.36, 0.3);
+    cairo_pattern_add_color_stop_rgb(shade.get(), 1, 0.62, 0.12, 0.1);
+    cairo_set_source(cr, shade.get());
     cairo_fill_preserve(cr);
-    set_color(cr, rgb8(110, 10, 10));
+    set_color(cr, outline);
     cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    // The groove between the ventricles, from the base to beside the apex.
+    set_color(cr, rgb8(250, 214, 140));
+    cairo_set_line_width(cr, 1);
+    stroke_curve(cr, { cx + 1, cy - 5.5 }, { cx + 0.5, cy + 2 }, { cx + 3.5, cy + 10 });
     cairo_stroke(cr);
 }
 

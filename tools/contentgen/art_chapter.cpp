@@ -362,7 +362,7 @@ void draw_index_overlay(cairo_t* cr)
     cairo_line_to(cr, 176, 450.5);
     set_color(cr, palette::gold_dark, 0.8);
     cairo_stroke(cr);
-    text_centered(cr, "Указатель", 93, 457.5, Face::SerifBoldItalic, 11, palette::ink);
+    text_centered(cr, "Индексный поиск", 93, 457.5, Face::SerifBoldItalic, 11, palette::ink);
 }
 
 // ---- Picture and video views -------------------------------------------------------

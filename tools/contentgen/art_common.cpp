@@ -1,5 +1,7 @@
 #include "art_common.h"
 
+#include "typeset.h"
+
 #include "platform/error.h"
 #include "platform/gfx/bmp.h"
 
@@ -312,7 +314,9 @@ double fit_size(cairo_t* cr, std::string_view utf8, Face face, double size, doub
 std::vector<std::string> wrap_text(
     cairo_t* cr, std::string_view utf8, Face face, double size, double max_width)
 {
-    std::vector<std::string> lines;
+    // Words that a line may not end between are set as one.
+    std::vector<std::string> units;
+    std::string_view last;
     std::size_t start = 0;
     while (start < utf8.size()) {
         std::size_t end = utf8.find(' ', start);
@@ -322,6 +326,14 @@ std::vector<std::string> wrap_text(
         start = end + 1;
         if (word.empty())
             continue;
+        if (!units.empty() && caption_keeps_together(last, word))
+            units.back() += " " + std::string(word);
+        else
+            units.emplace_back(word);
+        last = word;
+    }
+    std::vector<std::string> lines;
+    for (auto const& word : units) {
         if (!lines.empty()) {
             std::string joined = lines.back() + " ";
             joined += word;

@@ -611,15 +611,20 @@ void note(cairo_t* cr, std::string_view utf8, double x, double baseline, Side si
     text_at(cr, utf8, left, baseline, Face::Sans, size, color);
 }
 
-void label(cairo_t* cr, std::string_view utf8, Pt target, Pt text_at_point, Side side, double size)
+void leader(cairo_t* cr, Pt from, Pt to)
 {
     cairo_save(cr);
     set_color(cr, ink::text, 0.8);
     cairo_set_line_width(cr, 0.9);
-    cairo_move_to(cr, target.x, target.y);
-    cairo_line_to(cr, text_at_point.x, text_at_point.y);
+    cairo_move_to(cr, from.x, from.y);
+    cairo_line_to(cr, to.x, to.y);
     cairo_stroke(cr);
     cairo_restore(cr);
+}
+
+void label(cairo_t* cr, std::string_view utf8, Pt target, Pt text_at_point, Side side, double size)
+{
+    leader(cr, target, text_at_point);
     double const gap = 3;
     double const x = side == Side::Left ? text_at_point.x - gap : text_at_point.x + gap;
     note(cr, utf8, x, text_at_point.y + size * 0.36, side == Side::Left ? Side::Right : Side::Left, size);
@@ -653,21 +658,32 @@ void illustration_caption(cairo_t* cr, std::string_view utf8)
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
 
+    CaptionLayout const layout = caption_layout(cr, utf8);
+    double const line_height = layout.size * 1.25;
+    double const first = 277 - (static_cast<double>(layout.lines.size()) - 1) * line_height / 2;
+    for (std::size_t i = 0; i < layout.lines.size() && i < 2; ++i)
+        text_centered(cr, layout.lines[i], 200, first + static_cast<double>(i) * line_height, Face::SansBold,
+            layout.size, ink::text);
+}
+
+CaptionLayout caption_layout(cairo_t* cr, std::string_view utf8)
+{
     // The words over one or two lines that fit the width, as large as they go.
     double const max_width = 380;
-    for (double size = 14; size >= 8; size -= 0.5) {
-        auto const lines = wrap_text(cr, utf8, Face::SansBold, size, max_width);
+    for (double size = 14;; size -= 0.5) {
+        auto lines = wrap_text(cr, utf8, Face::SansBold, size, max_width);
         bool const fits = std::all_of(lines.begin(), lines.end(),
             [&](const std::string& line) { return text_width(cr, line, Face::SansBold, size) <= max_width; });
-        if ((lines.size() <= 2 && fits) || size <= 8) {
-            double const line_height = size * 1.25;
-            double const first = 277 - (static_cast<double>(lines.size()) - 1) * line_height / 2;
-            for (std::size_t i = 0; i < lines.size() && i < 2; ++i)
-                text_centered(cr, lines[i], 200, first + static_cast<double>(i) * line_height, Face::SansBold,
-                    size, ink::text);
-            return;
-        }
+        if ((lines.size() <= 2 && fits) || size <= 8)
+            return { size, std::move(lines) };
     }
+}
+
+std::vector<std::string> caption_lines(std::string_view utf8)
+{
+    SurfaceHandle const surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 400, 300));
+    ContextHandle const cr(cairo_create(surface.get()));
+    return caption_layout(cr.get(), utf8).lines;
 }
 
 void draw_key(cairo_t* cr, std::span<const std::string_view> lines, Box box)

@@ -110,6 +110,9 @@ enum class Side {
 // away from the line on the given side.
 void label(cairo_t* cr, std::string_view utf8, Pt target, Pt text_at, Side side, double size = 11);
 
+// A thin leader line like label()'s, for a second point of the same name.
+void leader(cairo_t* cr, Pt from, Pt to);
+
 // A point with its label.
 void named_point(cairo_t* cr, std::string_view utf8, Pt at, Pt text_at, Side side, double size = 11);
 
@@ -131,6 +134,16 @@ void note(cairo_t* cr, std::string_view utf8, double x, double baseline, Side si
 // The paper of an illustration and its caption, wrapped on up to two lines.
 void illustration_paper(cairo_t* cr);
 void illustration_caption(cairo_t* cr, std::string_view utf8);
+
+// How a caption is set: the size and the lines.
+struct CaptionLayout {
+    double size { 14 };
+    std::vector<std::string> lines;
+};
+CaptionLayout caption_layout(cairo_t* cr, std::string_view utf8);
+
+// The lines a picture's caption is set in.
+std::vector<std::string> caption_lines(std::string_view utf8);
 
 // The key of an illustration: each line wrapped to the width of `box` on a
 // pale panel, the size chosen so that all of them fit its height.

@@ -280,15 +280,19 @@ void add_striking_palm(Pieces& pieces, StrikeShape shape, Place at)
         });
         break;
     case StrikeShape::Cupped:
+        // Seen from the side, the hand an arch over the skin: the heel of the
+        // palm and the fingertips touch it, the hollow of the palm holds air.
         pieces.push_back([=](cairo_t* c) {
-            rounded_rect(c, { at(-22, 0).x, at(0, -50).y, at(44), at(30) }, at(10));
-        });
-        pieces.push_back([=](cairo_t* c) {
-            cairo_move_to(c, at(-36, 2).x, at(-36, 2).y);
-            cairo_curve_to(
-                c, at(-34, -30).x, at(-34, -30).y, at(34, -30).x, at(34, -30).y, at(36, 2).x, at(36, 2).y);
-            cairo_curve_to(
-                c, at(22, -10).x, at(22, -10).y, at(-22, -10).x, at(-22, -10).y, at(-36, 2).x, at(-36, 2).y);
+            auto const to = [&](double x, double y) { return at(x, y); };
+            Pt p = to(-30, 0);
+            cairo_move_to(c, p.x, p.y);
+            auto const curve = [&](Pt a, Pt b, Pt e) { cairo_curve_to(c, a.x, a.y, b.x, b.y, e.x, e.y); };
+            curve(to(-33, -26), to(-16, -46), to(4, -44));
+            curve(to(22, -42), to(34, -22), to(33, 0));
+            p = to(24, 0);
+            cairo_line_to(c, p.x, p.y);
+            curve(to(24, -15), to(14, -25), to(2, -26));
+            curve(to(-10, -27), to(-21, -16), to(-21, 0));
             cairo_close_path(c);
         });
         break;
@@ -333,7 +337,8 @@ void add_striking_thumb(Pieces& pieces, StrikeShape shape, Place at)
         pieces.push_back([=](cairo_t* c) { capsule(c, at(-24, -34), at(15), at(4, -24), at(12)); });
         break;
     case StrikeShape::Cupped:
-        pieces.push_back([=](cairo_t* c) { capsule(c, at(-20, -40), at(13), at(-34, -14), at(10.5)); });
+        // The thumb pressed to the side of the hand, along the first finger.
+        pieces.push_back([=](cairo_t* c) { capsule(c, at(-16, -40), at(12), at(8, -33), at(10)); });
         break;
     case StrikeShape::Edge:
         pieces.push_back([=](cairo_t* c) { capsule(c, at(-8, -44), at(13), at(-22, -24), at(10.5)); });
@@ -359,6 +364,10 @@ void draw_striking_lines(cairo_t* cr, StrikeShape shape, Place at)
         // The folded fingers under the thumb.
         for (double x : { -10.0, 4.0, 16.0 })
             stroke_line(cr, at(x, -18), at(x, 0));
+    } else if (shape == StrikeShape::Cupped) {
+        // The fingers, close together, curving down to the skin.
+        for (double d : { 0.0, 5.0 })
+            stroke_curve(cr, at(10 - d, -40 + d), at(24 - d, -30 + d), at(29 - d, -6));
     } else if (shape == StrikeShape::Edge) {
         for (double y : { -16.0, -6.0, 2.0 })
             stroke_line(cr, at(-8, y), at(8, y));

@@ -26,7 +26,7 @@ struct Illustration {
     std::string_view file;
     Draw draw;
     Box key_box; // where the key is written (empty: no key)
-    std::array<std::string_view, 3> key;
+    std::array<std::string_view, 5> key;
     std::span<const BodyArea> areas {}; // a map of the points of these parts of the body
 };
 
@@ -38,8 +38,9 @@ constexpr std::array hand_areas { BodyArea::Hand, BodyArea::Forearm };
 constexpr std::array leg_areas { BodyArea::Leg, BodyArea::Foot };
 constexpr std::array trunk_areas { BodyArea::Back, BodyArea::Chest };
 constexpr std::array neck_areas { BodyArea::Neck, BodyArea::Occiput };
+constexpr std::array loin_areas { BodyArea::Loin, BodyArea::Belly };
 
-constexpr std::array<Illustration, 24> illustrations { {
+constexpr std::array<Illustration, 25> illustrations { {
     { "ris01.bmp", draw_stroking, { 284, 220, 108, 34 }, { "Темп: 24–26 движений в минуту" } },
     { "ris02.bmp", draw_rubbing, { 30, 226, 160, 28 }, { "Темп: 60–100 движений в минуту" } },
     { "ris03.bmp", draw_kneading, { 244, 12, 148, 28 }, { "Темп: 50–60 движений в минуту" } },
@@ -51,11 +52,13 @@ constexpr std::array<Illustration, 24> illustrations { {
     { "ris07.bmp", draw_seated, no_key, {} },
     { "ris08.bmp", draw_back_lines, no_key, {} },
     { "ris09.bmp", draw_limb_lines, no_key, {} },
-    { "ris10.bmp", draw_face_lines, { 214, 14, 180, 148 },
-        { "Лоб: от середины лба к вискам.",
+    { "ris10.bmp", draw_face_lines, { 232, 8, 160, 184 },
+        { "Лоб: от середины лба к вискам, от бровей вверх.",
+            "Глаза: по верхнему веку к наружному углу, по нижнему — к внутреннему. Нос: сверху вниз.",
             "Щёки: от крыльев носа к вискам, от углов рта к козелку уха, от середины подбородка к мочкам "
             "ушей.",
-            "Шея: по передней поверхности — снизу вверх, по боковым — сверху вниз." } },
+            "Шея: по передней поверхности — снизу вверх, по боковым — сверху вниз.",
+            "Декольте: от грудины к плечам." } },
     { "ris11.bmp", draw_head_points, { 8, 222, 384, 32 },
         { "Тай-ян — на 1 цунь кзади от середины промежутка между наружным концом брови и наружным углом "
           "глаза" },
@@ -87,6 +90,7 @@ constexpr std::array<Illustration, 24> illustrations { {
     { "ris22.bmp", draw_cupping, no_key, {} },
     { "ris23.bmp", draw_sport_rubbing, { 246, 222, 146, 24 }, { "Перед стартом: 5–15 минут" } },
     { "ris24.bmp", draw_shiatsu, { 272, 224, 118, 30 }, { "Одно надавливание — 3–5 секунд" } },
+    { "ris25.bmp", draw_loin_belly_points, no_key, {}, loin_areas },
 } };
 
 // A picture with no drawing of its own: a figure and the subject.

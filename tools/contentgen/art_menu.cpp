@@ -8,6 +8,7 @@
 
 #include "content/data_files.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -29,7 +30,7 @@ struct Group {
 };
 
 constexpr std::array<Group, 3> groups { {
-    { "Виды и техника массажа", box_of(80, 190, 294, 230),
+    { "Виды и техника массажа", box_of(67, 190, 294, 230),
         { "Классический", "Косметический", "Точечный", "Эротический", "Спортивный", "Национальные виды",
             "Другие виды" } },
     { "История массажа", box_of(322, 235, 535, 275),
@@ -63,7 +64,7 @@ void draw_title(cairo_t* cr)
     text_centered(cr, title, 402, 64, Face::SerifBoldItalic, size, palette::black);
     text_centered(cr, title, 400, 62, Face::SerifBoldItalic, size, palette::gold);
     draw_rule(cr, 170, 630, 96, palette::gold);
-    text_centered(cr, "мультимедийный справочник", 400, 116, Face::Serif, 15, palette::gold_light);
+    text_centered(cr, "мультимедийное издание", 400, 116, Face::Serif, 15, palette::gold_light);
 }
 
 // A wooden roll with end knobs, centred on y.
@@ -177,15 +178,20 @@ void draw_emergency(cairo_t* cr, Look look)
 {
     draw_plaque(cr, emergency_plaque, look, Tone::Ember, "", 15);
     double const shift = look == Look::Pressed ? 1 : 0;
-    // A white cross in a circle at the left end.
+    // The first-aid sign at the left end: a white cross on a green square
+    // with a white rim (a red cross would be the protected emblem).
     double const cx = emergency_plaque.x + 20 + shift;
     double const cy = emergency_plaque.cy() + shift;
-    ellipse(cr, cx, cy, 10, 10);
+    Box const sign { cx - 10.5, cy - 10.5, 21, 21 };
+    rounded_rect(cr, sign.inset(-1.2), 4.5);
     set_color(cr, palette::white, look == Look::Pressed ? 0.85 : 1.0);
     cairo_fill(cr);
-    cairo_rectangle(cr, cx - 2.5, cy - 7, 5, 14);
-    cairo_rectangle(cr, cx - 7, cy - 2.5, 14, 5);
-    set_color(cr, look == Look::Pressed ? rgb8(120, 30, 16) : palette::ember);
+    rounded_rect(cr, sign, 3.5);
+    set_color(cr, look == Look::Pressed ? rgb8(0, 104, 56) : rgb8(0, 146, 76));
+    cairo_fill(cr);
+    cairo_rectangle(cr, cx - 2.75, cy - 7.5, 5.5, 15);
+    cairo_rectangle(cr, cx - 7.5, cy - 2.75, 15, 5.5);
+    set_color(cr, palette::white, look == Look::Pressed ? 0.9 : 1.0);
     cairo_fill(cr);
     Rgb const caption = look == Look::Idle ? rgb8(255, 236, 204)
                                            : (look == Look::Lit ? palette::white : rgb8(255, 214, 170));
@@ -202,14 +208,25 @@ void draw_menu_backdrop(cairo_t* cr)
     draw_status_band(cr, status_strip);
 }
 
+// The three group headers are set in one size, the largest at which each
+// fits its plaque.
+double header_size(cairo_t* cr)
+{
+    double size = 15.5;
+    for (auto const& group : groups)
+        size = std::min(size, fit_size(cr, group.title, Face::SansBold, 15.5, group.plaque.w - 12));
+    return size;
+}
+
 void draw_main_menu(cairo_t* cr, const Layer& backdrop, const MenuLooks& looks)
 {
     backdrop.paint(cr);
+    double const headers = header_size(cr);
     for (int g = 0; g < 3; ++g) {
         Group const& group = groups[static_cast<std::size_t>(g)];
         draw_list(cr, g, looks.unfolded[static_cast<std::size_t>(g)], looks);
         draw_plaque(
-            cr, group.plaque, looks.headers[static_cast<std::size_t>(g)], Tone::Gold, group.title, 15.5);
+            cr, group.plaque, looks.headers[static_cast<std::size_t>(g)], Tone::Gold, group.title, headers);
     }
     draw_emergency(cr, looks.emergency);
     draw_plaque(cr, authors_plaque, looks.authors, Tone::Gold, "Об авторах", 14);

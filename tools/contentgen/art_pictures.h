@@ -26,6 +26,7 @@ void draw_hand_points(cairo_t* cr);
 void draw_leg_points(cairo_t* cr);
 void draw_trunk_points(cairo_t* cr);
 void draw_neck_points(cairo_t* cr);
+void draw_loin_belly_points(cairo_t* cr);
 void draw_head_self_massage(cairo_t* cr);
 void draw_abdomen(cairo_t* cr);
 void draw_eyes(cairo_t* cr);

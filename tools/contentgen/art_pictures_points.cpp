@@ -118,15 +118,22 @@ void draw_hand_points(cairo_t* cr)
     arm_to_elbow(cr, back);
     text_centered(cr, "ладонная сторона", palm.cx, 14, Face::SansBold, 11.5, ink::text);
     text_centered(cr, "тыльная сторона", back.cx, 14, Face::SansBold, 11.5, ink::text);
-    named_point(cr, "юй-цзи", hand_point(palm, -31, 16), { 50, 92 }, Side::Left);
+    // On the wrist crease: тай-юань at its thumb end, шэнь-мэнь at its little-finger end.
+    named_point(cr, "юй-цзи", hand_point(palm, -31, 16), { 50, 84 }, Side::Left);
     named_point(cr, "лао-гун", hand_point(palm, -12, 4), { 176, 64 }, Side::Right);
-    named_point(cr, "ле-цюэ", hand_point(palm, -21, 63), { 50, 136 }, Side::Left);
-    named_point(cr, "нэй-гуань", hand_point(palm, 0, 70), { 176, 126 }, Side::Right);
+    named_point(cr, "тай-юань", hand_point(palm, -17, 44), { 50, 108 }, Side::Left);
+    named_point(cr, "шэнь-мэнь", hand_point(palm, 17, 44), { 176, 94 }, Side::Right);
+    named_point(cr, "ле-цюэ", hand_point(palm, -23, 65), { 50, 132 }, Side::Left);
+    named_point(cr, "нэй-гуань", hand_point(palm, 0, 72), { 176, 126 }, Side::Right);
+    // Seven цуней above the wrist crease, on the thumb side.
+    named_point(cr, "кун-цзуй", hand_point(palm, -24, 142), { 50, 164 }, Side::Left);
     named_point(cr, "чи-цзэ", hand_point(palm, -13, 213), { 50, 196 }, Side::Left);
     named_point(cr, "шао-шан", hand_point(back, -56, -19), { 352, 34 }, Side::Right);
     named_point(cr, "хэ-гу", hand_point(back, -25, 8), { 352, 70 }, Side::Right);
     named_point(cr, "ян-си", hand_point(back, -22, 46), { 352, 116 }, Side::Right);
     named_point(cr, "цюй-чи", hand_point(back, -31, 212), { 352, 196 }, Side::Right);
+    // On the little-finger edge of the hand, behind the knuckle.
+    named_point(cr, "хоу-си", hand_point(back, 31, 2), { 236, 150 }, Side::Left);
 }
 
 namespace {
@@ -219,6 +226,8 @@ void draw_leg_points(cairo_t* cr)
     named_point(cr, "юн-цюань", foot_point(inner.foot(), 57, 60), { 44, 192 }, Side::Left);
     named_point(cr, "вэй-чжун", inner(-25, 6), { 176, 44 }, Side::Right);
     named_point(cr, "чэн-шань", inner(-25, 110), { 176, 100 }, Side::Right);
+    // In the hollow under the inner ankle bone.
+    named_point(cr, "чжао-хай", foot_point(inner.foot(), -4, 16), { 186, 176 }, Side::Right);
     // Outside.
     named_point(cr, "ян-лин-цюань", outer(-8, 27), { 306, 40 }, Side::Right);
     named_point(cr, "цзу-сань-ли", outer(8, 47), { 306, 68 }, Side::Right);
@@ -257,25 +266,88 @@ void draw_trunk_points(cairo_t* cr)
     label(cr, "чжун-фу", front(40, 82), { 340, 96 }, Side::Right, 10);
 }
 
+// The whole back, hands and all, small on the left with the neck framed, and
+// the framed part enlarged beside it, where the points of a pair lie far
+// enough apart to tell фэн-чи (out to the sides) from тянь-чжу (nearer the
+// middle). The points of the right side are named; their mirror images on
+// the left are marked.
 void draw_neck_points(cairo_t* cr)
 {
-    Place const at { 200, -6, 1.25 };
+    Place const whole { 50, 44, 0.4 };
+    draw_body(cr, torso(whole.ox, whole.oy, whole.s));
+    torso_back_details(cr, whole.ox, whole.oy, whole.s);
+    Box const enlarged { 100, 8, 200, 246 };
+    Place const at { enlarged.cx(), enlarged.y - 64, 2.0 };
+    // The same part of the back, nominal x ±50 and y from 32, on the small figure.
+    Box const framed_part { whole(-50, 32).x, whole(0, 32).y, enlarged.w / at.s * whole.s,
+        enlarged.h / at.s * whole.s };
     cairo_save(cr);
-    cairo_rectangle(cr, 4, 4, 392, 254);
+    // Lines from the frame on the small figure to the enlarged view.
+    set_color(cr, palette::gold_dark, 0.7);
+    cairo_set_line_width(cr, 0.9);
+    cairo_move_to(cr, framed_part.right(), framed_part.y);
+    cairo_line_to(cr, enlarged.x, enlarged.y);
+    cairo_move_to(cr, framed_part.right(), framed_part.bottom());
+    cairo_line_to(cr, enlarged.x, enlarged.bottom());
+    cairo_stroke(cr);
+    cairo_rectangle(cr, framed_part.x, framed_part.y, framed_part.w, framed_part.h);
+    set_color(cr, palette::gold_dark);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    rounded_rect(cr, enlarged, 6);
     cairo_clip(cr);
+    cairo_rectangle(cr, enlarged.x, enlarged.y, enlarged.w, enlarged.h);
+    set_color(cr, rgb8(250, 242, 214));
+    cairo_fill(cr);
     draw_body(cr, torso(at.ox, at.oy, at.s));
     torso_back_details(cr, at.ox, at.oy, at.s);
     cairo_restore(cr);
-    named_point(cr, "фэн-чи", at(-12, 48), { 90, 40 }, Side::Left);
-    named_point(cr, "тянь-чжу", at(6, 53), { 300, 30 }, Side::Right);
-    named_point(cr, "да-чжуй", at(0, 64), { 320, 62 }, Side::Right);
-    named_point(cr, "цзянь-цзин", at(-44, 72), { 70, 110 }, Side::Left);
-    named_point(cr, "цзянь-вай-шу", at(30, 86), { 330, 106 }, Side::Right);
-    named_point(cr, "тянь-цзун", at(-26, 112), { 70, 176 }, Side::Left);
-    point_mark(cr, at(12, 48));
-    point_mark(cr, at(-6, 53));
-    point_mark(cr, at(44, 72));
-    point_mark(cr, at(26, 112));
+    rounded_rect(cr, enlarged, 6);
+    set_color(cr, palette::gold_dark);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+
+    named_point(cr, "фэн-чи", at(12, 48), { 308, 34 }, Side::Right);
+    named_point(cr, "тянь-чжу", at(6, 53), { 308, 58 }, Side::Right);
+    named_point(cr, "цзянь-цзин", at(44, 72), { 308, 90 }, Side::Right);
+    named_point(cr, "да-чжуй", at(0, 64), { 308, 132 }, Side::Right);
+    named_point(cr, "цзянь-вай-шу", at(30, 86), { 308, 170 }, Side::Right);
+    named_point(cr, "тянь-цзун", at(26, 112), { 308, 226 }, Side::Right);
+    for (double x : { -12.0, -6.0 })
+        point_mark(cr, at(x, x == -12.0 ? 48 : 53));
+    point_mark(cr, at(-44, 72));
+    point_mark(cr, at(-30, 86));
+    point_mark(cr, at(-26, 112));
+}
+
+// The loin from the back and the belly from the front, from the shoulder
+// blades to the hips. A цунь is as on the trunk map: шэнь-шу and да-чан-шу
+// lie 1,5 цуня beside the spine (at the waist and at the top of the pelvis),
+// тянь-шу 2 цуня beside the navel, ци-хай 1,5 цуня below it.
+void draw_loin_belly_points(cairo_t* cr)
+{
+    Place const back { 100, -80, 0.95 };
+    Place const front { 300, -80, 0.95 };
+    cairo_save(cr);
+    cairo_rectangle(cr, 4, 4, 392, 254);
+    cairo_clip(cr);
+    draw_body(cr, torso(back.ox, back.oy, back.s));
+    torso_back_details(cr, back.ox, back.oy, back.s);
+    draw_body(cr, torso(front.ox, front.oy, front.s));
+    torso_front_details(cr, front.ox, front.oy, front.s);
+    cairo_restore(cr);
+    text_centered(cr, "поясница", back.ox, 16, Face::SansBold, 12, ink::text);
+    text_centered(cr, "живот", front.ox, 16, Face::SansBold, 12, ink::text);
+    named_point(cr, "шэнь-шу", back(-14, 198), { 76, 220 }, Side::Left);
+    leader(cr, { 76, 220 }, back(14, 198));
+    point_mark(cr, back(14, 198));
+    named_point(cr, "да-чан-шу", back(-14, 226), { 124, 240 }, Side::Right);
+    leader(cr, { 124, 240 }, back(14, 226));
+    point_mark(cr, back(14, 226));
+    named_point(cr, "тянь-шу", front(-19, 205), { 276, 220 }, Side::Left);
+    leader(cr, { 276, 220 }, front(19, 205));
+    point_mark(cr, front(19, 205));
+    named_point(cr, "ци-хай", front(0, 219), { 324, 240 }, Side::Right);
 }
 
 // ---- Self-massage, abdomen, eyes ---------------------------------------------------------------

@@ -286,10 +286,12 @@ void draw_sport_rubbing(cairo_t* cr)
     // The masseur's palms on the near thigh, their backs to us.
     draw_hand(cr, { 116, 162, 0.46, -0.45, Thumb::Right, HandFace::Back, 300 });
     draw_hand(cr, { 180, 160, 0.46, 0.05, Thumb::Left, HandFace::Back, 300 });
-    arrow_through(cr, { { 200, 196 }, { 70, 196 } }, ink::stroke, 2.6);
-    arrow_through(cr, { { 70, 207 }, { 200, 207 } }, ink::stroke, 2.6);
-    arrow_through(cr, { { 216, 184 }, { 216, 128 } }, ink::second, 2.4);
-    arrow_through(cr, { { 228, 128 }, { 228, 184 } }, ink::second, 2.4);
+    // On the near thigh, from the hip to the knee: along it, over the palms,
+    // and across it, between them.
+    arrow_through(cr, { { 196, 142 }, { 98, 142 } }, ink::stroke, 2.6);
+    arrow_through(cr, { { 98, 153 }, { 196, 153 } }, ink::stroke, 2.6);
+    arrow_through(cr, { { 143, 182 }, { 143, 128 } }, ink::second, 2.4);
+    arrow_through(cr, { { 154, 128 }, { 154, 182 } }, ink::second, 2.4);
     note(cr, "энергично, ладонями, вдоль и поперёк бедра", 14, 28, Side::Left, 12, ink::stroke);
 }
 

@@ -120,9 +120,10 @@ void draw_kneading(cairo_t* cr)
     }
     arrow_through(cr, wave, ink::stroke, 2.6);
     // The masseur's hands from the far side of the couch, their backs to us,
-    // the fingers over the near side of the thigh.
-    draw_hand(cr, { 138, 118, 0.5, pi - 0.16, Thumb::Left, HandFace::Back, 260 });
-    draw_hand(cr, { 214, 122, 0.5, pi + 0.16, Thumb::Right, HandFace::Back, 260 });
+    // grasping the muscle: the fingers bent round the near side of the thigh,
+    // the thumbs on its far side.
+    draw_hand(cr, { 138, 118, 0.5, pi - 0.16, Thumb::Left, HandFace::Back, 260, 0.8 });
+    draw_hand(cr, { 214, 122, 0.5, pi + 0.16, Thumb::Right, HandFace::Back, 260, 0.8 });
     arrow_through(cr, { { 102, 168 }, { 100, 140 }, { 104, 112 } }, ink::second, 2.6);
     arrow_through(cr, { { 250, 112 }, { 252, 140 }, { 248, 168 } }, ink::second, 2.6);
     label(cr, "колено", { 292, 108 }, { 330, 62 }, Side::Right);
@@ -348,22 +349,66 @@ void draw_limb_lines(cairo_t* cr)
     note(cr, "и к паху", 146, 249, Side::Left, 10);
 }
 
+// The head, a short neck and the shoulders and chest down to the décolleté,
+// with every line of the cosmetic massage: the forehead to the temples and
+// up to the hair, round the eyes, down the nose, the three lines of the
+// cheeks, the neck (up in front, down at the sides) and the décolleté from
+// the breastbone to the shoulders.
 void draw_face_lines(cairo_t* cr)
 {
-    Place const at { 124, 110, 1.0 };
-    draw_body(cr, face_front(at.ox, at.oy, at.s));
+    Place const at { 118, 100, 0.92 };
+    std::array<Pt, 16> bust { {
+        at(-34, 70),
+        at(-35, 98),
+        at(-58, 112),
+        at(-96, 124),
+        at(-116, 142),
+        at(-124, 170),
+        at(-126, 230),
+        at(126, 230),
+        at(124, 170),
+        at(116, 142),
+        at(96, 124),
+        at(58, 112),
+        at(35, 98),
+        at(34, 70),
+        at(0, 60),
+        at(-20, 62),
+    } };
+    Pieces pieces = face_front(at.ox, at.oy, at.s);
+    pieces.insert(pieces.begin(), [bust](cairo_t* c) { smooth_path(c, bust, true); });
+    draw_body(cr, pieces);
     face_front_details(cr, at.ox, at.oy, at.s);
+    cairo_save(cr);
+    set_color(cr, ink::detail, 0.75);
+    cairo_set_line_width(cr, 1.2);
+    for (double side : { -1.0, 1.0 }) // the collarbones
+        stroke_curve(cr, at(side * 8, 120), at(side * 40, 114), at(side * 86, 126));
+    cairo_stroke(cr);
+    cairo_restore(cr);
     for (double side : { -1.0, 1.0 }) {
-        // The forehead, then the cheeks from the nose, the mouth and the chin.
+        // The forehead to the temples, and up from the brows to the hair.
         arrow_through(cr, { at(side * 4, -44), at(side * 30, -48), at(side * 54, -36) }, ink::stroke, 2.2);
-        arrow_through(cr, { at(side * 12, 18), at(side * 36, 2), at(side * 54, -16) }, ink::stroke, 2.2);
+        for (double x : { 14.0, 36.0 })
+            arrow_through(cr, { at(side * x, -30), at(side * x, -50) }, ink::stroke, 1.6);
+        // Round the eye: the upper lid outwards, the lower lid inwards.
+        arrow_through(cr, { at(side * 12, -17), at(side * 26, -24), at(side * 41, -15) }, ink::stroke, 1.5);
+        arrow_through(cr, { at(side * 40, -5), at(side * 26, 1), at(side * 13, -5) }, ink::second, 1.5);
+        // The sides of the nose, downwards.
+        arrow_through(cr, { at(side * 8, -6), at(side * 11, 16) }, ink::second, 1.5);
+        // The cheeks, from the nose, the mouth and the chin.
+        arrow_through(cr, { at(side * 14, 24), at(side * 36, 10), at(side * 56, -10) }, ink::stroke, 2.2);
         arrow_through(cr, { at(side * 20, 46), at(side * 40, 30), at(side * 55, 10) }, ink::stroke, 2.2);
         arrow_through(cr, { at(side * 4, 72), at(side * 30, 62), at(side * 52, 28) }, ink::stroke, 2.2);
-        // The sides of the neck downwards.
-        arrow_through(cr, { at(side * 26, 92), at(side * 28, 112), at(side * 30, 130) }, ink::second, 2.2);
+        // The sides of the neck downwards, to the hollows above the collarbones.
+        arrow_through(cr, { at(side * 28, 80), at(side * 30, 96), at(side * 38, 112) }, ink::second, 2.2);
+        // The décolleté, from the breastbone to the shoulders.
+        for (double y : { 140.0, 166.0 })
+            arrow_through(cr, { at(side * 8, y), at(side * 50, y - 4), at(side * 94, y + 2) }, ink::stroke, 2.2);
     }
-    // The front of the neck upwards.
-    arrow_through(cr, { at(0, 134), at(0, 114), at(0, 94) }, ink::stroke, 2.2);
+    // The back of the nose and the front of the neck.
+    arrow_through(cr, { at(0, -10), at(0, 12) }, ink::second, 1.5);
+    arrow_through(cr, { at(0, 116), at(0, 98), at(0, 82) }, ink::stroke, 2.2);
 }
 
 }

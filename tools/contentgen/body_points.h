@@ -16,7 +16,8 @@ enum class BodyArea {
     Occiput, // the back of the head and behind the ears
     Face,
     Neck, // the neck, the nape and the tops of the shoulders
-    Back,
+    Back, // the back down to the shoulder blades' lower ends
+    Loin, // the small of the back, beside the lumbar spine
     Chest,
     Belly,
     Hand, // up to the wrist crease

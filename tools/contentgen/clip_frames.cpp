@@ -72,23 +72,20 @@ void draw_forbidden(cairo_t* cr, Box zone)
     cairo_restore(cr);
 }
 
-// Each step's arrows from its start on: the current step's bright, the
-// earlier ones faint.
+// The arrows (and the places not to touch) of the step being spoken, drawing
+// themselves as it begins; those of earlier steps are gone, so that each
+// step shows only its own movement.
 void draw_arrows(
     cairo_t* cr, const Script& script, const LessonTiming& timing, std::size_t step, double seconds)
 {
-    Body const body = step < script.moves.size() ? body_of(script, script.moves[step]) : script.body;
-    for (std::size_t i = 0; i <= step && i < script.moves.size(); ++i) {
-        Move const& move = script.moves[i];
-        if (body_of(script, move) != body)
-            continue; // drawn over another picture
-        bool const current = i == step;
-        double const start = timing.step_starts[i];
-        double const grow = current ? smoothstep(start, start + arrow_grow_seconds, seconds) : 1.0;
+    if (step < script.moves.size()) {
+        Move const& move = script.moves[step];
+        double const start = timing.step_starts[step];
+        double const grow = smoothstep(start, start + arrow_grow_seconds, seconds);
         if (grow <= 0)
-            continue;
+            return;
         auto const& arrows = move.arrows.empty() ? move.paths : move.arrows;
-        with_alpha(cr, current ? 0.95 : 0.3, [&] {
+        with_alpha(cr, 0.95, [&] {
             for (Box const& zone : move.forbidden)
                 draw_forbidden(cr, zone);
             for (auto const& arrow : arrows) {
@@ -301,9 +298,11 @@ void draw_grasp(cairo_t* cr, const Move& move, const HandPlace& place)
     double const other = move.together ? 1.0 : -1.0;
     Pt const left { at.x - gap + push.x, at.y + 15 - lift + push.y };
     Pt const right { at.x + gap + push.x * other, at.y + 15 - lift + push.y * other };
-    draw_hand(cr, { left.x, left.y, move.hand_scale, pi - 0.16, Thumb::Left, HandFace::Back, move.forearm, place.grip });
+    // The fingers stay bent round the muscle, closing further as the hands grip.
+    double const curl = 0.45 + 0.5 * place.grip;
+    draw_hand(cr, { left.x, left.y, move.hand_scale, pi - 0.16, Thumb::Left, HandFace::Back, move.forearm, curl });
     draw_hand(
-        cr, { right.x, right.y, move.hand_scale, pi + 0.16, Thumb::Right, HandFace::Back, move.forearm, place.grip });
+        cr, { right.x, right.y, move.hand_scale, pi + 0.16, Thumb::Right, HandFace::Back, move.forearm, curl });
     if (std::abs(place.shaken.y) > 0.5) {
         // Lines of the swing above the hands.
         cairo_save(cr);

@@ -25,10 +25,11 @@ constexpr double floor_y = 186;
 constexpr Pt stroke_start { 110, 100 };
 constexpr Pt stroke_end { 64, 96 };
 
-// The masseur, about as tall as the patient is long: his feet apart, the
-// front one towards the patient's head.
-constexpr Pt front_foot { 140, floor_y };
-constexpr Pt back_foot { 176, floor_y };
+// The masseur, about as tall as the patient is long, stands on the far side
+// of the couch by the patient's waist: his feet apart, the front one towards
+// the patient's head, his legs behind the couch.
+constexpr Pt front_foot { 106, floor_y };
+constexpr Pt back_foot { 140, floor_y };
 constexpr double thigh_length = 43;
 constexpr double shin_length = 43;
 constexpr double trunk_length = 50;
@@ -81,8 +82,8 @@ struct Stance {
 Stance stance_for(Pt hands)
 {
     double const t = std::clamp((stroke_start.x - hands.x) / (stroke_start.x - stroke_end.x), 0.0, 1.0);
-    Pt const hips = lerp({ 165, 104 }, { 148, 106 }, t);
-    double const lean = 0.7 + 0.3 * t; // radians from upright, forwards to the left
+    Pt const hips = lerp({ 130, 100 }, { 118, 102 }, t);
+    double const lean = 0.6 + 0.3 * t; // radians from upright, forwards to the left
     Pt const shoulders { hips.x - std::sin(lean) * trunk_length, hips.y - std::cos(lean) * trunk_length };
     Pt const head { shoulders.x - std::sin(lean) * 17, shoulders.y - std::cos(lean) * 17 };
     return { hips, shoulders, head };
@@ -174,6 +175,13 @@ void draw_masseur_at_couch(cairo_t* cr, Pt hands)
     Stance const stance = stance_for(hands);
     draw_legs_and_trunk(cr, stance);
     draw_couch_scene(cr);
+    // The couch's apron under its top, in front of the masseur's thighs.
+    rounded_rect(cr, { 27, 122, 166, 13 }, 2);
+    set_color(cr, rgb8(96, 120, 140));
+    cairo_fill_preserve(cr);
+    set_color(cr, rgb8(70, 90, 110));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
     draw_arm(cr, { stance.shoulders.x + 3, stance.shoulders.y + 1 }, { hands.x + 5, hands.y });
     draw_arm(cr, stance.shoulders, hands);
 }

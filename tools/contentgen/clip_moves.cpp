@@ -144,10 +144,13 @@ Script rubbing_kneading()
     across.hand_scale = 0.37;
     across.forearm = 240;
     across.squeeze = { 0, 9 };
-    across.arrows = { line_path({ 200, 128 }, { 70, 122 }) };
+    // Across: the hands work against each other, one away, one towards.
+    across.arrows = { line_path({ 112, 104 }, { 112, 70 }), line_path({ 150, 70 }, { 150, 104 }) };
     Move along = across;
     along.squeeze = { -9, 0 };
     along.together = true;
+    // Along: both hands the same way, from the knee to the groin.
+    along.arrows = { line_path({ 200, 128 }, { 70, 122 }) };
     script.moves = { rubbing, across, along };
     return script;
 }
@@ -173,8 +176,12 @@ Script percussion()
     vibration.shake = 1.4;
     vibration.shake_hz = 7.5;
     vibration.arrows = { line_path({ 104, 48 }, { 150, 52 }) };
+    // Not over the kidneys, in the small of the back below the ribs: the
+    // fists work on the upper back and move away from them, to the shoulders.
     Move away = fists;
-    away.forbidden = { { 206, 82, 66, 34 } };
+    away.paths = { taps({ { 150, 92 }, { 130, 90 }, { 110, 89 }, { 90, 89 }, { 72, 90 } }, 1) };
+    away.arrows = { line_path({ 150, 54 }, { 66, 50 }) };
+    away.forbidden = { { 170, 80, 46, 30 } };
     script.moves = { fists, cupped, edge, tips, vibration, away };
     return script;
 }
@@ -256,11 +263,12 @@ Script face_lines()
 {
     Script script { Body::Face, {} };
     Move forehead { { curve_path({ face_at(-4, -44), face_at(-30, -50), face_at(-54, -36) }) }, 1.3 };
-    // Round the eye: the upper lid from the nose to the temple, the lower
-    // one back from the temple to the nose.
-    Move eyes { { curve_path({ face_at(-13, -17), face_at(-26, -21), face_at(-40, -15) }),
-                    curve_path({ face_at(-40, -6), face_at(-26, -2), face_at(-13, -6) }) },
-        1.2 };
+    // Round the eye along the bone of the socket, never over the eyeball:
+    // under the brow from the nose to the temple, then back along the lower
+    // rim from the temple to the nose.
+    Move eyes { { curve_path({ face_at(-11, -23), face_at(-27, -29), face_at(-46, -20) }),
+                    curve_path({ face_at(-46, -5), face_at(-28, 6), face_at(-10, -1) }) },
+        1.3 };
     Move cheeks { { curve_path({ face_at(-12, 18), face_at(-36, 2), face_at(-54, -16) }),
                       curve_path({ face_at(-20, 46), face_at(-40, 30), face_at(-55, 10) }),
                       curve_path({ face_at(-4, 72), face_at(-30, 62), face_at(-52, 28) }) },
@@ -278,6 +286,9 @@ Script face_lines()
         move->hand_scale = 0.3;
         move->forearm = 520;
     }
+    // Round the eyes the hands come from above the temples, so that neither
+    // fingertip nor hand lies over an eye.
+    eyes.fixed_angle = 2.5;
     all.arrows = {};
     script.moves = { forehead, eyes, cheeks, neck, all };
     return script;
@@ -304,12 +315,13 @@ Script sports_warm_up()
     kneading.forearm = 240;
     kneading.squeeze = { 0, 7 };
     kneading.arrows = { line_path({ 196, 128 }, { 70, 122 }) };
-    Move shaking { { grips }, 1.6, Rhythm::Shake, HandKind::Grasp };
+    // Shaking: held in two places of the middle of the thigh and swung up and down.
+    Move shaking { { Path { grips[1], grips[2] } }, 1.6, Rhythm::Shake, HandKind::Grasp };
     shaking.hand_scale = 0.34;
     shaking.forearm = 240;
     shaking.shake = 5;
     shaking.beats = 6;
-    shaking.arrows = { line_path({ 196, 128 }, { 70, 122 }) };
+    shaking.arrows = { line_path({ 127, 112 }, { 127, 92 }), line_path({ 127, 112 }, { 127, 132 }) };
     script.moves = { along, across, kneading, shaking };
     return script;
 }

@@ -101,7 +101,8 @@ void write_clip(const std::string& path, ClipFormat format, int frames,
 
 }
 
-void write_technique_clip(const std::string& path, std::string_view subject, const std::string& work_name)
+void write_technique_clip(const std::string& path, std::string_view subject, const std::string& work_name,
+    std::span<const Pronunciation> pronunciations)
 {
     Lesson const& lesson = lesson_for(motion_for_subject(subject));
     clip::Script const script = clip::script_for(lesson.motion);
@@ -114,7 +115,8 @@ void write_technique_clip(const std::string& path, std::string_view subject, con
     double at = lesson_speech_start;
     for (std::size_t i = 0; i < lesson.steps.size(); ++i) {
         speeches.push_back(
-            trimmed(speak_russian(std::string(lesson.steps[i].speech), work_name + "-" + std::to_string(i))));
+            trimmed(speak_russian(
+                std::string(lesson.steps[i].speech), work_name + "-" + std::to_string(i), pronunciations)));
         timing.step_starts.push_back(at);
         at += seconds_of(speeches.back()) + step_gap_seconds;
     }
@@ -141,9 +143,14 @@ void write_technique_clip(const std::string& path, std::string_view subject, con
     write_clip(path, format, frames, track, [&](cairo_t* cr, double seconds) { painter.draw(cr, seconds); });
 }
 
-void write_title_clip(const std::string& path)
+std::string_view intro_narration()
 {
-    PcmSound const welcome = trimmed(speak_russian(intro_welcome, "title"));
+    return intro_welcome;
+}
+
+void write_title_clip(const std::string& path, std::span<const Pronunciation> pronunciations)
+{
+    PcmSound const welcome = trimmed(speak_russian(intro_welcome, "title", pronunciations));
     double const duration = std::clamp(
         intro_speech_start + seconds_of(welcome) + intro_tail_seconds, min_intro_seconds, max_intro_seconds);
     int const frames = frames_for(duration);

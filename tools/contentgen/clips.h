@@ -1,5 +1,8 @@
 #pragma once
 
+#include "content_sources.h"
+
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,11 +20,16 @@ inline constexpr double max_intro_seconds = 12.0;
 // opening and the summary, at least min_clip_seconds; a lesson that would
 // need more than max_clip_seconds is refused. `work_name` keeps temporary
 // files of clips made at the same time apart. Throws platform::Error.
-void write_technique_clip(const std::string& path, std::string_view subject, const std::string& work_name);
+// Its narration is spoken with `pronunciations`.
+void write_technique_clip(const std::string& path, std::string_view subject, const std::string& work_name,
+    std::span<const Pronunciation> pronunciations);
 
 // The intro the program plays at start, full-screen size with a spoken
 // welcome, between min_intro_seconds and max_intro_seconds long; written as
 // AVI whatever the extension of `path`.
-void write_title_clip(const std::string& path);
+void write_title_clip(const std::string& path, std::span<const Pronunciation> pronunciations);
+
+// What the intro says.
+std::string_view intro_narration();
 
 }

@@ -1,5 +1,7 @@
 #include "content_sources.h"
 
+#include "pronunciation.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -106,7 +108,7 @@ void read_pages(const fs::path& content, ContentSources& sources)
             sources.read_problems.push_back({ "text/" + name, 0, "cannot be read" });
             continue;
         }
-        sources.pages.push_back({ name, split_lines(*contents) });
+        sources.pages.push_back({ name, {}, split_lines(*contents), {} });
     }
 }
 
@@ -123,12 +125,12 @@ void read_index(const fs::path& content, ContentSources& sources)
             auto const fields = three_fields(line, '|');
             if (!fields) {
                 sources.read_problems.push_back(
-                    { file, line_number, "an index line reads \"Keyword|page file|line\" (three fields)" });
+                    { file, line_number, "an index line reads \"Keyword|page file|words of the page\" (three fields)" });
                 return;
             }
-            auto const& [keyword, target, line_text] = *fields;
+            auto const& [keyword, target, anchor] = *fields;
             sources.index.push_back(
-                { file, line_number, std::string(keyword), std::string(target), std::string(line_text) });
+                { file, line_number, std::string(keyword), std::string(target), std::string(anchor), -1 });
         });
     }
 }
@@ -247,6 +249,22 @@ void read_facts(const fs::path& content, ContentSources& sources)
     });
 }
 
+// speech/ru_extra: the pronunciation list of the narration. Optional; without
+// it espeak-ng reads every word its own way.
+void read_pronunciations(const fs::path& content, ContentSources& sources)
+{
+    std::error_code error;
+    fs::path const path = content / "speech" / "ru_extra";
+    if (!fs::exists(path, error))
+        return;
+    auto contents = read_file(path);
+    if (!contents) {
+        sources.read_problems.push_back({ "speech/ru_extra", 0, "cannot be read" });
+        return;
+    }
+    sources.pronunciations = parse_pronunciations(*contents, "speech/ru_extra", sources.read_problems);
+}
+
 }
 
 std::string format_problem(const Problem& problem)
@@ -254,6 +272,13 @@ std::string format_problem(const Problem& problem)
     if (problem.line > 0)
         return problem.file + ":" + std::to_string(problem.line) + ": " + problem.message;
     return problem.file + ": " + problem.message;
+}
+
+int written_line(const PageSource& page, std::size_t index)
+{
+    if (page.origin.empty())
+        return static_cast<int>(index) + 1;
+    return index < page.origin.size() ? page.origin[index] : 0;
 }
 
 std::vector<std::string> split_lines(std::string_view text)
@@ -281,6 +306,7 @@ ContentSources read_content_sources(const std::string& content_dir)
     read_atlas(content, sources);
     read_media(content, sources);
     read_facts(content, sources);
+    read_pronunciations(content, sources);
     return sources;
 }
 

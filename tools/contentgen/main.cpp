@@ -8,6 +8,7 @@
 #include "content_sources.h"
 #include "icons.h"
 #include "text_output.h"
+#include "typeset.h"
 #include "validate.h"
 #include "validate_media.h"
 #include "validate_promises.h"
@@ -37,8 +38,17 @@ enum class Strictness {
     AllowIncomplete, // problems are warnings; for packs still being written
 };
 
+// What to write: everything, only the text folder, or everything but the
+// clips (quick to make again while texts or pictures are being edited).
+enum class Parts {
+    All,
+    TextsOnly,
+    NoClips,
+};
+
 struct Options {
     Strictness strictness { Strictness::Strict };
+    Parts parts { Parts::All };
     std::string content_dir;
     std::string out_dir;
 };
@@ -53,11 +63,13 @@ constexpr std::array<std::string_view, 4> data_folders { content::TextFolder, co
 void usage()
 {
     std::cerr
-        << "usage: contentgen [--allow-incomplete] <content_dir> <out_dir>\n"
+        << "usage: contentgen [--allow-incomplete] [--texts-only | --no-clips] <content_dir> <out_dir>\n"
            "       contentgen icons <icon_dir>\n"
            "       contentgen window-icon <header>\n"
            "  Checks the sources in content_dir and writes text/, graph/, sound/ and video/ into out_dir.\n"
            "  --allow-incomplete  report problems as warnings and write anyway\n"
+           "  --texts-only  write only text/ (pages, index, atlas descriptions)\n"
+           "  --no-clips  write everything but the clips of video/\n"
            "  icons  writes the desktop icon as a hicolor theme tree (<n>x<n>/apps/, scalable/apps/)\n"
            "  window-icon  writes the window's icon as a C++ header of pixels\n";
 }
@@ -69,6 +81,10 @@ bool parse_options(int argc, char** argv, Options& options)
         std::string_view const argument = argv[i];
         if (argument == "--allow-incomplete")
             options.strictness = Strictness::AllowIncomplete;
+        else if (argument == "--texts-only")
+            options.parts = Parts::TextsOnly;
+        else if (argument == "--no-clips")
+            options.parts = Parts::NoClips;
         else if (argument.starts_with("-"))
             return false;
         else
@@ -90,21 +106,24 @@ void write_file(const fs::path& path, std::span<const char> bytes)
         throw platform::Error("Writing " + path.string() + " failed");
 }
 
-void prepare_folders(const fs::path& out)
+void prepare_folder(const fs::path& dir)
 {
-    for (auto const folder : data_folders) {
-        fs::path const dir = out / folder;
-        fs::create_directories(dir);
-        for (auto const& entry : fs::directory_iterator(dir)) {
-            if (!entry.is_regular_file())
-                continue;
-            std::string const extension = entry.path().extension().string();
-            for (auto const generated : generated_extensions) {
-                if (extension == generated)
-                    fs::remove(entry.path());
-            }
+    fs::create_directories(dir);
+    for (auto const& entry : fs::directory_iterator(dir)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::string const extension = entry.path().extension().string();
+        for (auto const generated : generated_extensions) {
+            if (extension == generated)
+                fs::remove(entry.path());
         }
     }
+}
+
+void prepare_folders(const fs::path& out)
+{
+    for (auto const folder : data_folders)
+        prepare_folder(out / folder);
 }
 
 void write_texts(const contentgen::ContentSources& sources, const fs::path& text_dir)
@@ -116,7 +135,7 @@ void write_texts(const contentgen::ContentSources& sources, const fs::path& text
     std::string const search = contentgen::search_file_text(sources.index);
     write_file(text_dir / content::IndexFile, search);
     for (auto const& atlas : sources.atlas) {
-        std::string const bytes = contentgen::to_cp1251_crlf(atlas.lines);
+        std::string const bytes = contentgen::to_cp1251_crlf(contentgen::atlas_description(atlas, sources));
         write_file(text_dir / content::atlas_file_name(atlas.region), bytes);
     }
 }
@@ -161,10 +180,10 @@ void write_clips(const contentgen::ContentSources& sources, const fs::path& vide
                 try {
                     for (std::size_t i = w; i < jobs.size(); i += worker_count) {
                         if (jobs[i].subject.empty())
-                            contentgen::write_title_clip(jobs[i].path);
+                            contentgen::write_title_clip(jobs[i].path, sources.pronunciations);
                         else
                             contentgen::write_technique_clip(
-                                jobs[i].path, jobs[i].subject, jobs[i].work_name);
+                                jobs[i].path, jobs[i].subject, jobs[i].work_name, sources.pronunciations);
                     }
                 } catch (const std::exception& error) {
                     failures[w] = error.what();
@@ -204,12 +223,18 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        auto const sources = contentgen::read_content_sources(options.content_dir);
         auto const font = platform::freetype::load_screen_font(platform::freetype::ScreenFace::Caption);
+        auto const sources = contentgen::load_content(options.content_dir, font);
         auto problems = contentgen::validate_content(sources, font);
         for (auto& problem : contentgen::validate_media(sources))
             problems.push_back(std::move(problem));
+        for (auto& problem : contentgen::validate_captions(sources, contentgen::illustration_caption_lines))
+            problems.push_back(std::move(problem));
+        for (auto& problem : contentgen::validate_narration(sources))
+            problems.push_back(std::move(problem));
         for (auto& problem : contentgen::validate_point_promises(sources))
+            problems.push_back(std::move(problem));
+        for (auto& problem : contentgen::validate_points_on_maps(sources))
             problems.push_back(std::move(problem));
         for (auto& problem : contentgen::validate_clip_promises(sources))
             problems.push_back(std::move(problem));
@@ -223,11 +248,28 @@ int main(int argc, char** argv)
         }
 
         fs::path const out(options.out_dir);
-        prepare_folders(out);
+        if (options.parts == Parts::TextsOnly) {
+            prepare_folder(out / content::TextFolder);
+            write_texts(sources, out / content::TextFolder);
+            std::cout << "contentgen: " << sources.pages.size() << " pages, "
+                      << contentgen::search_lines(sources.index).size() << " index entries and "
+                      << sources.atlas.size() << " atlas descriptions written to " << options.out_dir << '\n';
+            return 0;
+        }
+        if (options.parts == Parts::All) {
+            prepare_folders(out);
+        } else {
+            // The clips already there stay, as they were last made.
+            for (auto const folder : data_folders) {
+                if (folder != content::VideoFolder)
+                    prepare_folder(out / folder);
+            }
+        }
         write_texts(sources, out / content::TextFolder);
         write_pictures(sources, out / content::GraphFolder);
         write_click(out / content::SoundFolder);
-        write_clips(sources, out / content::VideoFolder);
+        if (options.parts == Parts::All)
+            write_clips(sources, out / content::VideoFolder);
 
         std::size_t pictures = 0;
         for (auto const& item : sources.media)
@@ -235,7 +277,9 @@ int main(int argc, char** argv)
         std::cout << "contentgen: " << sources.pages.size() << " pages, "
                   << contentgen::search_lines(sources.index).size() << " index entries, "
                   << sources.atlas.size() << " atlas descriptions, " << pictures << " pictures, "
-                  << sources.media.size() - pictures << " clips and the title clip written to "
+                  << sources.media.size() - pictures
+                  << (options.parts == Parts::All ? " clips and the title clip" : " clips (not made again)")
+                  << " written to "
                   << options.out_dir << '\n';
         return 0;
     } catch (const std::exception& error) {

@@ -28,6 +28,19 @@ std::string lower_case(std::string_view utf8)
     return platform::cp1251_to_utf8(cp);
 }
 
+std::string sentence_case(std::string_view utf8)
+{
+    std::string cp = platform::utf8_to_cp1251(lower_case(utf8));
+    if (!cp.empty()) {
+        auto const byte = static_cast<unsigned char>(cp.front());
+        if ((byte >= 'a' && byte <= 'z') || byte >= 0xE0)
+            cp.front() = static_cast<char>(byte - 0x20);
+        else if (byte == 0xB8)
+            cp.front() = static_cast<char>(0xA8);
+    }
+    return platform::cp1251_to_utf8(cp);
+}
+
 std::vector<std::string> words_of(std::string_view lower_utf8)
 {
     std::string const cp = platform::utf8_to_cp1251(lower_utf8);

@@ -1,5 +1,7 @@
 #include "speech.h"
 
+#include "pronunciation.h"
+
 #include "platform/error.h"
 #include "platform/media/ffmpeg_handles.h"
 
@@ -100,12 +102,14 @@ PcmSound to_mono(const PcmSound& sound, int sample_rate)
     return out;
 }
 
-PcmSound speak_russian(const std::string& utf8_text, const std::string& work_name)
+PcmSound speak_russian(
+    const std::string& utf8_text, const std::string& work_name, std::span<const Pronunciation> pronunciations)
 {
     TemporaryFile wav(fs::temp_directory_path()
         / ("velmora-speech-" + std::to_string(static_cast<long>(getpid())) + "-" + work_name + ".wav"));
     int const status
-        = run_program({ "espeak-ng", "-v", "ru", "-s", "150", "-w", wav.path().string(), utf8_text });
+        = run_program({ "espeak-ng", "-v", "ru", "-s", "150", "-w", wav.path().string(),
+            with_pronunciations(utf8_text, pronunciations) });
     if (status != 0)
         throw platform::Error("Speech: espeak-ng failed (exit status " + std::to_string(status) + ") for \""
             + utf8_text.substr(0, 40) + "\"; is espeak-ng installed?");

@@ -1,5 +1,10 @@
 #include "text_output.h"
 
+#include "russian_text.h"
+
+#include "content/atlas_regions.h"
+#include "content/page_files.h"
+
 #include "platform/encoding/cp1251.h"
 
 #include <algorithm>
@@ -37,6 +42,23 @@ std::string to_cp1251_crlf(const std::vector<std::string>& utf8_lines)
     return text;
 }
 
+std::vector<std::string> atlas_description(const AtlasSource& atlas, const ContentSources& sources)
+{
+    std::vector<std::string> lines = atlas.lines;
+    if (atlas.region < 0 || atlas.region >= static_cast<int>(content::atlas_regions.size()))
+        return lines;
+    auto const& region = content::atlas_regions[static_cast<std::size_t>(atlas.region)];
+    std::string const name = content::page_file_name(region.chapter, region.topic);
+    auto const page = std::ranges::find(sources.pages, name, &PageSource::name);
+    if (page == sources.pages.end())
+        return lines;
+    auto const& heading = page->source.empty() ? page->lines : page->source;
+    if (heading.empty())
+        return lines;
+    lines.push_back(std::string(atlas_lead) + sentence_case(heading.front()));
+    return lines;
+}
+
 bool russian_order_less(std::string_view a, std::string_view b)
 {
     auto const by_weight = [](char x, char y) { return collation_weight(x) < collation_weight(y); };
@@ -57,8 +79,7 @@ std::vector<SearchLine> search_lines(const std::vector<IndexSource>& index)
         std::string keyword = platform::utf8_to_cp1251(entry.keyword);
         if (keyword.empty() || !seen.insert(keyword).second)
             continue;
-        lines.push_back({ std::move(keyword), platform::utf8_to_cp1251(entry.target),
-            platform::utf8_to_cp1251(entry.line_text) });
+        lines.push_back({ std::move(keyword), platform::utf8_to_cp1251(entry.target), std::to_string(entry.line) });
     }
     std::stable_sort(lines.begin(), lines.end(),
         [](SearchLine const& a, SearchLine const& b) { return russian_order_less(a.keyword, b.keyword); });

@@ -1,6 +1,10 @@
 #include "validate.h"
 
+#include "index_style.h"
 #include "markup_check.h"
+#include "russian_text.h"
+#include "text_output.h"
+#include "typeset.h"
 
 #include "content/atlas_regions.h"
 #include "content/chapter_catalogue.h"
@@ -213,26 +217,59 @@ bool equal_ignoring_ascii_case(std::string_view a, std::string_view b)
     return true;
 }
 
-// A run of decimal digits that fits an int.
-std::optional<int> parse_decimal(std::string_view text)
-{
-    if (text.empty() || text.size() > 9)
-        return std::nullopt;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 // "s<chapter 1..15>b<sub-topic>.txt" as the program names its pages: a name
 // the program reads as a chapter page and would write the same way.
 bool is_chapter_page_name(std::string_view name)
 {
     auto const target = content::split_page_target(name);
     return target && content::page_file_name(target->scene, target->topic) == name;
+}
+
+// The blocks of a page file: for each line the block it belongs to (-1 for a
+// blank line) and the block's kind. A typeset page knows them from its
+// origins; lines given as they stand are read the way an author lays them
+// out: a list item's next lines are indented, a heading stands alone.
+struct PageBlocks {
+    std::vector<int> block;
+    std::vector<BlockKind> kind;
+};
+
+PageBlocks page_blocks(const PageSource& page)
+{
+    PageBlocks blocks;
+    std::size_t const n = page.lines.size();
+    blocks.block.assign(n, -1);
+    blocks.kind.assign(n, BlockKind::Blank);
+    int next_block = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::string_view const line = page.lines[i];
+        if (line.find_first_not_of(' ') == std::string_view::npos)
+            continue;
+        int const origin = i < page.origin.size() ? page.origin[i] : 0;
+        if (origin > 0 && static_cast<std::size_t>(origin) <= page.source.size()) {
+            blocks.block[i] = origin;
+            blocks.kind[i] = block_kind(page.source[static_cast<std::size_t>(origin) - 1]);
+            continue;
+        }
+        bool continues = false;
+        if (i > 0 && blocks.block[i - 1] >= 0 && hanging_indent(line) == 0) {
+            BlockKind const before = blocks.kind[i - 1];
+            continues = line.front() == ' ' ? before == BlockKind::ListItem : before == BlockKind::Paragraph;
+        }
+        if (continues) {
+            blocks.block[i] = blocks.block[i - 1];
+            blocks.kind[i] = blocks.kind[i - 1];
+            continue;
+        }
+        blocks.block[i] = next_block++;
+        if (hanging_indent(line) > 0)
+            blocks.kind[i] = BlockKind::ListItem;
+        else if (is_section_heading(page.lines, i))
+            blocks.kind[i] = BlockKind::Heading;
+        else
+            blocks.kind[i] = BlockKind::Paragraph;
+    }
+    return blocks;
 }
 
 class Validator {
@@ -242,7 +279,7 @@ public:
         , m_font(font)
     {
         for (auto const& page : sources.pages)
-            m_page_lines[page.name] = static_cast<int>(page.lines.size());
+            m_page_lines.insert(page.name);
     }
 
     std::vector<Problem> run()
@@ -255,6 +292,7 @@ public:
         check_atlas();
         check_catalogue();
         check_facts();
+        check_spellings();
         return std::move(m_problems);
     }
 
@@ -288,9 +326,15 @@ private:
     void check_page(const PageSource& page)
     {
         std::string const file = "text/" + page.name;
+        // What the author wrote is checked where it was written; the page
+        // file's own limits on the lines as typeset.
+        bool const typeset = !page.source.empty() || !page.origin.empty();
+        std::vector<std::string> const& written = typeset ? page.source : page.lines;
+        for (std::size_t i = 0; i < written.size(); ++i)
+            check_written_line(file, static_cast<int>(i) + 1, written[i]);
         int const count = static_cast<int>(page.lines.size());
         if (count > content::MaxPageLines)
-            report(file, content::MaxPageLines + 1,
+            report_on_page(page, content::MaxPageLines,
                 "the page has " + std::to_string(count) + " lines; a page holds at most "
                     + std::to_string(content::MaxPageLines));
         std::size_t links_on_page = 0;
@@ -298,30 +342,97 @@ private:
             if (i % content::LinesPerPage == 0)
                 links_on_page = 0;
             std::size_t const links_before = links_on_page;
-            links_on_page += check_page_line(file, i + 1, page.lines[static_cast<std::size_t>(i)]);
+            MarkupScan const scan = scan_markup(page.lines[static_cast<std::size_t>(i)]);
+            links_on_page += scan.closed_links;
             if (links_before <= content::LinksPerPage && links_on_page > content::LinksPerPage)
-                report(file, i + 1,
+                report_on_page(page, i,
                     "the page of this line holds more than " + std::to_string(content::LinksPerPage)
                         + " links; the later ones show as plain text");
+            int const width = width_in(m_font, scan.shown);
+            if (width > page_width_limit)
+                report_on_page(page, i,
+                    "the line is " + std::to_string(width) + " pixels wide; the page shows "
+                        + std::to_string(page_width_limit));
         }
-        check_headings_keep_their_text(file, page);
+        PageBlocks const blocks = page_blocks(page);
+        check_line_breaks(page, blocks);
+        check_headings_keep_their_text(page, blocks);
+        check_final_page(page);
     }
 
-    // A section heading never ends a screen page: its text would start on
-    // the next one.
-    void check_headings_keep_their_text(const std::string& file, const PageSource& page)
+    // A problem on line `index` (0-based) of the page file: reported at the
+    // line of the author's text it was set from, when the page was typeset.
+    void report_on_page(const PageSource& page, int index, const std::string& message)
     {
-        for (std::size_t i = content::LinesPerPage - 1; i < page.lines.size(); i += content::LinesPerPage) {
-            if (is_section_heading(page.lines, i))
-                report(file, static_cast<int>(i) + 1,
-                    "the heading \"" + page.lines[i] + "\" is the last line of screen page "
-                        + std::to_string(i / content::LinesPerPage + 1)
-                        + "; its text starts on the next page");
+        std::string const file = "text/" + page.name;
+        auto const at = static_cast<std::size_t>(index);
+        if (page.origin.empty()) {
+            report(file, index + 1, message);
+            return;
+        }
+        int const origin = at < page.origin.size() ? page.origin[at] : 0;
+        report(file, origin, "page file line " + std::to_string(index + 1) + ": " + message);
+    }
+
+    // No line ends where a word must stay with the next: the typesetter's own
+    // rules, checked on what it wrote.
+    void check_line_breaks(const PageSource& page, const PageBlocks& blocks)
+    {
+        for (std::size_t i = 0; i + 1 < page.lines.size(); ++i) {
+            if (blocks.block[i] < 0 || blocks.block[i] != blocks.block[i + 1])
+                continue;
+            auto const before = words_with_markup(page.lines[i]);
+            auto const after = words_with_markup(page.lines[i + 1]);
+            if (before.empty() || after.empty())
+                continue;
+            if (auto fault = break_fault(scan_markup(before.back()).shown, scan_markup(after.front()).shown))
+                report_on_page(page, static_cast<int>(i), *fault + " on the next line");
         }
     }
 
-    // Checks a page line; returns the number of links the page records for it.
-    std::size_t check_page_line(const std::string& file, int line_number, std::string_view line)
+    // A heading keeps at least two lines of its text (or all of it, when it
+    // has fewer) under it on its screen page.
+    void check_headings_keep_their_text(const PageSource& page, const PageBlocks& blocks)
+    {
+        auto const& lines = page.lines;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (blocks.kind[i] != BlockKind::Heading || (i + 1 < lines.size() && blocks.block[i + 1] == blocks.block[i]))
+                continue;
+            std::size_t const screen = i / content::LinesPerPage;
+            int text_lines = 0;
+            int under = 0;
+            for (std::size_t j = i + 1; j < lines.size() && blocks.block[j] >= 0; ++j) {
+                ++text_lines;
+                under += j / content::LinesPerPage == screen ? 1 : 0;
+            }
+            int const needed = std::min(2, text_lines);
+            if (under < needed)
+                report_on_page(page, static_cast<int>(i),
+                    "the heading \"" + scan_markup(lines[i]).shown + "\" has " + std::to_string(under)
+                        + " line(s) of its text under it at the foot of screen page " + std::to_string(screen + 1)
+                        + "; it keeps at least two");
+        }
+    }
+
+    void check_final_page(const PageSource& page)
+    {
+        std::size_t const n = page.lines.size();
+        if (n <= static_cast<std::size_t>(content::LinesPerPage))
+            return;
+        std::size_t const first = (n - 1) / content::LinesPerPage * content::LinesPerPage;
+        std::vector<std::size_t> shown;
+        for (std::size_t i = first; i < n; ++i) {
+            if (page.lines[i].find_first_not_of(' ') != std::string::npos)
+                shown.push_back(i);
+        }
+        if (shown.size() == 1)
+            report_on_page(page, static_cast<int>(shown.front()),
+                "the final screen page " + std::to_string(first / content::LinesPerPage + 1)
+                    + " holds this line alone");
+    }
+
+    // Checks a line as the author wrote it: characters, typography and links.
+    void check_written_line(const std::string& file, int line_number, std::string_view line)
     {
         if (auto problem = character_problem(line))
             report(file, line_number, *problem);
@@ -332,12 +443,6 @@ private:
             report(file, line_number, "column " + std::to_string(scan.error_column) + ": " + scan.error);
         for (auto const& link : scan.links)
             check_link(file, line_number, link);
-        int const width = width_in(m_font, scan.shown);
-        if (width > page_width_limit)
-            report(file, line_number,
-                "the line is " + std::to_string(width) + " pixels wide; the page shows "
-                    + std::to_string(page_width_limit));
-        return scan.closed_links;
     }
 
     void check_link(const std::string& file, int line_number, const PageLink& link)
@@ -374,6 +479,8 @@ private:
             if (!entry.keyword.empty())
                 check_keyword_is_new(entry, keywords);
         }
+        for (auto& problem : index_pattern_problems(m_sources.index))
+            m_problems.push_back(std::move(problem));
         int const distinct = static_cast<int>(keywords.size());
         if (distinct < min_index_entries)
             report("index", 0,
@@ -411,6 +518,8 @@ private:
             report_here("keyword, " + *problem);
         if (auto problem = typography_problem(entry.keyword, LineKind::Other))
             report_here("keyword, " + *problem);
+        if (auto problem = keyword_wording_problem(entry.keyword))
+            report_here(*problem);
         int const width = width_in(m_font, entry.keyword);
         if (width > index_keyword_width_limit)
             report_here("the keyword is " + std::to_string(width) + " pixels wide; the index column shows "
@@ -419,19 +528,31 @@ private:
             report_here("target \"" + entry.target + "\" is not a chapter page name s<1..15>b<n>.txt");
             return;
         }
-        auto const page = m_page_lines.find(entry.target);
-        if (page == m_page_lines.end()) {
+        auto const page = std::ranges::find(m_sources.pages, entry.target, &PageSource::name);
+        if (page == m_sources.pages.end()) {
             report_here("target page \"" + entry.target + "\" does not exist");
             return;
         }
-        auto const line = parse_decimal(entry.line_text);
-        if (!line) {
-            report_here("line number \"" + entry.line_text + "\" is not a decimal number");
+        if (entry.anchor.empty()) {
+            report_here("no words of the page to open it at");
             return;
         }
-        if (*line >= page->second)
-            report_here("line " + entry.line_text + " lies outside \"" + entry.target
-                + "\", which has lines 0 to " + std::to_string(page->second - 1));
+        auto const line = anchor_line(*page, entry.anchor);
+        if (!line) {
+            report_here("the words \"" + entry.anchor + "\" are not on the page \"" + entry.target + "\"");
+            return;
+        }
+        // An entry opens the screen page of its line: an item that starts on
+        // the last line of a page would show one line of itself.
+        int const last_of_screen = content::LinesPerPage - 1;
+        if (*line % content::LinesPerPage == last_of_screen) {
+            PageBlocks const blocks = page_blocks(*page);
+            auto const at = static_cast<std::size_t>(*line);
+            if (at + 1 < blocks.block.size() && blocks.block[at] >= 0 && blocks.block[at + 1] == blocks.block[at])
+                report_here("the words \"" + entry.anchor + "\" land on line " + std::to_string(*line)
+                    + ", the last of screen page " + std::to_string(*line / content::LinesPerPage + 1)
+                    + ", and their item goes on on the next page");
+        }
     }
 
     void check_atlas()
@@ -444,21 +565,33 @@ private:
                 report(file, 0,
                     "there is no atlas region " + std::to_string(atlas.region) + "; regions are 0 to "
                         + std::to_string(atlas_region_count - 1));
+            // The generator adds the last line, which names the page the region opens.
+            int const written_lines = content::AtlasDescriptionLines - 1;
             int const count = static_cast<int>(atlas.lines.size());
-            if (count > content::AtlasDescriptionLines)
-                report(file, content::AtlasDescriptionLines + 1,
+            if (count > written_lines)
+                report(file, written_lines + 1,
                     "the description has " + std::to_string(count) + " lines; the atlas shows "
-                        + std::to_string(content::AtlasDescriptionLines));
+                        + std::to_string(content::AtlasDescriptionLines)
+                        + ", the last of them naming the page the region opens");
             for (int i = 0; i < count; ++i) {
                 std::string_view const line = atlas.lines[static_cast<std::size_t>(i)];
                 if (auto problem = character_problem(line))
                     report(file, i + 1, *problem);
                 if (auto problem = typography_problem(line, LineKind::Other))
                     report(file, i + 1, *problem);
-                int const width = width_in(m_font, line);
+                for (std::string_view const lead : { atlas_lead, std::string_view("См.:") }) {
+                    if (line.starts_with(lead.substr(0, lead.find(':') + 1)))
+                        report(file, i + 1,
+                            "the line naming the page the region opens is written by the generator");
+                }
+            }
+            auto const description = atlas_description(atlas, m_sources);
+            for (std::size_t i = 0; i < description.size(); ++i) {
+                int const width = width_in(m_font, description[i]);
                 if (width > caption_width_limit)
-                    report(file, i + 1,
-                        "the line is " + std::to_string(width) + " pixels wide; the atlas shows "
+                    report(file, static_cast<int>(std::min(i, atlas.lines.size())) + 1,
+                        "the line " + std::string(i < atlas.lines.size() ? "" : "the generator adds ") + "is "
+                            + std::to_string(width) + " pixels wide; the atlas shows "
                             + std::to_string(caption_width_limit));
             }
         }
@@ -530,9 +663,63 @@ private:
         }
     }
 
+    // A compound is written one way throughout: joined or with a hyphen
+    // («соединительнотканный» against «соединительно-тканный»). Forms of one
+    // word share all but their last three letters.
+    void check_spellings()
+    {
+        struct Place {
+            std::string file;
+            int line;
+            std::string word;
+        };
+        std::map<std::string, Place> joined; // by the CP1251 word
+        std::vector<std::pair<std::string, Place>> hyphenated; // the CP1251 word without its hyphens
+        auto const note = [&](const std::string& file, int line, std::string_view text) {
+            for (auto const& word : words_of(lower_case(text))) {
+                std::string bare;
+                for (char c : word) {
+                    if (c != '-')
+                        bare += c;
+                }
+                std::string cp = platform::utf8_to_cp1251(bare);
+                // Short words and numbers ("1930-е") have no compound to compare.
+                if (cp.size() < 8 || static_cast<unsigned char>(cp.back()) < 0xC0)
+                    continue;
+                if (bare.size() == word.size())
+                    joined.try_emplace(std::move(cp), Place { file, line, word });
+                else
+                    hyphenated.emplace_back(std::move(cp), Place { file, line, word });
+            }
+        };
+        for (auto const& page : m_sources.pages) {
+            bool const typeset = !page.source.empty() || !page.origin.empty();
+            auto const& written = typeset ? page.source : page.lines;
+            for (std::size_t i = 0; i < written.size(); ++i)
+                note("text/" + page.name, static_cast<int>(i) + 1, scan_markup(written[i]).shown);
+        }
+        for (auto const& atlas : m_sources.atlas) {
+            for (std::size_t i = 0; i < atlas.lines.size(); ++i)
+                note("atlas/atlas" + std::to_string(atlas.region) + ".txt", static_cast<int>(i) + 1, atlas.lines[i]);
+        }
+        for (auto const& entry : m_sources.index)
+            note(entry.file, entry.source_line, entry.keyword);
+        std::set<std::string> reported;
+        for (auto const& [bare, place] : hyphenated) {
+            std::string const stem = bare.substr(0, bare.size() - 3);
+            for (auto it = joined.lower_bound(stem); it != joined.end() && it->first.starts_with(stem); ++it) {
+                if (it->first.size() > bare.size() + 3 || !reported.insert(stem).second)
+                    continue;
+                report(it->second.file, it->second.line,
+                    "\"" + it->second.word + "\" is written \"" + place.word + "\" in " + place.file + ":"
+                        + std::to_string(place.line) + "; write it one way throughout");
+            }
+        }
+    }
+
     const ContentSources& m_sources;
     const platform::GlyphFont& m_font;
-    std::map<std::string, int> m_page_lines; // page name -> number of lines
+    std::set<std::string> m_page_lines; // page names
     std::vector<Problem> m_problems;
 };
 

@@ -23,7 +23,7 @@ inline constexpr int min_index_entries = 200;
 
 // Every rule the pack must meet before anything is written; `font` is the
 // page and caption face, which also writes the index keywords. Problems come
-// in a fixed order (sources, pages, index, atlas, catalogue, facts), each
+// in a fixed order (sources, pages, index, atlas, catalogue, facts, spellings), each
 // naming its file and line.
 std::vector<Problem> validate_content(const ContentSources& sources, const platform::GlyphFont& font);
 

@@ -2,6 +2,9 @@
 
 #include "art_illustrations.h"
 #include "clip_lessons.h"
+#include "clips.h"
+#include "pronunciation.h"
+#include "typeset.h"
 
 #include <algorithm>
 
@@ -23,6 +26,45 @@ const MediaItem* find_media(const ContentSources& sources, std::string_view file
     return it == sources.media.end() ? nullptr : &*it;
 }
 
+}
+
+std::vector<Problem> validate_narration(const ContentSources& sources)
+{
+    std::vector<Problem> problems;
+    auto const check = [&](std::string_view where, std::string_view sentence) {
+        auto const lone = lone_consonants(sentence, sources.pronunciations);
+        if (!lone.empty())
+            problems.push_back({ "speech/ru_extra", 0,
+                std::string(where) + " says «" + lone.front() + "» alone in «" + std::string(sentence)
+                    + "»: espeak-ng reads it as the letter's name; give it its sound in the list" });
+    };
+    for (auto const& item : sources.media) {
+        if (item.kind != MediaKind::Clip)
+            continue;
+        for (auto const& step : lesson_for(motion_for_subject(item.subject)).steps)
+            check(item.file, step.speech);
+    }
+    check("the intro", intro_narration());
+    return problems;
+}
+
+std::vector<Problem> validate_captions(const ContentSources& sources, const CaptionLines& lines_of)
+{
+    std::vector<Problem> problems;
+    for (auto const& item : sources.media) {
+        if (item.kind != MediaKind::Picture)
+            continue;
+        auto const lines = lines_of(item.subject);
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            auto const before = words_with_markup(lines[i]);
+            auto const after = words_with_markup(lines[i + 1]);
+            if (!before.empty() && !after.empty() && caption_keeps_together(before.back(), after.front()))
+                problems.push_back({ "media.txt", item.source_line,
+                    "the caption of " + item.file + " breaks its line between «" + before.back() + "» and «"
+                        + after.front() + "», which stay together" });
+        }
+    }
+    return problems;
 }
 
 std::optional<std::string> generated_media_text(const MediaItem& item)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace contentgen {
@@ -26,5 +27,19 @@ std::optional<std::string> generated_media_text(const MediaItem& item);
 // list are left to the page validator, which reports them.
 std::vector<Problem> validate_media(
     const ContentSources& sources, const MediaText& text_of = generated_media_text);
+
+// The narration of every clip of media.txt and of the intro leaves espeak-ng
+// no lone consonant to read as its letter's name («к» as «ка»): the
+// pronunciation list gives each one its sound. One problem for each sentence
+// that still has one, against speech/ru_extra.
+std::vector<Problem> validate_narration(const ContentSources& sources);
+
+// The lines a picture's caption (its subject) is set in.
+using CaptionLines = std::function<std::vector<std::string>(std::string_view subject)>;
+
+// One problem, against the picture's line of media.txt, for each caption
+// line that ends where the words must stay together («к / центру»,
+// «(по / часовой»).
+std::vector<Problem> validate_captions(const ContentSources& sources, const CaptionLines& lines_of);
 
 }

@@ -2,6 +2,7 @@
 
 #include "art_illustrations.h"
 #include "clip_lessons.h"
+#include "markup_check.h"
 #include "russian_text.h"
 
 #include "content/link_markup.h"
@@ -204,7 +205,8 @@ private:
 
     void report(const PageSource& page, int line, std::string message)
     {
-        m_problems.push_back({ "text/" + page.name, line, std::move(message) });
+        m_problems.push_back(
+            { "text/" + page.name, written_line(page, static_cast<std::size_t>(line) - 1), std::move(message) });
     }
 
     const ContentSources& m_sources;
@@ -354,7 +356,8 @@ private:
             auto const shown = terms_named_in(steps);
             for (Term const* term : terms_named_in(promise)) {
                 if (std::find(shown.begin(), shown.end(), term) == shown.end())
-                    m_problems.push_back({ "text/" + page.name, link.line,
+                    m_problems.push_back({ "text/" + page.name,
+                        written_line(page, static_cast<std::size_t>(link.line) - 1),
                         "the page says " + clip->file + " shows «" + std::string(term->name)
                             + "», which the clip's steps never name" });
             }
@@ -381,6 +384,34 @@ PointMap generated_point_map(const MediaItem& picture)
 std::vector<Problem> validate_point_promises(const ContentSources& sources, const PointMaps& map_of)
 {
     return PointPromises(sources, map_of).run();
+}
+
+std::vector<Problem> validate_points_on_maps(const ContentSources& sources, const PointMaps& map_of)
+{
+    std::set<const BodyPoint*> labelled;
+    for (auto const& item : sources.media) {
+        if (item.kind != MediaKind::Picture)
+            continue;
+        PointMap const map = map_of(item);
+        for (BodyPoint const& point : body_points()) {
+            if (labels_point(map.labels, point))
+                labelled.insert(&point);
+        }
+    }
+    std::vector<Problem> problems;
+    std::set<const BodyPoint*> reported;
+    for (auto const& page : sources.pages) {
+        for (std::size_t i = 0; i < page.lines.size(); ++i) {
+            for (BodyPoint const* point : body_points_named_in(scan_markup(page.lines[i]).shown)) {
+                if (labelled.contains(point) || !reported.insert(point).second)
+                    continue;
+                problems.push_back({ "text/" + page.name, written_line(page, i),
+                    "the page names the point " + std::string(point->name)
+                        + ", which no picture of media.txt labels: add it to a map of its part of the body" });
+            }
+        }
+    }
+    return problems;
 }
 
 std::string generated_clip_steps(const MediaItem& clip)

@@ -34,6 +34,12 @@ PointMap generated_point_map(const MediaItem& picture);
 std::vector<Problem> validate_point_promises(
     const ContentSources& sources, const PointMaps& map_of = generated_point_map);
 
+// Every point that a page names is labelled on some picture of the pack, so
+// that a reader can find it; reported once a point, at the first line of the
+// first page (in name order) that names it.
+std::vector<Problem> validate_points_on_maps(
+    const ContentSources& sources, const PointMaps& map_of = generated_point_map);
+
 // The words of a clip's steps: its title, spoken sentences and caption lines.
 using ClipSteps = std::function<std::string(const MediaItem& clip)>;
 
