@@ -30,19 +30,21 @@ own screen face through velmora_text_probe.
   screen_facts.py search-word KIND           a word for the full-text search that
                                              finds the page files holding it and no
                                              others, however they rank: KIND one-page
-                                             "WORD FILE PAGE" (one page of a page file
-                                             outside chapter 15, deep in its list),
+                                             "WORD FILE PAGE" (on one page of a page
+                                             file outside chapter 15, a page past the
+                                             first of a sub-topic deep in its list
+                                             where the pack has one),
                                              two-pages "WORD FILE PAGE1 PAGE2",
                                              under-link "WORD FILE PAGE X Y TARGET"
                                              (its one page has a picture link at X, Y,
                                              inside the first result's row), many
                                              "WORD" (in at least five page files)
   screen_facts.py keysyms TEXT               the keysym of each character of TEXT
-  screen_facts.py hits WORD                  each page file holding WORD and the
-                                             page its first line with it is on:
-                                             "FILE PAGE", a line each
-  screen_facts.py hit-title FILE PAGE ROW INK  probe expectations: the title of that
-                                             result on result row ROW, in INK
+  screen_facts.py hit-titles WORD ROW INK    for each page file holding WORD:
+                                             "FILE PAGE" (the page of its first line
+                                             with WORD), a tab and probe expectations:
+                                             its result's title on result row ROW
+                                             (0 the first), in INK
   screen_facts.py query TEXT                 probe expectations: the search line
                                              holding TEXT chosen whole
   screen_facts.py find-hint                  probe expectations: the search's line
@@ -353,6 +355,7 @@ def search_word(kind):
 
 
 def hits(word):
+    """Each page file holding the word, with the page of its first line that does."""
     first = {}
     for name, number in pack_words().get(fold_word(word), []):
         first.setdefault(name, number)
@@ -427,10 +430,10 @@ def main(args):
         print(search_word(args[1]))
     elif command == "keysyms" and len(args) == 2:
         print(" ".join(f"U{ord(c):04X}" for c in args[1]))
-    elif command == "hits" and len(args) == 2:
-        print("\n".join(hits(args[1])))
-    elif command == "hit-title" and len(args) == 5:
-        print(hit_title(args[1], int(args[2]), int(args[3]), args[4]))
+    elif command == "hit-titles" and len(args) == 4:
+        for hit in hits(args[1]):
+            name, page = hit.split()
+            print(f"{hit}\t{hit_title(name, int(page), int(args[2]), args[3])}")
     elif command == "query" and len(args) == 2:
         print(f"{FIND_X} {FIND_QUERY_Y} {CHOSEN_INK} {FIND_INK} {args[1]}")
     elif command == "find-hint" and len(args) == 1:
