@@ -30,19 +30,21 @@ own screen face through velmora_text_probe.
   screen_facts.py search-word KIND           a word for the full-text search that
                                              finds the page files holding it and no
                                              others, however they rank: KIND one-page
-                                             "WORD FILE PAGE" (one page of a page file
-                                             outside chapter 15, deep in its list),
+                                             "WORD FILE PAGE" (on one page of a page
+                                             file outside chapter 15, a page past the
+                                             first of a sub-topic deep in its list
+                                             where the pack has one),
                                              two-pages "WORD FILE PAGE1 PAGE2",
                                              under-link "WORD FILE PAGE X Y TARGET"
                                              (its one page has a picture link at X, Y,
                                              inside the first result's row), many
                                              "WORD" (in at least five page files)
   screen_facts.py keysyms TEXT               the keysym of each character of TEXT
-  screen_facts.py hits WORD                  each page file holding WORD and the
-                                             page its first line with it is on:
-                                             "FILE PAGE", a line each
-  screen_facts.py hit-title FILE PAGE ROW INK  probe expectations: the title of that
-                                             result on result row ROW, in INK
+  screen_facts.py hit-titles WORD ROW INK    for each page file holding WORD:
+                                             "FILE PAGE" (the page of its first line
+                                             with WORD), a tab and probe expectations:
+                                             its result's title on result row ROW
+                                             (0 the first), in INK
   screen_facts.py query TEXT                 probe expectations: the search line
                                              holding TEXT chosen whole
   screen_facts.py find-hint                  probe expectations: the search's line
@@ -76,8 +78,11 @@ INDEX_PAPER, INDEX_INK, SELECTED_INK = "eccf8a", "0000ff", "ff0000"
 FIND_X, FIND_QUERY_Y, FIND_ROWS_Y, FIND_ROW_PITCH, FIND_RIGHT = 217 + 15, 133 + 12, 133 + 90, 35, 773 - 15
 FIND_HINT_Y, FIND_HINT = 133 + 34, "Стрелки — выбор, Enter — открыть, Tab — где искать, Esc — закрыть"
 FIND_INK, CHOSEN_INK, HINT_INK, MARKER_PAPER = "0000ff", "ffffff", "604020", "ffc446"
-# The sub-topic list: rows 50 pixels apart from y 123, shown down to y 471.
-TOPIC_ROWS_Y, TOPIC_PITCH, TOPIC_ROW_HEIGHT, TOPIC_LIST_BOTTOM = 123, 50, 45, 471
+# The sub-topic list: rows 45 pixels high, 50 apart from y 123, shown down to
+# y 471; it scrolls at most 50 pixels a row past the first, less 351.
+TOPIC_ROWS_Y, TOPIC_PITCH, TOPIC_ROW_HEIGHT, TOPIC_LIST_BOTTOM, TOPIC_SCROLL_LESS = 123, 50, 45, 471, 351
+# A press held on a page counts as a click on every tick left of x 650.
+HELD_CLICK_RIGHT = 650
 # A word of the search is a run of letters and digits, compared in lower case with "ё" as "е".
 WORD = re.compile("[0-9A-Za-z\u0400-\u045f\u0490\u0491]+")
 # The chapter and sub-topic captions, from the program's own catalogue.
@@ -289,10 +294,11 @@ def pack_words():
 
 
 def search_words():
-    """The words a search finds only where they are: long enough that every
-    form sharing their stem begins with their first four letters, and no other
-    word of the pages, no caption and no keyword of the index begins with
-    those four letters. Each with where it is: {word: [(file, line)]}."""
+    """The words a search finds only where they are: eight letters or more,
+    so that every form sharing their stem begins with their first four
+    letters, and no other word of the pages, no caption and no keyword of the
+    index begins with those four letters. Each with where it is:
+    {word: [(file, line)]}."""
     found = pack_words()
     titles = set()
     for title, captions in catalogue().values():
@@ -314,7 +320,7 @@ def pages_of(where):
 def search_word(kind):
     candidates = search_words()
     if kind == "one-page":
-        # A sub-topic the list shows only scrolled, and a page past the first.
+        # Best a page past the first, of the sub-topic deepest in its list (shown only scrolled).
         chosen = [(pages[0][1] == 0, -place(pages[0][0])[1], word, pages[0])
                   for word, where in candidates.items() for pages in [pages_of(where)]
                   if len(pages) == 1 and place(pages[0][0])[0] != 15]
@@ -328,7 +334,9 @@ def search_word(kind):
             _, word, pages = min(chosen)
             return f"{word} {pages[0][0]} {pages[0][1]} {pages[1][1]}"
     elif kind == "under-link":
-        # The first result's row, where a click opens it: the link nearest its middle.
+        # The first result's row (from 2 pixels above its title), where a
+        # click opens it: the link nearest its middle, where a held press
+        # counts on the page.
         row_top, row_bottom = FIND_ROWS_Y - 2, FIND_ROWS_Y - 2 + FIND_ROW_PITCH
         chosen = []
         for word, where in candidates.items():
@@ -341,10 +349,10 @@ def search_word(kind):
                 for letter, target, caption, before in scan(line)[1]:
                     if letter.upper() == "B" and row_top <= y < row_bottom:
                         chosen.append((abs(2 * y - row_top - row_bottom), word, name, page, before, caption, y, target))
-        if chosen:
-            _, word, name, page, before, caption, y, target = min(chosen)
-            left = TEXT_X + width(before)
-            return f"{word} {name} {page} {left + width(caption) // 2} {y} {target}"
+        for _, word, name, page, before, caption, y, target in sorted(chosen):
+            x = TEXT_X + width(before) + width(caption) // 2
+            if x < HELD_CLICK_RIGHT:
+                return f"{word} {name} {page} {x} {y} {target}"
     elif kind == "many":
         for word, where in candidates.items():
             if len({name for name, _ in where}) >= 5:
@@ -353,6 +361,7 @@ def search_word(kind):
 
 
 def hits(word):
+    """Each page file holding the word, with the page of its first line that does."""
     first = {}
     for name, number in pack_words().get(fold_word(word), []):
         first.setdefault(name, number)
@@ -382,7 +391,7 @@ def topic_row(name):
     chapter, topic = place(name)
     last_row = len(catalogue()[chapter][1]) - 1
     showing = topic * TOPIC_PITCH + TOPIC_ROWS_Y + TOPIC_ROW_HEIGHT - TOPIC_LIST_BOTTOM
-    scroll = max(0, min(showing, last_row * TOPIC_PITCH - 351))
+    scroll = max(0, min(showing, last_row * TOPIC_PITCH - TOPIC_SCROLL_LESS))
     return TOPIC_ROWS_Y + TOPIC_PITCH * topic - scroll
 
 
@@ -427,10 +436,10 @@ def main(args):
         print(search_word(args[1]))
     elif command == "keysyms" and len(args) == 2:
         print(" ".join(f"U{ord(c):04X}" for c in args[1]))
-    elif command == "hits" and len(args) == 2:
-        print("\n".join(hits(args[1])))
-    elif command == "hit-title" and len(args) == 5:
-        print(hit_title(args[1], int(args[2]), int(args[3]), args[4]))
+    elif command == "hit-titles" and len(args) == 4:
+        for hit in hits(args[1]):
+            name, page = hit.split()
+            print(f"{hit}\t{hit_title(name, int(page), int(args[2]), args[3])}")
     elif command == "query" and len(args) == 2:
         print(f"{FIND_X} {FIND_QUERY_Y} {CHOSEN_INK} {FIND_INK} {args[1]}")
     elif command == "find-hint" and len(args) == 1:

@@ -57,13 +57,13 @@ opened() {
 # screenshot NAME shows on result row ROW (0 the first) in INK, left of where
 # the pointer may rest.
 hit_on_row() {
-    local name page
-    while read -r name page; do
-        if facts hit-title "$name" "$page" "$3" "$4" | texts_shown "$1" 217 133 730 542; then
-            echo "$name $page"
+    local hit title
+    while IFS=$'\t' read -r hit title; do
+        if echo "$title" | texts_shown "$1" 217 133 730 542; then
+            echo "$hit"
             return 0
         fi
-    done < <(facts hits "$2")
+    done < <(facts hit-titles "$2" "$3" "$4")
     echo "no result of «$2» has its title on row $(($3 + 1)) in $4" >"$WORK/mismatch.txt"
     return 1
 }
@@ -86,7 +86,7 @@ shot on_link
 key ctrl+f 0.3
 click 400 150 1.0
 # The search's line of keys, left of the cursor, and the title not dimmed.
-search_kept() { shot "$1" && facts find-hint | texts_shown "$1" 217 133 395 542 && same_area "$1" on_link 0 0 200 110; }
+search_kept() { shot "$1" && same_area "$1" on_link 0 0 200 110 && facts find-hint | texts_shown "$1" 217 133 395 542; }
 wait_until 3 search_kept search_clicked || fail "a click in the search line did not leave the search over the undimmed page"
 key Escape 0.3
 move 400 30 0.2
@@ -100,12 +100,14 @@ wait_until 10 first_found far_results "$far_word" "$far_file" "$far_page" \
 click 400 228 0.5
 opened far_clicked "$far_file" "$far_page" "$far_word"
 
-# The same from the main menu: the query comes back chosen, Enter opens it.
-key Escape 1.0
+# The same from the main menu: the query comes back chosen, a click opens it.
+key Escape 0.5
+in_menu() { shot "$1" && area_is "$1" 280 105 240 20 s0.bmp 280 105; }
+wait_until 10 in_menu menu || fail "Esc did not bring the main menu"
 key F3 0.3
 query_chosen() { shot "$1" && facts query "$far_word " | texts_shown "$1"; }
 wait_until 10 query_chosen menu_search || fail "the search over the main menu did not bring «$far_word» back chosen"
-key Return 0.5
+click 400 228 0.5
 opened far_from_menu "$far_file" "$far_page" "$far_word"
 
 # A pointer resting on the third result leaves the arrows their say: it
@@ -115,16 +117,19 @@ key ctrl+f 0.3
 search_for "$many_word"
 fifth_found() { shot "$1" && hit_on_row "$1" "$many_word" 4 0000ff >/dev/null; }
 wait_until 10 fifth_found many_results || fail "«$many_word» did not find five pages"
-move 745 298 0.5
-shot hovered
-under=$(hit_on_row hovered "$many_word" 2 ff0000) || fail "the third result was not selected when the pointer moved onto it"
+move 745 298 0.3
+third_selected() { shot "$1" && under=$(hit_on_row "$1" "$many_word" 2 ff0000); }
+wait_until 10 third_selected hovered || fail "the third result was not selected when the pointer moved onto it"
 key Down 0.2
-key Down 0.5
-shot keyed
-chosen=$(hit_on_row keyed "$many_word" 4 ff0000) || fail "Down twice under a resting pointer did not select the fifth result"
-[ "$(hit_on_row keyed "$many_word" 2 0000ff)" = "$under" ] || fail "the third result, under the pointer, is still selected"
+key Down 0.3
+fifth_selected() {
+    shot "$1" && chosen=$(hit_on_row "$1" "$many_word" 4 ff0000) \
+        && [ "$(hit_on_row "$1" "$many_word" 2 0000ff)" = "$under" ]
+}
+wait_until 10 fifth_selected keyed || fail "Down twice under a resting pointer did not select the fifth result instead of the third"
 key Return 0.5
-opened many_opened ${chosen} "$many_word"
+read -r chosen_file chosen_page <<<"$chosen"
+opened many_opened "$chosen_file" "$chosen_page" "$many_word"
 
 # The double click that opens a result lands where the new page has a picture
 # link: the page is shown, no picture over it, the pointer where it was.
@@ -133,11 +138,18 @@ search_for "$link_word"
 wait_until 10 first_found link_results "$link_word" "$link_file" "$link_page" \
     || fail "«$link_word» did not find page $((link_page + 1)) of $link_file alone"
 move "$link_x" "$link_y" 0.3
-xdotool click --repeat 2 --delay 80 1
-sleep 1.5
-shot double_clicked
-same_area double_clicked on_link 0 0 200 110 || fail "the double click on the result dimmed the screen"
-page_number_shown double_clicked "$link_file" "$link_page" || fail "the double click did not open page $((link_page + 1)) of $link_file"
+# The second press held a while, as a hand holds it: a press held on a page
+# counts as a click on every tick.
+xdotool click 1
+sleep 0.08
+xdotool mousedown 1
+sleep 0.3
+xdotool mouseup 1
+sleep 1.0
+# The page's number, and the title not dimmed by a view.
+double_opened() { shot "$1" && same_area "$1" on_link 0 0 200 110 && page_number_shown "$1" "$link_file" "$link_page"; }
+wait_until 10 double_opened double_clicked \
+    || fail "after a double click on the result page $((link_page + 1)) of $link_file is not shown undimmed"
 pointer_is "$link_x" "$link_y" || fail "the double click on the result moved the pointer"
 opened double_clicked_page "$link_file" "$link_page" "$link_word"
 
@@ -145,7 +157,7 @@ opened double_clicked_page "$link_file" "$link_page" "$link_word"
 key ctrl+f 0.3
 search_for "$turn_word"
 wait_until 10 first_found turn_results "$turn_word" "$turn_file" "$turn_page" \
-    || fail "«$turn_word» did not find page $((turn_page + 1)) of $turn_file first"
+    || fail "«$turn_word» did not find page $((turn_page + 1)) of $turn_file alone"
 key Return 0.5
 opened turn_opened "$turn_file" "$turn_page" "$turn_word"
 while [ "$turn_page" -lt "$turn_next" ]; do
