@@ -195,7 +195,18 @@ void FindLayer::apply_scope()
     auto const in_chapter = [&](const platform::SearchHit& hit) { return hit.chapter == m_chapter; };
     std::vector<platform::SearchHit>& hits = m_results.hits;
     if (m_scope == Scope::WholeWork) {
-        std::stable_partition(hits.begin(), hits.end(), in_chapter);
+        // The chapter's own pages first, each group in the engine's order.
+        // (Done by hand: a stable partition takes a buffer of the library's
+        // own, which the sanitizer builds see allocated and freed by different means.)
+        std::vector<platform::SearchHit> ordered;
+        ordered.reserve(hits.size());
+        for (bool const own : { true, false }) {
+            for (platform::SearchHit& hit : hits) {
+                if (in_chapter(hit) == own)
+                    ordered.push_back(std::move(hit));
+            }
+        }
+        hits = std::move(ordered);
         return;
     }
     hits.erase(std::remove_if(hits.begin(), hits.end(), [&](const auto& hit) { return !in_chapter(hit); }),
