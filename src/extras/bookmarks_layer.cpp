@@ -3,6 +3,8 @@
 
 #include "extras/bookmarks_layer.h"
 
+#include "extras/layer_text.h"
+
 #include "content/chapter_catalogue.h"
 #include "navigation/chapter_catalogue.h"
 #include "platform/encoding/cp1251.h"
@@ -36,25 +38,6 @@ std::string cp(std::string_view utf8)
     return platform::utf8_to_cp1251(utf8);
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string_view fitted(const platform::GlyphFont& font, std::string_view text, int width)
-{
-    int used = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        used += font.glyph(static_cast<std::uint8_t>(text[i])).advance;
-        if (used > width)
-            return text.substr(0, i);
-    }
-    return text;
-}
 
 int row_top(int row)
 {
@@ -68,10 +51,10 @@ std::string place_title(const ReadingPlace& place)
     std::string title;
     if (content::is_chapter(place.chapter)) {
         const ChapterEntry& chapter = chapter_entry(place.chapter);
-        title = trimmed(chapter.status_title);
+        title = trimmed_blanks(chapter.status_title);
         if (place.topic >= 0 && place.topic < static_cast<int>(chapter.captions.size())) {
             title += " \x97 "; // an em dash in CP1251
-            title += trimmed(chapter.captions[static_cast<std::size_t>(place.topic)]);
+            title += trimmed_blanks(chapter.captions[static_cast<std::size_t>(place.topic)]);
         }
     } else {
         title = place.file;
@@ -282,18 +265,18 @@ void BookmarksLayer::draw(platform::Bitmap& target, const platform::GlyphFont& f
     platform::Pixel const paper = platform::to_pixel(content::PageColor);
     platform::draw_rectangle(target, FindArea, FrameBrown, 1, paper);
     platform::draw_text(target, TextLeftX, HeadTop, head, font, platform::black_pixel, paper);
-    platform::draw_text(target, TextLeftX, HintTop, fitted(font, hint, width), font, HintBrown, paper);
+    platform::draw_text(target, TextLeftX, HintTop, fitted_text(font, hint, width), font, HintBrown, paper);
     platform::draw_line(target, { TextLeftX, SeparatorY }, { TextRightX, SeparatorY }, FrameBrown);
     if (m_rows.empty())
-        platform::draw_text(target, TextLeftX, row_top(0), fitted(font, empty, width), font, HintBrown, paper);
+        platform::draw_text(target, TextLeftX, row_top(0), fitted_text(font, empty, width), font, HintBrown, paper);
     int const count = static_cast<int>(m_rows.size());
     for (int row = 0; row < BookmarkVisibleRows && m_top + row < count; ++row) {
         int const k = m_top + row;
         const Row& item = m_rows[static_cast<std::size_t>(k)];
         int const top = row_top(row);
-        platform::draw_text(target, TextLeftX, top, fitted(font, item.title, width), font,
+        platform::draw_text(target, TextLeftX, top, fitted_text(font, item.title, width), font,
             k == m_selected ? SelectedRed : TitleBlue, paper);
         platform::draw_text(
-            target, TextLeftX + 8, top + TextOffset, fitted(font, item.text, width - 8), font, platform::black_pixel, paper);
+            target, TextLeftX + 8, top + TextOffset, fitted_text(font, item.text, width - 8), font, platform::black_pixel, paper);
     }
 }

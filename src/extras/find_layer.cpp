@@ -4,6 +4,8 @@
 
 #include "extras/find_layer.h"
 
+#include "extras/layer_text.h"
+
 #include "content/chapter_catalogue.h"
 #include "content/page_files.h"
 #include "navigation/chapter_catalogue.h"
@@ -65,13 +67,7 @@ const std::string& hint_text()
 // How many bytes of `text` fit in `width` pixels.
 std::size_t fitting(const platform::GlyphFont& font, std::string_view text, int width)
 {
-    int used = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        used += font.glyph(static_cast<std::uint8_t>(text[i])).advance;
-        if (used > width)
-            return i;
-    }
-    return text.size();
+    return fitted_text(font, text, width).size();
 }
 
 void draw_clipped(platform::Bitmap& dst, int x, int y, std::string_view text, const platform::GlyphFont& font,
@@ -114,14 +110,6 @@ std::optional<int> row_at(int y)
     return row;
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
 
 // "Chapter — sub-topic, стр. N", from the chapter catalogue.
 std::string hit_title(const platform::SearchHit& hit)
@@ -130,7 +118,7 @@ std::string hit_title(const platform::SearchHit& hit)
     std::string title;
     if (content::is_chapter(hit.chapter)) {
         const ChapterEntry& chapter = chapter_entry(hit.chapter);
-        title = trimmed(chapter.status_title);
+        title = trimmed_blanks(chapter.status_title);
         if (hit.topic >= 0 && hit.topic < static_cast<int>(chapter.captions.size())) {
             title += " \x97 "; // an em dash in CP1251
             title += chapter.captions[static_cast<std::size_t>(hit.topic)];
